@@ -10,7 +10,10 @@
 // dialogs, the definitions page, the property frame's store, the maintenance commands (repair and compression of
 // one definition and of all, the database's check, version, text and discipline), new groups, items and deletes
 // (the open database held for writing); the import by mask, the import, the branch export and the product export
-// (the other file held for reading too, as a peer's long import holds it).
+// (the other file held for reading too, as a peer's long import holds it); the import into the open database and
+// the branch export into a file another program is writing to while it lets others read (BEGIN IMMEDIATE and a
+// change): a transfer takes the write lock it needs before it asks anything, so the wait comes before the copy's
+// questions, never after them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,9 +42,10 @@ constexpr char kExported[] = "VPH0000-0007";
 
 // Which file the other program holds while the path runs.
 enum class Held {
-  kOpenDatabase,  // the open database, for writing (reads go on)
-  kSource,        // the source of an import, for reading too
-  kTarget,        // the target of an export, for reading too
+  kOpenDatabase,   // the open database, for writing (reads go on)
+  kSource,         // the source of an import, for reading too
+  kTarget,         // the target of an export, for reading too
+  kTargetWritten,  // the target of an export, for writing (reads go on)
 };
 
 struct Path {
@@ -137,6 +141,16 @@ std::vector<Path> TreeAndTransferPaths() {
        .afterDone = kMergeGroupsKeepItems,
        .held = Held::kTarget,
        .copies = kExported},
+      {.name = "the import into the open database another program writes to, letting others read",
+       .steps = "command 32831\nfile source.mdb\n",
+       .afterDone = kMergeGroupsKeepItems,
+       .held = Held::kOpenDatabase,
+       .copies = kImported},
+      {.name = "the branch export into a file another program writes to, letting others read",
+       .steps = "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\ncommand 32807\nfile target.mdb\n",
+       .afterDone = kMergeGroupsKeepItems,
+       .held = Held::kTargetWritten,
+       .copies = kExported},
       // The first product code, whose items include the straight rectangular duct; the file there replaced (Yes).
       {.name = "the product export onto a file another program writes",
        .steps = "command 32832\ndialog 180\nclick IDOK\nfile target.mdb\nmessagebox YES\n",
@@ -183,11 +197,14 @@ class BusyPathProgramTest : public PeerProgramFixture, public ::testing::WithPar
     return steps + "dialog 193\n" + waitSteps + (cancelled ? path.afterCancel : path.afterDone);
   }
   // The file the path changes: an export's target, else the open database.
-  const std::string& Changed() const { return GetParam().held == Held::kTarget ? target_ : database_; }
+  const std::string& Changed() const {
+    const Held held = GetParam().held;
+    return held == Held::kTarget || held == Held::kTargetWritten ? target_ : database_;
+  }
   // The other program, holding the row's file.
   struct Holder {
     std::unique_ptr<HeldDatabase> writer;
-    std::unique_ptr<ExclusiveWriter> reader;
+    std::unique_ptr<HoldingProgram> reader;
     bool held() const { return writer != nullptr || (reader != nullptr && reader->held()); }
     void Let() {
       if (writer) writer->Let();
@@ -198,11 +215,16 @@ class BusyPathProgramTest : public PeerProgramFixture, public ::testing::WithPar
   Holder Hold() const {
     Holder holder;
     switch (GetParam().held) {
+      // (held for reading too, as ExclusiveWriter holds a file)
       case Held::kSource:
-        holder.reader = std::make_unique<ExclusiveWriter>(source_);
+        holder.reader = std::make_unique<HoldingProgram>(source_, "BEGIN EXCLUSIVE");
         break;
       case Held::kTarget:
-        holder.reader = std::make_unique<ExclusiveWriter>(target_);
+        holder.reader = std::make_unique<HoldingProgram>(target_, "BEGIN EXCLUSIVE");
+        break;
+      case Held::kTargetWritten:
+        holder.reader = std::make_unique<HoldingProgram>(
+            target_, "BEGIN IMMEDIATE; UPDATE database_info SET caption = caption || ' (theirs)'");
         break;
       case Held::kOpenDatabase:
         holder.writer = std::make_unique<HeldDatabase>(database_);

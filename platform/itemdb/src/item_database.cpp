@@ -25,7 +25,7 @@ constexpr int kContextImport = 0x5149;  // open the source of an import for read
 DWORD OpenRefusal(const SqlError& e, OpenMode mode) {
   const int result = ResultOfFailure(e, mode == OpenMode::ReadOnly);
   // A damaged file or a disk error are told as a file that is no item database of ours.
-  return result == kItemDbFailed || result == kItemDbBadData ? ERROR_INVALID_DATA : LastErrorOf(result);
+  return result == kItemDbFailed || result == kItemDbDamaged ? ERROR_INVALID_DATA : LastErrorOf(result);
 }
 
 }  // namespace
@@ -236,7 +236,7 @@ int ItemDatabase::CheckState(int level) {
     // A page that cannot be read would show as records missing from every list that passes it: the structure of
     // the whole file is checked (every page read once; the README gives its cost).
     auto quick = db_->Prepare("PRAGMA quick_check(1)");
-    return quick.Step() && quick.Text(0) == "ok" ? kItemDbOk : kItemDbBadData;
+    return quick.Step() && quick.Text(0) == "ok" ? kItemDbOk : kItemDbDamaged;
   });
 }
 
@@ -344,7 +344,7 @@ int ItemDatabase::Maintenance(char* buffer) {
       std::snprintf(buffer, 256, "file: %.60s; definitions: %d, unreadable: %d%s", verdict.c_str(), definitions,
                     unreadable, compacted ? "; compacted" : "");
     }
-    if (verdict != "ok") return kItemDbFailed;
+    if (verdict != "ok") return kItemDbDamaged;
     return unreadable == 0 ? kItemDbOk : kItemDbBadData;
   });
 }

@@ -83,7 +83,7 @@ int ResultOfFailure(const SqlError& e, bool readOnlyConnection) {
     case SQLITE_LOCKED: return kItemDbBusy;
     case SQLITE_FULL: return kItemDbDiskFull;
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return kItemDbBadData;
+    case SQLITE_NOTADB: return kItemDbDamaged;
     case SQLITE_READONLY: {
       if (readOnlyConnection) return kItemDbReadOnly;
       const int why = DiagnoseWrite(e.path());
@@ -155,7 +155,7 @@ const char* RefusalText(int result) {
       return "The item database holds an interrupted change, which only a program that may write the file can "
              "finish.";
     case kItemDbFileMoved: return "The item database file was moved or replaced by another program.";
-    case kItemDbBadData: return "A part of the item database file is damaged.";
+    case kItemDbDamaged: return "A part of the item database file is damaged.";
     default: return "The item database could not store the change (a disk error).";
   }
 }

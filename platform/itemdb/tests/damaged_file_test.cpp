@@ -75,14 +75,14 @@ TEST_F(DamagedFile, AZeroedPageIsFoundByTheCheckAndNoWalkComesOutShorter) {
   ASSERT_NE(qor::test::ZeroPageHoldingRow(path, "records", kFirst + 199), 0u);
   db = OpenB(path, 0);
   ASSERT_NE(db, nullptr) << "the layout is whole: the file opens";
-  EXPECT_EQ(db->CheckState(0), kItemDbBadData);
-  EXPECT_EQ(db->CheckState(4), kItemDbBadData);
+  EXPECT_EQ(db->CheckState(0), kItemDbDamaged);
+  EXPECT_EQ(db->CheckState(4), kItemDbDamaged);
   char report[256] = {};
-  EXPECT_EQ(db->Maintenance(report), kItemDbFailed) << report;
+  EXPECT_EQ(db->Maintenance(report), kItemDbDamaged) << report;
   int walked = 0;
   const int result = db->EnumerateItems(
       kGroup, [](ItemRecordset*, void* count) { return ++*static_cast<int*>(count), 0; }, &walked, 0, 1);
-  EXPECT_EQ(result, kItemDbBadData) << walked << " items walked";
+  EXPECT_EQ(result, kItemDbDamaged) << walked << " items walked";
 }
 
 // The import of an item by its mask makes the item's groups in the target; a group missing from the file, or groups

@@ -184,9 +184,9 @@ TEST_F(Views, AGroupThatCannotBeReadLeavesItsNodeAndTheListAsTheyWere) {
   store = ItemDatabase::Open(path, nullptr, OpenMode::ReadWrite);
   ASSERT_NE(store, nullptr);
   // (the page reads back as one SQLite finds damaged: told as such, not as a disk error)
-  EXPECT_EQ(store->FillTreeInto(tree, rect), kItemDbBadData);
+  EXPECT_EQ(store->FillTreeInto(tree, rect), kItemDbDamaged);
   EXPECT_EQ(tree.Texts(rect), shown);
-  EXPECT_EQ(store->FillListInto(list, kGroup), kItemDbBadData);
+  EXPECT_EQ(store->FillListInto(list, kGroup), kItemDbDamaged);
   EXPECT_EQ(list.rows.size(), 315u);
 }
 

@@ -68,7 +68,7 @@ enum ItemDbResult : int {
   kItemDbNoTransaction = 9,  // CommitTrans or Rollback without BeginTrans
   kItemDbStopped = 10,       // an enumeration or a transfer stopped by its callback
   kItemDbNotAvailable = 11,  // the operation needs a part of the platform that is not there (see the README)
-  kItemDbBadData = 12,       // definition bytes or a DXF file that cannot be read
+  kItemDbBadData = 12,       // definition bytes or a DXF file that cannot be read (given, or stored)
   kItemDbWrongKind = 13,     // an item operation on a group, or a group operation on an item
   kItemDbBusy = 14,  // another program holds the file (it is writing to it): nothing was done; try again later
   // A transfer's other file (MergeItems' target, ExportProduct's target, ImportByMask's source) is held by another
@@ -90,6 +90,9 @@ enum ItemDbResult : int {
   // The file is not damaged.
   kItemDbInterruptedChange = 21,
   kItemDbFileMoved = 22,  // the file was moved, replaced or deleted by another program since it was opened
+  // A part of the file is damaged (a page that cannot be read, a broken structure): CheckState's answer for such a
+  // file, and any operation's that meets the part.
+  kItemDbDamaged = 23,
 };
 
 // The thread's last error after qor7rs_new_b or qor7rs_new_c answered null for a file holding an interrupted change

@@ -7,7 +7,7 @@
 
 // ---- Use, state and database-wide values ---------------------------------------------------------------------
 // 0 when the object is usable at that level (0: the document's database or an export target; 4: an import
-// source); kItemDbFailed when its file no longer answers, kItemDbBadData when the file is damaged (a page of it
+// source); kItemDbFailed when its file no longer answers, kItemDbDamaged when the file is damaged (a page of it
 // cannot be read). Reads the whole file once.
 QOR_ITEM_CALL(int, CheckState, (int level), (level))
 // (0) after an open by a user whose user number is not 0: code-list entries with negative numbers can then not
