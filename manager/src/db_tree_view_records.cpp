@@ -287,7 +287,9 @@ void DbTreeView::OnWizard() {
     return;
   }
   if (const int reached = db->GoToRecord(doc->m_currentRecord); reached != kItemDbOk) {
-    if (!StoppedWaiting(reached)) qor::manager::ShowManagerRefusal(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, reached, MB_ICONHAND);
+    if (!StoppedWaiting(reached)) {
+      qor::manager::ShowManagerRefusal(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, reached, MB_ICONHAND);
+    }
     return;
   }
   const int definition = WizardDefinition(doc->m_currentDefinition);

@@ -29,12 +29,6 @@
 namespace qor::test {
 namespace {
 
-// The straight rectangular duct selected in the tree by its path.
-constexpr char kTheDuct[] =
-    "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\nkey focus RIGHT\n"
-    "select focus \"Rectangular ducts\"\nkey focus RIGHT\nselect focus \"Straight duct, rectangular\"\n";
-// The same with its item property frame open.
-const std::string kTheDuctsFrame = std::string(kTheDuct) + "command 32781\nwindow \"caption:Item properties: item\"\n";
 // The item the imports copy back into the open database, which lacks it.
 constexpr char kImported[] = "VPH0000-0006";
 // The item the branch export copies back into its target, which lacks it.
@@ -77,18 +71,18 @@ std::vector<Path> DialogPaths() {
        .steps = "command 32804\ndialog 150\nclick 1070\nclick IDOK\n",
        .afterCancel = "dialog 150\nclick IDCANCEL\n"},
       {.name = "the product-code dialog stores a new name",
-       .steps = kTheDuctsFrame +
+       .steps = kOpenTheDuctsFrame +
                 "select 0x3020 Products\ndblclick 1030 10 8\ndialog 143\nset 1045 \"Catalogue A, 2025\"\nclick IDOK\n",
        .afterCancel = "dialog 143\nclick IDCANCEL\n"},
       {.name = "the product dialog stores a new amount",
-       .steps = kTheDuctsFrame +
+       .steps = kOpenTheDuctsFrame +
                 "select 0x3020 Products\nselect 1030 VZT-A\nclick 1031 10 28\ndialog 146\nset 1064 2.50\nclick IDOK\n",
        .afterCancel = "dialog 146\nclick IDCANCEL\n"},
       {.name = "the definitions page removes a definition",
-       .steps = kTheDuctsFrame + "select 0x3020 Definitions\nselect 1012 DxfD\nkey 1012 SPACE\nmessagebox YES\n"},
+       .steps = kOpenTheDuctsFrame + "select 0x3020 Definitions\nselect 1012 DxfD\nkey 1012 SPACE\nmessagebox YES\n"},
       // (the comment's box takes Enter itself: the frame stores on Enter in the name's box)
       {.name = "the property frame stores the comment page",
-       .steps = kTheDuctsFrame + "select 0x3020 Comment\nset 1017 \"Sheet 0.8 mm\"\nselect 0x3020 Index\n"
+       .steps = kOpenTheDuctsFrame + "select 0x3020 Comment\nset 1017 \"Sheet 0.8 mm\"\nselect 0x3020 Index\n"
                                  "key 1004 ENTER\nmessagebox YES\n",
        .afterCancel = "window \"caption:Item properties: item\"\nkey 1004 ESC\n"},
   };
@@ -97,10 +91,10 @@ std::vector<Path> DialogPaths() {
 std::vector<Path> MaintenancePaths() {
   return {
       {.name = "the repair of the current definition",
-       .steps = std::string(kTheDuct) + "command 32837\nmessagebox YES\n",
+       .steps = std::string(kSelectTheDuct) + "command 32837\nmessagebox YES\n",
        .changes = false},
       {.name = "the compression of the current definition",
-       .steps = std::string(kTheDuct) + "command 32841\n",
+       .steps = std::string(kSelectTheDuct) + "command 32841\n",
        .changes = false},
       {.name = "the repair of every definition", .steps = "command 32839\nmessagebox YES\n", .changes = false},
       {.name = "the compression of every definition", .steps = "command 32842\n", .changes = false},
@@ -125,8 +119,8 @@ constexpr char kMergeGroupsKeepItems[] = "dialog 170\nclick 1084\ndialog 170\ncl
 std::vector<Path> TreeAndTransferPaths() {
   return {
       {.name = "a new group", .steps = "select focus #0\ncommand 32778\n"},
-      {.name = "a new item", .steps = std::string(kTheDuct) + "command 32779\n"},
-      {.name = "a delete", .steps = std::string(kTheDuct) + "command 32776\nmessagebox YES\n"},
+      {.name = "a new item", .steps = std::string(kSelectTheDuct) + "command 32779\n"},
+      {.name = "a delete", .steps = std::string(kSelectTheDuct) + "command 32776\nmessagebox YES\n"},
       {.name = "the import by mask from a file another program writes",
        .steps = std::string("command 32833\ndialog 183\nset 1030 ") + kImported + "\nclick IDOK\nfile source.mdb\n",
        .held = Held::kSource,

@@ -121,7 +121,8 @@ TEST_F(MaintenanceTest, RepairAllGoesInRecordOrderAndStopsAtTheFirstFailureKeepi
   EXPECT_EQ(Arguments().notes, expected);
   ASSERT_EQ(Reports().size(), 1u);
   EXPECT_EQ(Reports()[0].caption, "Error in DXF repair");
-  EXPECT_EQ(Reports()[0].text, third.itemId + "\nThe disk that holds the file is full: nothing of the change was stored.")
+  EXPECT_EQ(Reports()[0].text,
+            third.itemId + "\nThe disk that holds the file is full: nothing of the change was stored.")
       << "the item, then the database's reason";
   EXPECT_EQ(Reports()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
   EXPECT_EQ(FlagsOf(second.id) & (kFlagA | kFlagB | kFlagC | kFlagD), kFlagA | kFlagB | kFlagC)
@@ -379,7 +380,8 @@ TEST_F(MaintenanceTest, DatabaseCheckTellsOnlyAFailure) {
   Database().Fail("Maintenance", kItemDbDamaged);
   Command(32840);
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text, "Can`t store the data in the item database.\nA part of the item database file is damaged.");
+  EXPECT_EQ(Boxes()[0].text,
+            "Can`t store the data in the item database.\nA part of the item database file is damaged.");
   EXPECT_EQ(Boxes()[0].caption, "Item database");
 }
 

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,18 +35,42 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-// The straight rectangular duct selected in the tree by its path.
-constexpr char kTheDuct[] =
-    "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\nkey focus RIGHT\n"
-    "select focus \"Rectangular ducts\"\nkey focus RIGHT\nselect focus \"Straight duct, rectangular\"\n";
-// The same with its item property frame open.
-const std::string kTheDuctsFrame = std::string(kTheDuct) + "command 32781\nwindow \"caption:Item properties: item\"\n";
 // How the library's reasons read in the messages.
 constexpr char kFolderTakesNoFile[] = "its folder takes no new file, so the journal that keeps a change safe";
 constexpr char kReadOnlyFileSystem[] = "the file lies on a file system that is mounted read-only";
 constexpr char kDiskFull[] = "he disk that holds the file is full";  // (a phrase, or a sentence of its own)
 
-class RefusedWriteProgramTest : public ManagerProgramFixture {
+// qorMGR run in mounts of the test's own (support/own_mounts.h).
+class OwnMountsProgramTest : public ManagerProgramFixture {
+ protected:
+  // In a child with mounts of its own: `mount` makes them (false: not made), qorMGR runs with the arguments and the
+  // script, then `after` (files the run left on those mounts are to be copied off by it: the mounts go with the
+  // child). Nullopt where the machine gives no mounts of the test's own (the reason in `whyNot`); false when `mount`
+  // failed; else the run's exit status is in exitCode_ and its transcript in transcript_.
+  std::optional<bool> RunInOwnMounts(const std::function<bool()>& mount, const std::vector<std::string>& args,
+                                     const std::string& script, const std::function<void()>& after,
+                                     std::string& whyNot) {
+    const std::optional<bool> ran = InOwnMounts(
+        [&] {
+          if (!mount()) return false;
+          const ProgramRun run = Run(args, script);
+          // (what the child found goes up in the run's files)
+          scratch_.Write("exit.txt", std::to_string(run.exitCode));
+          after();
+          return true;
+        },
+        whyNot);
+    transcript_ = scratch_.Read("run.txt");
+    exitCode_ = scratch_.Read("exit.txt");
+    return ran;
+  }
+  // The standard error of the last run, for a failure's message.
+  std::string Err() const { return scratch_.Read("program.stderr"); }
+
+  std::string exitCode_;
+};
+
+class RefusedWriteProgramTest : public OwnMountsProgramTest {
  protected:
   // Runs qorMGR where file permissions apply: as "nobody" when run as root, its profile, its desktop's folder and
   // the run's files open to it.
@@ -107,7 +132,7 @@ TEST_F(RefusedWriteProgramTest, AFolderThatTakesNoNewFileOpensTheDatabaseReadOnl
     const std::string folder = std::filesystem::path(database).parent_path();
     ASSERT_EQ(::chmod(folder.c_str(), row.folderMode), 0);
     const std::vector<std::string> before = ItemRows(database);
-    ProgramRun run = RunUnprivileged({database}, row.expected + kTheDuct + "key focus INSERT\n");
+    ProgramRun run = RunUnprivileged({database}, row.expected + kSelectTheDuct + "key focus INSERT\n");
     ::chmod(folder.c_str(), 0755);
     EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
     EXPECT_FALSE(Said("(error")) << transcript_;
@@ -121,22 +146,15 @@ TEST_F(RefusedWriteProgramTest, AReadOnlyFileSystemOpensTheDatabaseReadOnlyAndSa
   const std::string database = Copy("ducts.mdb");
   const std::vector<std::string> before = ItemRows(database);
   std::string whyNot;
-  ProgramRun run;
-  const std::optional<bool> ran = InOwnMounts(
-      [&] {
-        if (!MountReadOnly(files_.path())) return false;
-        run = Run({database}, std::string("messagebox OK \"") + kReadOnlyFileSystem +
-                                  "\"\nwindow \"caption:ducts.mdb (read only) - Item Database Manager\"\n" + kTheDuct +
-                                  "key focus INSERT\n");
-        // (what the child found goes up in the run's files)
-        scratch_.Write("exit.txt", std::to_string(run.exitCode));
-        return true;
-      },
-      whyNot);
+  const std::optional<bool> ran = RunInOwnMounts(
+      [&] { return MountReadOnly(files_.path()); }, {database},
+      std::string("messagebox OK \"") + kReadOnlyFileSystem +
+          "\"\nwindow \"caption:ducts.mdb (read only) - Item Database Manager\"\n" + kSelectTheDuct +
+          "key focus INSERT\n",
+      [] {}, whyNot);
   if (!ran) GTEST_SKIP() << whyNot;
   ASSERT_TRUE(*ran) << "the folder was not mounted read-only";
-  transcript_ = scratch_.Read("run.txt");
-  EXPECT_EQ(scratch_.Read("exit.txt"), "0") << scratch_.Read("program.stderr") << transcript_;
+  EXPECT_EQ(exitCode_, "0") << Err() << transcript_;
   EXPECT_TRUE(Said(kReadOnlyFileSystem)) << transcript_;
   EXPECT_FALSE(Said("(error")) << transcript_;
   EXPECT_EQ(ItemRows(database), before);
@@ -154,11 +172,12 @@ std::vector<FullDiskCommand> FullDiskCommands() {
   const std::string told = std::string("messagebox OK \"") + kDiskFull + "\"\n";
   return {
       {"the property frame's store",
-       kTheDuctsFrame + "select 0x3020 Index\nset 1004 \"Straight duct, galvanised\"\nkey 1004 ENTER\nmessagebox YES\n" +
-           told + "window \"caption:Item properties: item\"\nkey 1004 ESC\n"},
+       kOpenTheDuctsFrame +
+           "select 0x3020 Index\nset 1004 \"Straight duct, galvanised\"\nkey 1004 ENTER\nmessagebox YES\n" + told +
+           "window \"caption:Item properties: item\"\nkey 1004 ESC\n"},
       {"a new group", "select focus #0\ncommand 32778\n" + told},
-      {"a new item", std::string(kTheDuct) + "command 32779\n" + told},
-      {"a delete", std::string(kTheDuct) + "command 32776\nmessagebox YES\n" + told},
+      {"a new item", std::string(kSelectTheDuct) + "command 32779\n" + told},
+      {"a delete", std::string(kSelectTheDuct) + "command 32776\nmessagebox YES\n" + told},
       {"the colour change of a group",
        "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\ncommand 32829\ndialog 179\n"
        "select 1000 \"By layer\"\nselect 1001 White\nselect 1000 White\nselect 1001 \"By layer\"\nclick IDOK\n" +
@@ -181,7 +200,7 @@ std::vector<FullDiskCommand> FullDiskCommands() {
   };
 }
 
-class FullDiskProgramTest : public ManagerProgramFixture, public ::testing::WithParamInterface<FullDiskCommand> {};
+class FullDiskProgramTest : public OwnMountsProgramTest, public ::testing::WithParamInterface<FullDiskCommand> {};
 
 // The command tells that the disk is full, with no code and no guess; the database holds what it held.
 TEST_P(FullDiskProgramTest, TellsThatTheDiskIsFull) {
@@ -203,25 +222,20 @@ TEST_P(FullDiskProgramTest, TellsThatTheDiskIsFull) {
       steps.replace(at, name.size(), value);
     }
   }
+  const std::string database = small + "/items.mdb";
   const std::string kept = files_ / "after.mdb";  // the database as the run left it, copied off the small disk
   std::string whyNot;
-  const std::optional<bool> ran = InOwnMounts(
+  const std::optional<bool> ran = RunInOwnMounts(
       [&] {
         if (!MountSmallFileSystem(small, 1 << 20)) return false;
-        const std::string database = small + "/items.mdb";
         std::filesystem::copy_file(original, database);
         std::filesystem::copy_file(original, small + "/target.mdb");
-        if (!FillFileSystem(small)) return false;
-        const ProgramRun run = Run({database}, steps);
-        scratch_.Write("exit.txt", std::to_string(run.exitCode));
-        std::filesystem::copy_file(database, kept);
-        return true;
+        return FillFileSystem(small);
       },
-      whyNot);
+      {database}, steps, [&] { std::filesystem::copy_file(database, kept); }, whyNot);
   if (!ran) GTEST_SKIP() << whyNot;
   ASSERT_TRUE(*ran) << "the small file system was not made";
-  transcript_ = scratch_.Read("run.txt");
-  EXPECT_EQ(scratch_.Read("exit.txt"), "0") << scratch_.Read("program.stderr") << transcript_;
+  EXPECT_EQ(exitCode_, "0") << Err() << transcript_;
   EXPECT_TRUE(Said(kDiskFull)) << transcript_;
   for (const char* guess : {"(error", "damaged", "not an item database"}) EXPECT_FALSE(Said(guess)) << transcript_;
   EXPECT_EQ(DatabaseContents(kept), before);

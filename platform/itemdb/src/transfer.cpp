@@ -232,7 +232,9 @@ int ItemDatabase::ExportProduct(const char* productCode, const char* targetPath,
     if (FileExists(finalPath)) {
       int markError = 0;
       replacing = OpenMark::TakeForReplacing(finalPath, markError);
-      if (replacing == nullptr) return markError == EAGAIN ? kItemDbOtherInUse : ResultOfFileError(markError, finalPath);
+      if (replacing == nullptr) {
+        return markError == EAGAIN ? kItemDbOtherInUse : ResultOfFileError(markError, finalPath);
+      }
     }
     if (HeldByAnotherWriter(finalPath) || !RemoveKilledExport(finalPath)) return kItemDbOtherBusy;
     // (a file of that name that no export left is not ours to replace)

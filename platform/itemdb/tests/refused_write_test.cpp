@@ -202,7 +202,9 @@ TEST_F(RefusedWrite, AFileThisUserMayNotWrite) {
   if (::geteuid() != 0) GTEST_SKIP() << "the test's files are this user's own: a run as root checks another's file";
   ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
   ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
-  EXPECT_EQ(Unprivileged([&] { return AnOpenGives(path, 0, ERROR_ACCESS_DENIED) + AnOpenGives(path, 1, std::nullopt); }),
+  EXPECT_EQ(Unprivileged([&] {
+              return AnOpenGives(path, 0, ERROR_ACCESS_DENIED) + AnOpenGives(path, 1, std::nullopt);
+            }),
             "");
 }
 
@@ -281,7 +283,9 @@ TEST_F(RefusedWrite, AnInterruptedChangeInAFileNoOneMayWrite) {
               }
               Database into = OpenB(target, 0);
               const int imported = into != nullptr ? into->ImportByMask("*", path.c_str(), nullptr, nullptr) : -1;
-              if (imported != kItemDbInterruptedChange) found += "the import by mask answered " + std::to_string(imported);
+              if (imported != kItemDbInterruptedChange) {
+                found += "the import by mask answered " + std::to_string(imported);
+              }
               return found;
             }),
             "");

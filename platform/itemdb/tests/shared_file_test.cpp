@@ -28,6 +28,17 @@ class SharedFile : public SampleTest {
  protected:
   // A second object on the same file, as another program has it.
   Database Other() { return OpenB(path, 0); }
+  // A copy of the database at `targetPath`, opened for writing, that lacks the straight rectangular duct (a merge
+  // into it has that item to copy).
+  Database TargetLackingTheDuct(const std::string& targetPath) {
+    std::filesystem::copy_file(path, targetPath);
+    Database target = OpenB(targetPath, 0);
+    EXPECT_NE(target, nullptr);
+    if (target == nullptr) return target;
+    EXPECT_EQ(target->GoToItemById("VPH0000-0005"), kItemDbOk);
+    EXPECT_EQ(target->DeleteItem(), kItemDbOk);
+    return target;
+  }
 };
 
 // Another writer in the middle of a transaction: each operation that stores answers kItemDbBusy and changes
@@ -203,11 +214,8 @@ TEST_F(SharedFile, AnImportByMaskMeetingAHeldFileIsBusy) {
 // back), and the target is left in no transaction: another program can write to it at once.
 TEST_F(SharedFile, AMergeMeetingAHeldFileNamesIt) {
   const std::string targetPath = dir / "target.mdb";
-  std::filesystem::copy_file(path, targetPath);
-  Database target = OpenB(targetPath, 0);
+  Database target = TargetLackingTheDuct(targetPath);
   ASSERT_NE(target, nullptr);
-  ASSERT_EQ(target->GoToItemById("VPH0000-0005"), kItemDbOk);
-  ASSERT_EQ(target->DeleteItem(), kItemDbOk);
   const std::vector<int> before = AllRecordIds(*target);
   // (taken at the first item copied)
   const Held rows[] = {
@@ -244,11 +252,8 @@ TEST_F(SharedFile, AMergeMeetingAHeldFileNamesIt) {
 // done, the same merge asks and copies.
 TEST_F(SharedFile, AMergeIntoATargetAnotherProgramWritesToAsksNothing) {
   const std::string targetPath = dir / "target.mdb";
-  std::filesystem::copy_file(path, targetPath);
-  Database target = OpenB(targetPath, 0);
+  Database target = TargetLackingTheDuct(targetPath);
   ASSERT_NE(target, nullptr);
-  ASSERT_EQ(target->GoToItemById("VPH0000-0005"), kItemDbOk);
-  ASSERT_EQ(target->DeleteItem(), kItemDbOk);
   const std::vector<int> before = AllRecordIds(*target);
   // (every question answered yes, "stop now?" no)
   const auto count = [](ItemMergeNotice* notice) {
