@@ -19,8 +19,10 @@ namespace {
 constexpr off_t kSqliteLockStart = 0x40000000L;
 constexpr off_t kSqliteLockBytes = 512;
 
-// How long an open waits between two tries while a replacing program holds the file.
+// How long an open waits between two tries while a replacing program holds the file, and how often it marks the
+// file that replaced the one it waited for.
 constexpr auto kTryEvery = std::chrono::milliseconds(20);
+constexpr int kReplacedAtMost = 4;
 
 struct flock MarkLock(short type) {
   struct flock lock {};
@@ -97,7 +99,7 @@ bool HeldByAnother(int error) { return error == EAGAIN || error == EACCES; }
 std::unique_ptr<OpenMark> OpenMark::Share(const std::string& hostPath, int waitMs, int& error) {
   DescriptorsToClose::OfProcess().Sweep();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-  for (;;) {
+  for (int replaced = 0;;) {
     const int descriptor = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
       error = errno;
@@ -121,9 +123,14 @@ std::unique_ptr<OpenMark> OpenMark::Share(const std::string& hostPath, int waitM
       mark = MarkLock(F_RDLCK);
     }
     if (NamesTheFile(hostPath, descriptor, error)) return std::unique_ptr<OpenMark>(new OpenMark(descriptor));
-    // The file was replaced (or removed) while the open waited: the one there now is marked instead.
+    // The file was replaced (or removed) while the open waited: the one there now is marked instead (a few times: a
+    // file replaced again and again is told as held).
     DescriptorsToClose::OfProcess().Close(descriptor);
     if (error != 0) return nullptr;
+    if (++replaced == kReplacedAtMost) {
+      error = EAGAIN;
+      return nullptr;
+    }
   }
 }
 
