@@ -21,7 +21,7 @@
 // reads: route/model/src/route_check.cpp
 // reads: route/model/src/route_item_data.cpp
 // reads: route/model/src/route_segment_xdata.cpp
-// reads: route/ui/src/qor_route_v_read.cpp
+// reads: route/ui/src/route_dialog_read.cpp
 // reads: route/ui/src/route_edit_read.cpp
 // reads: route/ui/src/route_edit_items.cpp
 // reads: route/ui/src/route_edit_geometry.cpp
@@ -42,7 +42,7 @@
 #include "itemdb/database_file.h"
 #include "itemdb/definition_codec.h"
 #include "mfc/module_state.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_context.h"
 #include "route/route_edit_dlg.h"
 #include "route/route_item.h"

@@ -11,7 +11,7 @@
 #include "host_api/host_binding.h"
 #include "host_api/item_recordset.h"
 #include "host_api/left_out_entities.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_edit_dlg.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"

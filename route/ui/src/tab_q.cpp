@@ -4,7 +4,7 @@
 #include "mfc/data_exchange.h"
 #include "page_controls.h"
 #include "route/number_text.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_dialog_values.h"
 #include "route/route_module_app.h"
 #include "route/route_segment.h"

@@ -7,7 +7,7 @@
 #include "host_api/decimal_text.h"
 #include "mfc/dc.h"
 #include "route/number_text.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
 #include "route/tab_q.h"

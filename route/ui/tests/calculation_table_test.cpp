@@ -9,7 +9,7 @@
 #include <string>
 
 #include "route/load_make_table.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_air_data.h"
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"

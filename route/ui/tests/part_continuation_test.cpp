@@ -10,7 +10,7 @@
 
 #include "host_api/resbuf.h"
 #include "route/part_connections.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_part.h"
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"

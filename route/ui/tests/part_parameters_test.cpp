@@ -12,7 +12,7 @@
 #include "itemdb/database_file.h"
 #include "route/part_connections.h"
 #include "route/part_list.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"
 #include "support/temp_dir.h"

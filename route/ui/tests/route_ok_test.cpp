@@ -17,7 +17,7 @@
 #include "route/item_data.h"
 #include "route/number_text.h"
 #include "route/part_wizard_library.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/resbuf_chain.h"
 #include "route/route_part.h"
 #include "route/route_segment.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "preview_fakes.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"
 

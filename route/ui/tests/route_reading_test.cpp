@@ -10,7 +10,7 @@
 #include "host_api/resbuf.h"
 #include "route/creation_stamp.h"
 #include "route/item_data.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/resbuf_chain.h"
 #include "route_controls_fixture.h"
 #include "win/module.h"

@@ -1,13 +1,13 @@
-// One air-duct route being designed in the route dialog: its segments, the air state the user typed (velocity,
-// temperature, density), the standard sizes, the flow sense, the five extra losses, and the calculations that the
-// dialog runs on them: rounding to standard sizes, a segment's friction loss, the local loss coefficient of a fitting
-// and the route's loss totals.
+// One route as it is designed: an air-duct route (kind V) or a heating-pipe route (kind T). It holds the route's
+// sections, the air state typed for an air route (velocity, temperature, density), the standard sizes, the flow
+// sense, the five extra losses, and the calculations run on them: rounding to standard sizes, a section's friction
+// loss, the local loss coefficient of a fitting and the route's loss totals.
 //
 // It also checks the route's topology and groups its segments into runs, classifies the route's nodes and makes the
 // fitting positions, and walks the route to find positions, neighbours and the longest path and to move items.
 //
-// This is the computational side of the route dialog CQorRouteV, which inherits it; the dialog's window side reaches
-// the calculations through RouteDialogHooks (page updates, recalculation, the losses page, messages, markers).
+// The route dialog CQorRouteV holds one while it runs; its window side is reached through RouteDialogHooks (page
+// updates, recalculation, the losses page, messages, markers), which a route without a dialog leaves null.
 //
 // Ownership: Sections owns the route's segments; LongestPath refers to some of them. ObjectLists owns the route
 // objects (fitting positions, parts, air records), which refer to segments by index; it is declared after Sections,

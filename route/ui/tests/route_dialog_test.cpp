@@ -1,5 +1,5 @@
 // The route dialog's life cycle: the settings it starts from, Cancel, and keeping the route over a pick.
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "route/geometry_conversions.h"
 #include "route/item_data.h"
 #include "route/near_points.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_axis.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"

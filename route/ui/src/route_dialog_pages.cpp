@@ -12,7 +12,7 @@
 #include "page_controls.h"
 #include "route/air_value_domain.h"
 #include "route/desc_dialog.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
 #include "route/route_segment.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "host_api/resbuf.h"
 #include "route/route_module_app.h"
 #include "route/route_part.h"
@@ -343,26 +343,6 @@ RoutePreviewEntity* CQorRouteV::DrawConnectionMarker(const RouteObject& object) 
                   object.Key);
   Preview.LineWidth = width;
   return Preview.RouteEntity(line);
-}
-
-void CQorRouteV::ClearPreview() {
-  // A part's drawing is its own to hide; the objects suppress their markers as they go.
-  for (NodeList* node = ObjectLists.Parts.GetHead(); node != nullptr; node = node->GetNext()) {
-    if (auto* part = dynamic_cast<RoutePart*>(node)) {
-      for (RoutePreviewEntity* entity : part->Entities) entity->Suppress(true);
-    }
-  }
-  ObjectLists.Parts.RemoveAll();
-  ObjectLists.Objects.RemoveAll();
-  UpdateDuctNote();
-  const int type = TypeCombo.m_hWnd != nullptr ? TypeCombo.GetCurSel() : -1;
-  EnablePositionButtons(type >= 0 && TypeCombo.GetItemData(type) == 2);
-  if (CWnd* labels = GetDlgItem(1169)) labels->EnableWindow(DimensionsOnly ? FALSE : TRUE);
-  // Without dimensions only, OK and the table button follow the air terminals (the pages' UpdateOkState).
-  if (DimensionsOnly) {
-    if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow((ObjectLists.Parts.GetCount() == 0) ? FALSE : TRUE);
-  }
-  RepaintPreview();
 }
 
 void CQorRouteV::RebuildPreview() {

@@ -5,7 +5,7 @@
 
 #include "route/load_make_table.h"
 #include "route/number_text.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_module_app.h"
 #include "route/route_segment.h"
 #include "win/message_box.h"

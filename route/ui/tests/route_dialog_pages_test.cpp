@@ -11,7 +11,7 @@
 
 #include "host_api/host_interface.h"
 #include "host_api/resbuf.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/resbuf_chain.h"
 #include "route/route_segment.h"
 #include "route/tab_dim.h"

@@ -6,7 +6,7 @@
 
 #include "route/label_style.h"
 #include "route/number_text.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
 #include "route/route_part.h"

@@ -13,7 +13,7 @@
 #include "route/number_text.h"
 #include "route/part_connections.h"
 #include "route/part_wizard_library.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/resbuf_chain.h"
 #include "route/route_item.h"
 #include "route/route_module_app.h"

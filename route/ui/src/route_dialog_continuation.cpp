@@ -6,7 +6,7 @@
 #include "route/geometry_conversions.h"
 #include "route/item_ids.h"
 #include "route/part_placement.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_part.h"
 #include "route/route_segment.h"
 #include "win/message_box.h"

@@ -10,7 +10,7 @@
 #include "route/creation_stamp.h"
 #include "route/item_data.h"
 #include "route/number_text.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_edit_geometry.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"

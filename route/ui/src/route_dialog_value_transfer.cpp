@@ -16,7 +16,7 @@
 #include "host_api/decimal_text.h"
 #include "page_controls.h"
 #include "route/number_text.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_module_app.h"
 #include "route/route_number_combo.h"
 #include "route/route_segment.h"

@@ -1,4 +1,4 @@
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 
 #include <algorithm>
 #include <ctime>

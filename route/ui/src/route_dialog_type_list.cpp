@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_segment.h"
 #include "route/tab_q.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_scene_entity.h"
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"
