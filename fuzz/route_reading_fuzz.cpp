@@ -137,10 +137,10 @@ qor::itemdb::RecordsetPtr database;  // the sample air database, opened once
 void ReadWithTheRouteDialog(int edit) {
   const RouteContext context = RouteContext::ForRoute(kUnitsPerMetre, "");
   CQorRouteV dialog(nullptr, nullptr, kUnitsPerMetre, 1.0, "0", &context);
-  dialog.Host = &host;
+  dialog.Route.Host = &host;
   // The standard sizes the module's settings give the dialog as it opens.
-  dialog.RectSizes = {"100", "200", "300", "400", "500"};
-  dialog.RoundSizes = {"100", "200", "315", "400"};
+  dialog.Route.RectSizes = {"100", "200", "300", "400", "500"};
+  dialog.Route.RoundSizes = {"100", "200", "315", "400"};
   FuzzHost::made = 0;
   if (dialog.ReadRouteFromDrawing(edit) != 1) return;
   // What the reading did not keep went back to the drawing, once.

@@ -161,8 +161,9 @@ int RunRouteDialogLoop(CQorRouteV& dialog) {
     if (dialog.PickMode == 1) {
       dialog.PickMode = dialog.PickRoomOutline();
       if (dialog.PickMode == 0) {
-        ShowMessageBox(dialog.Host != nullptr && dialog.Host->HostWindow != nullptr ? dialog.Host->HostWindow()
-                                                                                    : nullptr,
+        ShowMessageBox(dialog.Route.Host != nullptr && dialog.Route.Host->HostWindow != nullptr
+                           ? dialog.Route.Host->HostWindow()
+                           : nullptr,
                        kOutlineTooShort, MB_ICONWARNING);
         dialog.PickMode = 3;
       }
@@ -191,7 +192,7 @@ int RunRouteDesign(bool dimensionsOnly, char kind) {
   // The dialog's preview needs OpenGL: its driver is loaded while the route is read. Not before the dialog is made:
   // the modules it loads would wait for the driver's loading.
   const qor::win::OpenGLWarmUp openGL;
-  dialog->DimensionsOnly = dimensionsOnly;
+  dialog->Route.DimensionsOnly = dimensionsOnly;
   dialog->CommandFlag = dimensionsOnly;
   Export2D* host = setup.host;
   host->BeginChanges();

@@ -181,7 +181,7 @@ void TypeListCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
 }
 
 void TypeListCtrl::DrawItem(LPDRAWITEMSTRUCT item) {
-  if (Page == nullptr || (Page->Dialog != nullptr && Page->Dialog->DimensionsOnly)) return;
+  if (Page == nullptr || (Page->Dialog != nullptr && Page->Dialog->Route.DimensionsOnly)) return;
   CDC* dc = CDC::FromHandle(item->hDC);
   CRect rect(item->rcItem);
   dc->FillSolidRect(&rect, GetSysColor(COLOR_WINDOW));

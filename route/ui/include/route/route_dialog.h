@@ -1,6 +1,6 @@
-// CQorRouteV: the route dialog (template 1050). It owns the route of one command run (its RouteDesign: sections,
-// route objects, parts, air data, the entity copies and the run's settings) and shows it in the preview (control
-// 1020); it is also the design's window side (RouteDialogHooks).
+// CQorRouteV: the route dialog (template 1050). It holds the route of one command run (its RouteDesign, Route:
+// sections, route objects, parts, air data and the run's settings) with the entity copies, and shows it in the
+// preview (control 1020); it is the route's window side (RouteDialogHooks).
 //
 // Life cycle: a command constructs it, runs it modally one or more times and destroys it. Result 4 is a pick in the
 // drawing: the command picks and runs the same object again, so while PickMode is set OnDestroy keeps the model, the
@@ -59,7 +59,7 @@ std::string SectionNumbers(const std::vector<bool>& marked);
 // other types add nothing.
 void ReadAxisPoints(const resbuf_16* typeNode, std::vector<AcGePoint3d>& points, const AcGeTol& pointTolerance);
 
-class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, public RouteValueTarget {
+class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTarget {
   DECLARE_DYNAMIC(CQorRouteV)
 
  public:
@@ -101,6 +101,10 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   CQorRouteV(CWnd* parent, ItemRecordset* recordset, double unitsPerMetre, double drawingScale,
              const char* currentLayer, const RouteContext* context = nullptr);
   ~CQorRouteV() override;
+
+  // The route of the command run: sections, route objects, parts, air data and the run's settings. Declared first,
+  // so it outlives the preview whose entities its objects borrow until ReleaseModel drops them.
+  RouteDesign Route;
 
   // RouteDialogHooks.
   void SectionToPage(RouteSegment& segment) override;
