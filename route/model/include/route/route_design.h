@@ -73,14 +73,14 @@ class RouteDesign {
 
   // Reads the lists "Hranate" (RectSizes) and "Kruhove" (RoundSizes) of section [ROUTEV] of the settings file (the
   // user's "ROUTEV.INI"), or, for a key it lacks, of the defaults file (the module's default settings): comma lists
-  // (SplitCommaList) of which the entries read as numbers count; a key with no such entry is lacked. A list that
+  // of sizes in any order (standard_size_settings.h); a key with no size is lacked. A list that
   // neither file has is left empty, never guessed: the result names such lists ("Kruhove", "Hranate", joined by
   // ", "), empty when both were found. A key that holds no size and entries that are no sizes are told in `notes`,
   // one text each naming the file and the key, and the sizes used instead.
   std::string LoadStandardSizes(const std::string& routeIniPath, const std::string& defaultsPath = {},
                                 std::vector<std::string>* notes = nullptr);
-  // Kinds 0 and 1 (width, height) round with RectSizes, kind 2 (diameter) with RoundSizes: the first entry that is
-  // not below the value, the last entry when all are below, "80" for an empty list. Other kinds leave out as it is.
+  // Kinds 0 and 1 (width, height) round with RectSizes, kind 2 (diameter) with RoundSizes: the smallest size not
+  // below the value, the largest when all are below, "80" for an empty list. Other kinds leave out as it is.
   void RoundToStandardSize(int kind, double value, std::string& out) const;
   // The same size as a text valid until the list changes; null for the other kinds.
   const char* StandardSizeText(int kind, double value) const;
