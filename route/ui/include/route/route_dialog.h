@@ -412,6 +412,9 @@ class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTar
   int FindTypeEntry(const RouteSegment& section) const;
   // LAST_QBY := the method; every selected section whose air is not continued takes it.
   void ApplyFlowMethod(int method);
+  // A section that has no flow method yet takes the one the air page shows (none while the page shows the selection's
+  // methods differ): a value typed on the page is typed for it, whatever it showed before.
+  void TakeShownFlowMethod(RouteSegment& section);
   // Every section takes the dimensions page's sizes and the roughness.
   void ApplyPageDefaults();
   // The runs (SectionGroups) that hold the current section, when the route check and the runs succeed.
