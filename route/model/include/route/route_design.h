@@ -307,13 +307,17 @@ class RouteDesign {
   std::int32_t ClassifyNode(std::int32_t index, int side, std::int32_t& kind);
   // A fitting position at the segment's start (side 1) or end (0): its marker, the next object key, the segment's
   // index, direction and dimension record (after its family filter), the flow label of an air record at its point,
-  // and the node kind. A node that cannot be classified gives message 46; the position stays.
-  void CreateFittingPosition(int side, RouteSegment& segment);
+  // and the node kind. False when no fitting joins the node (ClassifyNode gives 0): the position stays, without a
+  // kind, and no fitting can be placed on it.
+  bool CreateFittingPosition(int side, RouteSegment& segment);
   // The automatic fitting positions, once: the air records' markers hidden (route kind V, unless dimensions only),
   // the runs rebuilt, then along every run a position at each route start, at each end with at most one next
   // segment and at each straight-through node on the side the flow sense gives. AutoPositionCount then marks
-  // them. Nothing when the runs fail or positions exist.
+  // them. Nothing when the runs fail or positions exist. Nodes no fitting joins are named together in one message
+  // once every position is made; the other positions take fittings as ever.
   void CreateFittingPositions();
+  // A node no fitting joins as the user is told of it: "the end of section 3 (a branch at 120 degrees)".
+  std::string NodeNoFittingJoins(const RouteSegment& segment, int side) const;
   // The segment's type match becomes the family filter of its pipe type: 2 "VPH*", 38 "VPS*", 54 "VPK*" ("TPT*"
   // for route kind T), 70 "VPF*", else empty.
   void BuildFamilyFilter(RouteSegment& segment) const;

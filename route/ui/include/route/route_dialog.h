@@ -113,7 +113,6 @@ class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTar
   void ShowMessage(std::uint32_t id, std::uint32_t type, const char* argument) override;
   void ShowMessage(std::uint32_t id, std::uint32_t type) { ShowMessage(id, type, nullptr); }
   RoutePreviewEntity* AddPositionMarker(const Point3D& point) override;
-  void RebuildPreview() override;
   void FittingPositionsMade() override;
   std::int32_t AddSourceEntity(const resbuf_16* chain, std::int32_t colour, double lineWidth) override;
 
@@ -174,6 +173,9 @@ class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTar
   // ends; after a pick, the route objects and parts. Without a pick the first section with an air input of its own
   // becomes the current and only selected one (section 0 on an invalid route). Fits the view.
   void DrawPreview();
+  // Takes the parts' and route objects' entities out of the preview, draws the route again and repaints (after the
+  // flow sense turned).
+  void RebuildPreview();
   // What the preview's name stands for, in words (a section with its size and flow, a fitting position with its
   // node kind, a placed part): for a script's "picknames" step.
   std::string DescribePreviewName(std::int32_t name);
