@@ -279,7 +279,7 @@ void EvaluateDrawingItems(QvDatTableType::QvItemsEvaluateType type, const char* 
   }
   if (picked != kHostOk || host->Select(nullptr, 0, 3, 0) != kHostOk) return;
   bool any = false;
-  const std::vector<DrawingItem> items = PickedItems(*host, database, any);
+  std::vector<DrawingItem> items = PickedItems(*host, database, any);
   if (!any) {
     MessageBoxA(owner, "The selection holds no items to evaluate.", kMessageTitle, MB_OK | MB_ICONWARNING);
     return;
@@ -308,6 +308,8 @@ void EvaluateDrawingItems(QvDatTableType::QvItemsEvaluateType type, const char* 
   evaluation->m_cadVersion = kCadVersion;
   evaluation->m_exportKind = QvDatTableType::exportText;
   evaluation->AddTable(ItemTable(type, tableName, items, CQvDatItemsEvaluate::m_dwgUnits));
+  // The table holds the items now: what was read of them goes before the dialog works on it.
+  std::vector<DrawingItem>().swap(items);
   evaluation->m_tabManager.m_name = kTableTitle;  // the table's name when the room dialogs join the evaluations
   evaluation->LoadInital();
   evaluation->RunDialog(owner);
