@@ -132,18 +132,8 @@ TEST_P(RouteAfterARememberedChoice, ThePickedSectionTakesWhatIsTypedForIt) {
       qor::test::RunRouteCommand(temp, "second", profile, kL, "RouteV", SecondRun(c.flow));
   ASSERT_EQ(second.exitCode, 0) << second.err << second.out;
   ASSERT_NE(second.out.find("result: 1 "), std::string::npos) << second.out;
-  std::size_t at = 0;
-  for (const std::string& shown : c.shown) {
-    at = second.out.find("  " + shown + "\n", at);
-    ASSERT_NE(at, std::string::npos) << shown << "\n" << second.out;
-  }
-  const std::vector<qor::test::WrittenSection> written = qor::test::WrittenSections(second.out);
-  ASSERT_EQ(written.size(), c.sections.size()) << second.out;
-  for (std::size_t k = 0; k < written.size(); ++k) {
-    SCOPED_TRACE("section " + std::to_string(k + 1));
-    EXPECT_EQ(written[k].flowAndSize, c.sections[k].flowAndSize);
-    EXPECT_NEAR(written[k].velocity, c.sections[k].velocity, 1e-4);
-  }
+  qor::test::ExpectLinesInOrder(second.out, c.shown);
+  qor::test::ExpectWrittenSections(second.out, c.sections);
 }
 
 INSTANTIATE_TEST_SUITE_P(Route, RouteAfterARememberedChoice, ::testing::ValuesIn(kChoices),
@@ -190,15 +180,8 @@ TEST(RouteAfterARememberedChoiceOnSectionsSelectedTogether, EverySelectedSection
   EXPECT_EQ(flowOf(2), "350 m3/h") << second.out;
   EXPECT_EQ(flowOf(3), "700 m3/h") << second.out;
   EXPECT_NE(second.out.find("  control 1 BUTTON OK enabled\n"), std::string::npos) << second.out;
-  const std::vector<qor::test::WrittenSection> written = qor::test::WrittenSections(second.out);
-  const std::vector<qor::test::WrittenSection> expected = {
-      {"350 100x250", 3.8889}, {"350 100x250", 3.8889}, {"700 160x250", 4.8611}};
-  ASSERT_EQ(written.size(), expected.size()) << second.out;
-  for (std::size_t k = 0; k < written.size(); ++k) {
-    SCOPED_TRACE("section " + std::to_string(k + 1));
-    EXPECT_EQ(written[k].flowAndSize, expected[k].flowAndSize);
-    EXPECT_NEAR(written[k].velocity, expected[k].velocity, 1e-4);
-  }
+  qor::test::ExpectWrittenSections(second.out,
+                                   {{"350 100x250", 3.8889}, {"350 100x250", 3.8889}, {"700 160x250", 4.8611}});
 }
 
 // A heating route after one that remembered DN 25 (the sample's script on the sample's heating route): every new
@@ -219,14 +202,9 @@ TEST(HeatingRouteAfterARememberedSize, EachPickedSectionShowsItsOwnSize) {
       "controls\npicknames 1020\nclick IDCANCEL\n";
   const qor::test::ProgramRun second = qor::test::RunRouteCommand(temp, "second", profile, drawing, "RouteT", script);
   ASSERT_EQ(second.exitCode, 0) << second.err << second.out;
-  std::size_t at = 0;
-  for (const char* shown :
-       {"pickname 1020 1 section 1: d 25\n", "pickname 1020 2 section 2: d 25\n",
-        "control 1156 COMBOBOX 25 enabled\n", "control 1156 COMBOBOX 32 enabled\n",
-        "pickname 1020 1 section 1: d 32\n", "pickname 1020 2 section 2: d 25\n"}) {
-    at = second.out.find(shown, at);
-    ASSERT_NE(at, std::string::npos) << shown << "\n" << second.out;
-  }
+  qor::test::ExpectLinesInOrder(second.out, {"pickname 1020 1 section 1: d 25", "pickname 1020 2 section 2: d 25",
+                                             "control 1156 COMBOBOX 25 enabled", "control 1156 COMBOBOX 32 enabled",
+                                             "pickname 1020 1 section 1: d 32", "pickname 1020 2 section 2: d 25"});
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // What the route tests' host runs share: the run itself, the script's first steps and the calculation table's report.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <cstdlib>
 #include <sstream>
@@ -92,6 +94,28 @@ inline std::vector<WrittenSection> WrittenSections(const std::string& report) {
     written[k].velocity = std::strtod(Cell(rows[k], "COLUMN_WS").c_str(), nullptr);
   }
   return written;
+}
+
+// Each section as the run wrote it against the hand figures: the same flow and size, the velocity within 1e-4 m/s
+// (the hand figures' last digit).
+inline void ExpectWrittenSections(const std::string& report, const std::vector<WrittenSection>& expected) {
+  const std::vector<WrittenSection> written = WrittenSections(report);
+  ASSERT_EQ(written.size(), expected.size()) << report;
+  for (std::size_t k = 0; k < written.size(); ++k) {
+    SCOPED_TRACE("section " + std::to_string(k + 1));
+    EXPECT_EQ(written[k].flowAndSize, expected[k].flowAndSize);
+    EXPECT_NEAR(written[k].velocity, expected[k].velocity, 1e-4);
+  }
+}
+
+// The report's transcript holds each line whole ("control 1156 COMBOBOX 25 enabled"), one after another in the order
+// given (others may stand between them).
+inline void ExpectLinesInOrder(const std::string& report, const std::vector<std::string>& lines) {
+  std::size_t at = 0;
+  for (const std::string& line : lines) {
+    at = report.find("  " + line + "\n", at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << report;
+  }
 }
 
 // A command of the route module run by cadhost on the drawing (DXF text) with the script, on the profile folder

@@ -128,13 +128,7 @@ TEST_P(RouteSizeLists, EverySectionTakesTheSmallestSizeThatCarriesItsFlow) {
   } else {
     EXPECT_EQ(run.out.find(told), std::string::npos) << run.out;
   }
-  const std::vector<qor::test::WrittenSection> written = qor::test::WrittenSections(run.out);
-  ASSERT_EQ(written.size(), c.sections.size()) << run.out;
-  for (std::size_t k = 0; k < written.size(); ++k) {
-    SCOPED_TRACE("section " + std::to_string(k + 1));
-    EXPECT_EQ(written[k].flowAndSize, c.sections[k].flowAndSize);
-    EXPECT_NEAR(written[k].velocity, c.sections[k].velocity, 1e-4);
-  }
+  qor::test::ExpectWrittenSections(run.out, c.sections);
 }
 
 INSTANTIATE_TEST_SUITE_P(Route, RouteSizeLists, ::testing::ValuesIn(kLists),

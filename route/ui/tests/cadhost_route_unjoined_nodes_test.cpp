@@ -94,20 +94,17 @@ TEST(RouteNodesNoFittingJoins, EveryOtherPositionTakesItsPart) {
                          "Every other position takes one.\""),
             std::string::npos)
       << run.out;
-  std::size_t at = 0;
-  for (const char* shown : {"pickname 1020 10 fitting position: open end at the start of section 1",
-                            "pickname 1020 11 fitting position: node no fitting joins at the end of section 1",
-                            "pickname 1020 12 fitting position: tee at the end of section 2",
-                            "pickname 1020 13 fitting position: node no fitting joins at the end of section 3",
-                            "pickname 1020 14 fitting position: tee at the end of section 4",
-                            "pickname 1020 15 fitting position: open end at the end of section 5",
-                            "pickname 1020 16 fitting position: open end at the end of section 6",
-                            "pickname 1020 17 fitting position: open end at the end of section 7",
-                            "pickname 1020 18 fitting position: open end at the end of section 8",
-                            "pickname 1020 19 fitting position: open end at the end of section 9"}) {
-    at = run.out.find(std::string("  ") + shown + "\n", at);
-    ASSERT_NE(at, std::string::npos) << shown << "\n" << run.out;
+  // Every position made, before the nodes no fitting joins and after them.
+  std::vector<std::string> positions;
+  const char* const kinds[] = {"open end at the start of section 1", "node no fitting joins at the end of section 1",
+                               "tee at the end of section 2",        "node no fitting joins at the end of section 3",
+                               "tee at the end of section 4",        "open end at the end of section 5",
+                               "open end at the end of section 6",   "open end at the end of section 7",
+                               "open end at the end of section 8",   "open end at the end of section 9"};
+  for (int k = 0; k < 10; ++k) {
+    positions.push_back("pickname 1020 " + std::to_string(10 + k) + " fitting position: " + kinds[k]);
   }
+  qor::test::ExpectLinesInOrder(run.out, positions);
   // The parts placed, in the order picked; the straight ducts OK writes along the sections follow them.
   std::vector<std::string> parts = WrittenParts(run.out);
   ASSERT_GE(parts.size(), 8u) << run.out;
