@@ -68,13 +68,16 @@ int WriteShelfText(const char* layer, const char* text, double height, double wi
   const double step = h + gap;
   double angle = std::atan2(end.y - start.y, end.x - start.x);
   if (leftward) angle += std::numbers::pi;
-  const double lift = gap + static_cast<double>(lines.size() - 1) * step;
-  InfoPoint at{start.x - lift * std::sin(angle), start.y + lift * std::cos(angle), start.z};
+  // Across the shelf, upwards as the text reads: the lines stand over its start, each a step below the one before,
+  // the last the gap above the shelf.
+  const InfoPoint across{-std::sin(angle), std::cos(angle), 0.0};
+  double lift = gap + static_cast<double>(lines.size() - 1) * step;
   int written = 0;
   for (const std::string& line : lines) {
+    const InfoPoint at{start.x + lift * across.x, start.y + lift * across.y, start.z};
     ResbufChain chain(MakeTextChain(layer, line.c_str(), at, angle, h, widthFactor, leftward ? 2 : 0, style, colour));
     if (chain != nullptr && host.alt_entmake_bin != nullptr && host.alt_entmake_bin(chain.get(), 0) == 5100) ++written;
-    at.y -= step;
+    lift -= step;
   }
   return written;
 }

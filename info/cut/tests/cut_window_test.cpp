@@ -1021,6 +1021,23 @@ resbuf_16* NextBlockRecord(int first) {
   return blockCursor < blockTable.size() ? blockTable[blockCursor++].get() : nullptr;
 }
 
+// The plan view of the dialog's first item as the reference places the blocks of the table: the preview scene's
+// extents, lowest and highest.
+std::pair<Point3D, Point3D> PlanExtents(CQorCutDlg& dialog, const resbuf_16* reference) {
+  dialog.items.At(0)->entity = reference;
+  const auto saved = theModuleContext.alt_blknext;
+  theModuleContext.alt_blknext = &NextBlockRecord;
+  dialog.CQorCutDlg::BuildPreview(0, 1);
+  theModuleContext.alt_blknext = saved;
+  dialog.items.At(0)->entity = nullptr;
+  GLExtents box;
+  dialog.page1()->preview().GetScene()->GetExtents(box);
+  std::pair<Point3D, Point3D> extents;
+  box.GetMin(extents.first);
+  box.GetMax(extents.second);
+  return extents;
+}
+
 TEST_F(CutWindowTest, ThePlanViewPlacesEachBlockAsItsReferenceDoes) {
   CountingCutDlg& dialog = Open({1.0});
   const int mode = 1;
@@ -1035,22 +1052,63 @@ TEST_F(CutWindowTest, ThePlanViewPlacesEachBlockAsItsReferenceDoes) {
   blockTable.emplace_back(BuildResbufs(&mode, 5020, "ENDBLK", 0));
   const InfoPoint at{100.0, 200.0, 0.0};
   ResbufChain reference(MakeInsertChain("PIPE", "KAN", at, 2.0, 2.0, 2.0, std::numbers::pi / 2));
-  dialog.items.At(0)->entity = reference.get();
-  const auto saved = theModuleContext.alt_blknext;
-  theModuleContext.alt_blknext = &NextBlockRecord;
-  dialog.CQorCutDlg::BuildPreview(0, 1);
-  theModuleContext.alt_blknext = saved;
-  dialog.items.At(0)->entity = nullptr;
-  GLExtents box;
-  dialog.page1()->preview().GetScene()->GetExtents(box);
-  Point3D low, high;
-  box.GetMin(low);
-  box.GetMax(high);
+  const auto [low, high] = PlanExtents(dialog, reference.get());
   // (11, 0) less the base point, doubled and turned a quarter: (0, 2) from the insertion point.
   EXPECT_NEAR(low.x, 100.0, 1e-9);
   EXPECT_NEAR(low.y, 200.0, 1e-9);
   EXPECT_NEAR(high.x, 100.0, 1e-9);
   EXPECT_NEAR(high.y, 202.0, 1e-9) << "the DEFPOINTS point is left out";
+}
+
+
+// A reference in a plane of its own (its extrusion) shows in the plan view where it lies in the drawing. The block:
+// a line (10, 0) - (11, 0) and a circle about (13, 0) of radius 0.5, base point (10, 0); placed at (100, 200), turned
+// a quarter and doubled, in plan: the line from (100, 200) to (100, 202), the circle about (100, 206) of radius 1,
+// so x 99 .. 101, y 200 .. 207. The reference of a mirrored drawing (extrusion (0, 0, -1)) holds the insertion point
+// (-100, 200), the rotation -90 degrees and the x scale -2: it lies there too. Tilted 30 degrees about the X axis
+// (extrusion (0, -0.5, c), c = cos 30; its plane's axes x (1, 0, 0), y (0, c, 0.5)) and placed at (100, 200) of its
+// plane, the same figure lies in plan at (x, c y): y from 200 c = 173.205 to 207 c = 179.267 (the circle, a
+// tilted circle, still reaches x 99 and 101).
+TEST_F(CutWindowTest, ThePlanViewPlacesAReferenceWhereItLiesInItsPlane) {
+  const double c = std::sqrt(3.0) / 2.0;
+  const struct {
+    const char* what;
+    InfoPoint at;
+    double xScale;
+    double rotation;
+    InfoPoint extrusion;  // none: (0, 0, 0)
+    double low[2];
+    double high[2];
+  } rows[] = {
+      {"in plan", {100, 200, 0}, 2, std::numbers::pi / 2, {0, 0, 0}, {99, 200}, {101, 207}},
+      {"seen from below", {-100, 200, 0}, -2, -std::numbers::pi / 2, {0, 0, -1}, {99, 200}, {101, 207}},
+      {"tilted", {100, 200, 0}, 2, std::numbers::pi / 2, {0, -0.5, c}, {99, 200 * c}, {101, 207 * c}},
+  };
+  const int mode = 1;
+  const double origin[3] = {10.0, 0.0, 0.0};
+  const double from[3] = {10.0, 0.0, 0.0};
+  const double to[3] = {11.0, 0.0, 0.0};
+  const double centre[3] = {13.0, 0.0, 0.0};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    CountingCutDlg& dialog = Open({1.0});
+    blockTable.clear();
+    blockTable.emplace_back(BuildResbufs(&mode, 5020, "BLOCK", 2, "PIPE", 10, origin, 0));
+    blockTable.emplace_back(BuildResbufs(&mode, 5020, "LINE", 8, "0", 10, from, 11, to, 0));
+    blockTable.emplace_back(BuildResbufs(&mode, 5020, "CIRCLE", 8, "0", 10, centre, 40, 0.5, 0));
+    blockTable.emplace_back(BuildResbufs(&mode, 5020, "ENDBLK", 0));
+    ResbufChain reference(MakeInsertChain("PIPE", "KAN", row.at, row.xScale, 2.0, 2.0, row.rotation));
+    if (row.extrusion.x != 0 || row.extrusion.y != 0 || row.extrusion.z != 0) {
+      resbuf_16* last = reference.get();
+      while (last->next != nullptr) last = last->next;
+      last->next = ResbufNewPoint(210, row.extrusion);
+    }
+    const auto [low, high] = PlanExtents(dialog, reference.get());
+    EXPECT_NEAR(low.x, row.low[0], 1e-9);
+    EXPECT_NEAR(low.y, row.low[1], 1e-9);
+    EXPECT_NEAR(high.x, row.high[0], 1e-9);
+    EXPECT_NEAR(high.y, row.high[1], 1e-9);
+  }
 }
 
 }  // namespace
