@@ -36,7 +36,7 @@ bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 void AppendEscape(std::string& out, char32_t unit) {
-  char escape[8];
+  char escape[16];  // room for the digits of any unsigned, as the compiler counts them
   std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(unit));
   out += escape;
 }

@@ -12,7 +12,7 @@
 #include "host_api/host_binding.h"
 #include "host_api/item_recordset.h"
 #include "host_api/left_out_entities.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_edit_dlg.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
@@ -163,8 +163,9 @@ int RunRouteDialogLoop(CQorRouteV& dialog) {
     if (dialog.PickMode == 1) {
       dialog.PickMode = dialog.PickRoomOutline();
       if (dialog.PickMode == 0) {
-        ShowMessageBox(dialog.Host != nullptr && dialog.Host->HostWindow != nullptr ? dialog.Host->HostWindow()
-                                                                                    : nullptr,
+        ShowMessageBox(dialog.Route.Host != nullptr && dialog.Route.Host->HostWindow != nullptr
+                           ? dialog.Route.Host->HostWindow()
+                           : nullptr,
                        kOutlineTooShort, MB_ICONWARNING);
         dialog.PickMode = 3;
       }
@@ -199,7 +200,7 @@ int RunRouteDesign(bool dimensionsOnly, char kind) {
   // The dialog's preview needs OpenGL: its driver is loaded while the route is read. Not before the dialog is made:
   // the modules it loads would wait for the driver's loading.
   const qor::win::OpenGLWarmUp openGL;
-  dialog->DimensionsOnly = dimensionsOnly;
+  dialog->Route.DimensionsOnly = dimensionsOnly;
   dialog->CommandFlag = dimensionsOnly;
   Export2D* host = setup.host;
   host->BeginChanges();

@@ -12,7 +12,7 @@
 #include "host/host_control.h"
 #include "host_api/resbuf.h"
 #include "itemdb/database_file.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/resbuf_chain.h"
 #include "route/route_commands.h"
 #include "route_controls_fixture.h"

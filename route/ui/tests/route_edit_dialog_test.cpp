@@ -17,7 +17,7 @@
 #include "itemdb/database_file.h"
 #include "route/item_data.h"
 #include "route/part_placement.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/resbuf_chain.h"
 #include "recording_blocks.h"
 #include "route_controls_fixture.h"

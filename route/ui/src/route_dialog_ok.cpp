@@ -6,7 +6,7 @@
 
 #include "route/label_style.h"
 #include "route/number_text.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
 #include "route/route_part.h"
@@ -32,9 +32,9 @@ std::string SectionNumbers(const std::vector<bool>& marked) {
 }
 
 std::string CQorRouteV::SectionsWithoutSize() const {
-  std::vector<bool> unsized(static_cast<std::size_t>(std::max<std::int32_t>(Sections.GetSize(), 0)), false);
-  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
-    const RouteSegment* section = Sections.GetAt(k);
+  std::vector<bool> unsized(static_cast<std::size_t>(std::max<std::int32_t>(Route.Sections.GetSize(), 0)), false);
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
+    const RouteSegment* section = Route.Sections.GetAt(k);
     if (section == nullptr) continue;
     const bool sized = section->Dimensions->PipeType == RouteDimensions::kRectangular
                            ? IsPositiveSize(section->GetWidth(RouteSegment::kEffective)) &&
@@ -46,9 +46,9 @@ std::string CQorRouteV::SectionsWithoutSize() const {
 }
 
 std::string CQorRouteV::SectionsUncomputable() const {
-  std::vector<bool> marked(static_cast<std::size_t>(std::max<std::int32_t>(Sections.GetSize(), 0)), false);
-  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
-    const RouteSegment* section = Sections.GetAt(k);
+  std::vector<bool> marked(static_cast<std::size_t>(std::max<std::int32_t>(Route.Sections.GetSize(), 0)), false);
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
+    const RouteSegment* section = Route.Sections.GetAt(k);
     marked[static_cast<std::size_t>(k)] = section != nullptr && section->Dimensions->Uncomputable;
   }
   return SectionNumbers(marked);
@@ -62,13 +62,13 @@ std::int32_t CQorRouteV::SectionsWithoutDucts() const {
   for (const ReadPart& part : ReadParts) {
     if (!part.duct) continue;
     for (const std::int32_t k : part.sections) {
-      const RouteSegment* section = Sections.GetAt(k);
+      const RouteSegment* section = Route.Sections.GetAt(k);
       if (section != nullptr && SectionSizeText(*section) == ReadSectionSizeText(k)) covered.push_back(k);
     }
   }
   std::sort(covered.begin(), covered.end());
   covered.erase(std::unique(covered.begin(), covered.end()), covered.end());
-  return std::max<std::int32_t>(Sections.GetSize(), 0) - static_cast<std::int32_t>(covered.size());
+  return std::max<std::int32_t>(Route.Sections.GetSize(), 0) - static_cast<std::int32_t>(covered.size());
 }
 
 void CQorRouteV::UpdateDuctNote() {
@@ -81,7 +81,7 @@ void CQorRouteV::UpdateDuctNote() {
   }
   char count[64];
   std::snprintf(count, sizeof count, "%d of %d section%s", static_cast<int>(without),
-                static_cast<int>(Sections.GetSize()), Sections.GetSize() == 1 ? "" : "s");
+                static_cast<int>(Route.Sections.GetSize()), Route.Sections.GetSize() == 1 ? "" : "s");
   const std::string text = qor::route::FormatResourceText(qor::route::ResourceText(kDuctNoteText), count);
   note->SetWindowText(text.c_str());
   note->ShowWindow(SW_SHOW);
@@ -89,7 +89,7 @@ void CQorRouteV::UpdateDuctNote() {
 
 void CQorRouteV::OnOK() {
   if (!UpdateData(TRUE)) return;
-  UpdateRouteValues();  // the labels and totals written below read them
+  Route.UpdateRouteValues();  // the labels and totals written below read them
   CString layer;
   if (LayerCombo.m_hWnd == nullptr || !LayerCombo.GetValue(&layer, nullptr) || layer.IsEmpty()) {
     if (LayerCombo.m_hWnd != nullptr) LayerCombo.SetFocus();
@@ -111,45 +111,46 @@ void CQorRouteV::OnOK() {
   const std::string settings = GetSettingsPath();
   if (!settings.empty() && store.Open(settings.c_str(), "ROUTEV")) {
     // A history list is a convenience: one not kept loses no result.
-    static_cast<void>(LayerCombo.SaveHistory(store, KindIsV ? "LAYERV" : "LAYERT", true));
+    static_cast<void>(LayerCombo.SaveHistory(store, Route.KindIsV ? "LAYERV" : "LAYERT", true));
   }
   LayerCopy = static_cast<LPCSTR>(layer);
 
   // The route objects made since the route was read; a duct can take over (hide) a later object of its run, so
   // each is looked at when the walk reaches it.
-  const FlexibleDuctStyle flexible{LayerKey, LoadResString(kFlexibleLinetype), DrawingScale};
+  const RouteDesign::FlexibleDuctStyle flexible{LayerKey, LoadResString(kFlexibleLinetype), DrawingScale};
   std::vector<std::int32_t> newKeys;
   MissingStraightDucts.clear();
-  for (NodeList* node = ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
+  for (NodeList* node = Route.ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
     const auto* object = dynamic_cast<const RouteObject*>(node);
-    if (object != nullptr && object->Key >= AutoPositionCount) newKeys.push_back(object->Key);
+    if (object != nullptr && object->Key >= Route.AutoPositionCount) newKeys.push_back(object->Key);
   }
   for (const std::int32_t key : newKeys) {
-    RouteObject* object = FindRouteObject(key, &ObjectLists.Objects);
+    RouteObject* object = FindRouteObject(key, &Route.ObjectLists.Objects);
     if (object == nullptr || (object->Entity != nullptr && object->Entity->IsHidden())) continue;
     if (object->Dimensions->PipeType == RouteDimensions::kFlexibleDuct) {
-      WriteFlexibleDuct(*object, flexible);
+      Route.WriteFlexibleDuct(*object, flexible);
     } else {
       PlaceStraightDuct(*object);
     }
   }
 
   long counter = 0;
-  for (NodeList* node = ObjectLists.Parts.GetHead(); node != nullptr; node = node->GetNext()) {
+  for (NodeList* node = Route.ObjectLists.Parts.GetHead(); node != nullptr; node = node->GetNext()) {
     auto* part = dynamic_cast<RoutePart*>(node);
     if (part == nullptr || part->DefinitionChain == nullptr) continue;
-    const Point3D base = InsertionBase(part->DefinitionChain.get(), part->InsertionConnection);
-    const std::string name = PartBlockName(counter++);
+    const Point3D base = Route.InsertionBase(part->DefinitionChain.get(), part->InsertionConnection);
+    const std::string name = Route.PartBlockName(counter++);
     PartConnectionArray connections;
-    FilterDefpoints(name.c_str(), base, part->DefinitionChain.get(), connections);
-    WriteInsertionData(name.c_str(), base, connections, part->ConnectionVariant, *part, LayerCopy.c_str());
+    Route.FilterDefpoints(name.c_str(), base, part->DefinitionChain.get(), connections);
+    Route.WriteInsertionData(name.c_str(), base, connections, part->ConnectionVariant, *part, LayerCopy.c_str());
   }
 
   // A route read for editing: its parts that stay come back as they were read.
   const std::string lostFittings = EditMode ? WriteKeptReadParts() : std::string();
 
-  const LabelStyle labels = ReadLabelStyle(Host, DrawingScale, UnitsPerMetre(), LayerName);
-  if (DrawDim) WriteDimensionTexts(labels);
+  const RouteDesign::LabelStyle labels =
+      ReadLabelStyle(Route.Host, DrawingScale, Route.UnitsPerMetre(), Route.LayerName);
+  if (Route.DrawDim) Route.WriteDimensionTexts(labels);
   SavePlacement();
   EndDialog(IDOK);
   if (!CommandFlag) {
@@ -157,10 +158,10 @@ void CQorRouteV::OnOK() {
     CString axisLayer;
     if (AppLayerCombo.m_hWnd != nullptr) AppLayerCombo.GetWindowText(axisLayer);
     LayerKey = static_cast<LPCSTR>(axisLayer);
-    WriteSegmentLabels(labels, LayerKey);
-  } else if (!DeletePline) {
+    Route.WriteSegmentLabels(labels, LayerKey);
+  } else if (!Route.DeletePline) {
     // The source axes go back as they were read (an empty suffix changes no layer).
-    RelayerEntities(&AxisEntities, nullptr);
+    Route.RelayerEntities(&AxisEntities, nullptr);
   }
   if (!lostFittings.empty()) {
     const CRouteModuleApp* app = CRouteModuleApp::Current();

@@ -11,7 +11,7 @@
 
 #include "host_api/host_interface.h"
 #include "host_api/resbuf.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/resbuf_chain.h"
 #include "route/route_segment.h"
 #include "route/tab_dim.h"
@@ -38,7 +38,7 @@ TEST_F(RoutePagesTest, TheFirstPageFollowsTheRoutesMode) {
   for (const Case& c : {Case{false, {"Air quantity"}, CQorRouteV::kPageQ},
                         Case{true, {"Dimensions"}, CQorRouteV::kPageDim}}) {
     PagesDialog dialog;
-    dialog.DimensionsOnly = c.dimensionsOnly;
+    dialog.Route.DimensionsOnly = c.dimensionsOnly;
     std::vector<std::string> titles;
     int shown = -1;
     bool onlyThatPage = false;
@@ -61,7 +61,7 @@ TEST_F(RoutePagesTest, PagesThatCannotBeMadeEndTheDialogAndHandTheEntitiesBack) 
   dialog.pagesFail = true;
   Export2D host{};
   host.EntMake = &EntMakeRecorded;
-  dialog.Host = &host;
+  dialog.Route.Host = &host;
   const ResbufChain axis(BuildResbufs(nullptr, 0, "LINE", 8, "AXES", -9));
   const ResbufChain label(BuildResbufs(nullptr, 0, "TEXT", 8, "LABELS", -9));
   dialog.AxisEntities.Add(std::make_unique<EntityData>(axis.get(), true));
@@ -94,7 +94,7 @@ TEST_F(RoutePagesTest, StandardSizesFoundNowhereAreToldBeforeSizingAndTheDialogE
     PagesDialog dialog;
     Export2D host{};
     host.EntMake = &EntMakeRecorded;
-    dialog.Host = &host;
+    dialog.Route.Host = &host;
     const ResbufChain axis(BuildResbufs(nullptr, 0, "LINE", 8, "AXES", -9));
     dialog.AxisEntities.Add(std::make_unique<EntityData>(axis.get(), true));
     gWritten.clear();
@@ -102,9 +102,9 @@ TEST_F(RoutePagesTest, StandardSizesFoundNowhereAreToldBeforeSizingAndTheDialogE
     EXPECT_EQ(Messages(), c.messages);
     if (!c.messages.empty()) {
       EXPECT_EQ(gWritten, std::vector<std::string>{"LINE"}) << "the axis read goes back";
-      EXPECT_TRUE(dialog.RoundSizes.empty()) << "no size guessed";
+      EXPECT_TRUE(dialog.Route.RoundSizes.empty()) << "no size guessed";
     } else {
-      EXPECT_EQ(dialog.RoundSizes.size(), 24u) << "80 to 1250";
+      EXPECT_EQ(dialog.Route.RoundSizes.size(), 24u) << "80 to 1250";
     }
   }
 }
@@ -113,9 +113,9 @@ TEST_F(RoutePagesTest, StandardSizesFoundNowhereAreToldBeforeSizingAndTheDialogE
 // the dialog says so beside OK while a section has none, naming how many keep their axis only.
 TEST_F(RoutePagesTest, TheNoteBesideOkCountsTheSectionsThatKeepTheirAxisOnly) {
   PagesDialog dialog;
-  AddSection(dialog, 38);
-  AddSection(dialog, 38);
-  dialog.AutoPositionCount = 5;
+  AddSection(dialog.Route, 38);
+  AddSection(dialog.Route, 38);
+  dialog.Route.AutoPositionCount = 5;
   struct Step {
     std::int32_t key;      // a route object added on section 0 (none: 0)
     bool hidden;           // its marker hidden (a duct took it over)
@@ -136,7 +136,7 @@ TEST_F(RoutePagesTest, TheNoteBesideOkCountsTheSectionsThatKeepTheirAxisOnly) {
         object->SegmentIndex = 0;
         object->Entity = scene_.Add("object" + std::to_string(step.key), RoutePreviewEntity::Shape::kLine);
         object->Entity->SetHidden(step.hidden);
-        d.ObjectLists.Objects.AddTail(std::move(object));
+        d.Route.ObjectLists.Objects.AddTail(std::move(object));
       }
       d.UpdateDuctNote();
       CWnd* note = d.GetDlgItem(CQorRouteV::kDuctNote);
@@ -147,10 +147,10 @@ TEST_F(RoutePagesTest, TheNoteBesideOkCountsTheSectionsThatKeepTheirAxisOnly) {
     auto other = std::make_unique<RouteObject>(0);
     other->Key = 8;
     other->SegmentIndex = 1;
-    d.ObjectLists.Objects.AddTail(std::move(other));
+    d.Route.ObjectLists.Objects.AddTail(std::move(other));
     d.UpdateDuctNote();
     notes.push_back(d.GetDlgItem(CQorRouteV::kDuctNote)->IsWindowVisible() ? "shown" : "");
-    d.ObjectLists.Objects.RemoveAll();  // the objects borrow the scene's entities
+    d.Route.ObjectLists.Objects.RemoveAll();  // the objects borrow the scene's entities
   };
   EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
   std::vector<std::string> expected;
@@ -170,7 +170,7 @@ TEST_F(RoutePagesTest, EveryTerminalWithAFlowEnablesOkAndTheTableAndAddsTheTabsO
       auto air = std::make_unique<RouteAirData>();
       air->FlowMethod = RouteAirData::kOwnFlow;
       air->SetFlow(flow);
-      dialog.ObjectLists.AirData.AddTail(std::move(air));
+      dialog.Route.ObjectLists.AirData.AddTail(std::move(air));
     }
     bool okBefore = true;
     bool ok = false;
@@ -200,7 +200,7 @@ TEST_F(RoutePagesTest, EveryTerminalWithAFlowEnablesOkAndTheTableAndAddsTheTabsO
 // one a look at every terminal gives.
 TEST_F(RoutePagesTest, OkFollowsTheTerminalsWhicheverGetsOrLosesItsFlow) {
   PagesDialog dialog;
-  for (int k = 0; k < 5; ++k) dialog.ObjectLists.AirData.AddTail(std::make_unique<RouteAirData>());
+  for (int k = 0; k < 5; ++k) dialog.Route.ObjectLists.AirData.AddTail(std::make_unique<RouteAirData>());
   // A terminal and the flow it gets (0: it loses its flow and its method).
   struct Step {
     int terminal;
@@ -212,7 +212,7 @@ TEST_F(RoutePagesTest, OkFollowsTheTerminalsWhicheverGetsOrLosesItsFlow) {
   std::vector<bool> ok, expected;
   dialog.whileOpen = [&](PagesDialog& d) {
     std::vector<RouteAirData*> terminals;
-    for (NodeList* node = d.ObjectLists.AirData.GetHead(); node != nullptr; node = node->GetNext()) {
+    for (NodeList* node = d.Route.ObjectLists.AirData.GetHead(); node != nullptr; node = node->GetNext()) {
       terminals.push_back(dynamic_cast<RouteAirData*>(node));
     }
     for (const Step& step : steps) {
@@ -251,16 +251,16 @@ TEST_F(RoutePagesTest, EachTabShowsItsPageAlone) {
 
 TEST_F(RoutePagesTest, TheSameFlowSenseChangesNothingAndTheOtherReversesEverySectionOnce) {
   PagesDialog dialog;
-  AddSection(dialog);
-  AddSection(dialog);
+  AddSection(dialog.Route);
+  AddSection(dialog.Route);
   struct Seen {
     std::int32_t sense;
     double firstStart;
   };
   std::vector<Seen> seen;
   dialog.whileOpen = [&](PagesDialog& d) {
-    seen.push_back({d.SystemIndex, d.Sections.GetAt(0)->StartNode.x});
-    seen.push_back({d.SystemIndex, d.Sections.GetAt(1)->StartNode.x});
+    seen.push_back({d.Route.SystemIndex, d.Route.Sections.GetAt(0)->StartNode.x});
+    seen.push_back({d.Route.SystemIndex, d.Route.Sections.GetAt(1)->StartNode.x});
   };
   EXPECT_EQ(Run(dialog, "select 1054 #0\n"), 2) << driver_.TranscriptText();
   ASSERT_EQ(seen.size(), 2u);
@@ -269,8 +269,8 @@ TEST_F(RoutePagesTest, TheSameFlowSenseChangesNothingAndTheOtherReversesEverySec
   EXPECT_EQ(seen[1].firstStart, 1000.0);
 
   PagesDialog reversed;
-  AddSection(reversed);
-  AddSection(reversed);
+  AddSection(reversed.Route);
+  AddSection(reversed.Route);
   seen.clear();
   reversed.whileOpen = dialog.whileOpen;
   EXPECT_EQ(Run(reversed, "select 1054 #1\n"), 2) << driver_.TranscriptText();
@@ -288,13 +288,13 @@ TEST_F(RoutePagesTest, TwoSelectedWidthsShowTheNoChoiceEntryAndOneWidthShowsItse
   for (const Case& c : {Case{{0, 1}, "(none)"}, Case{{1}, "500"}}) {
     PagesDialog dialog;
     dialog.onOpen = &Complete;
-    AddSection(dialog);
-    AddSection(dialog);
+    AddSection(dialog.Route);
+    AddSection(dialog.Route);
     std::string width;
     dialog.whileOpen = [&](PagesDialog& d) {
       for (std::int32_t k = 0; k < 2; ++k) {
-        d.Sections.GetAt(k)->Dimensions->FixedSide = 0;
-        d.Sections.GetAt(k)->Dimensions->SetWidth(k == 0 ? "400" : "500", 0);
+        d.Route.Sections.GetAt(k)->Dimensions->FixedSide = 0;
+        d.Route.Sections.GetAt(k)->Dimensions->SetWidth(k == 0 ? "400" : "500", 0);
       }
       Select(d, c.selection);
       d.SelectionToPageDim();
@@ -334,7 +334,7 @@ TEST_F(RoutePagesTest, EachRefusedValueShowsItsMessageAndPutsTheRememberedValueB
   std::string velocityShown;
   bool unknownPasses = false;
   dialog.whileOpen = [&](PagesDialog& d) {
-    d.LastW = "4";
+    d.Route.LastW = "4";
     CWnd& control = d.DivideCombo;
     for (const Case& c : cases) {
       results.push_back(c.size ? d.RejectLastSize(control, c.key) : d.RejectLastValue(control, c.key));
@@ -376,7 +376,7 @@ TEST_F(RoutePagesTest, TheLabelSettingsTakeTheirFlagsBackOnOk) {
     PagesDialog dialog;
     EXPECT_EQ(Run(dialog, std::string("click 1169\ndialog 105\ncheck 1172\nclick ") + c.end + "\ndialog 1050\n"), 2)
         << driver_.TranscriptText();
-    EXPECT_EQ(dialog.DescFlags, c.flags) << c.end;
+    EXPECT_EQ(dialog.Route.DescFlags, c.flags) << c.end;
   }
 }
 
@@ -384,20 +384,20 @@ TEST_F(RoutePagesTest, TheRoomPickKeepsTheRouteAndAppliesThePickedAreaToTheSelec
   PagesDialog dialog;
   // The second section ends the route (the flow runs toward the start): the first one's end is continued by it and
   // carries no air of its own. The second one is chosen and given the room method with its height and changes.
-  AddSection(dialog);
-  AddSection(dialog);
-  dialog.SystemIndex = 1;
+  AddSection(dialog.Route);
+  AddSection(dialog.Route);
+  dialog.Route.SystemIndex = 1;
   dialog.onOpen = [](PagesDialog& d) {
     Select(d, {1});
-    RouteAirData& air = *d.Sections.GetAt(1)->Air.Get();
+    RouteAirData& air = *d.Route.Sections.GetAt(1)->Air.Get();
     air.FlowMethod = RouteAirData::kRoom;
     air.SetRoomHeight("3");
     air.SetAirChanges("2");
   };
   EXPECT_EQ(Run(dialog, "click 1158\n", false), 4) << driver_.TranscriptText();
   EXPECT_EQ(dialog.PickMode, 1);
-  EXPECT_EQ(dialog.Sections.GetSize(), 2) << "kept for the next opening";
-  EXPECT_EQ(dialog.Sections.GetAt(1)->RouteEnd.x, 2000.0) << "the route points from the axes";
+  EXPECT_EQ(dialog.Route.Sections.GetSize(), 2) << "kept for the next opening";
+  EXPECT_EQ(dialog.Route.Sections.GetAt(1)->RouteEnd.x, 2000.0) << "the route points from the axes";
 
   dialog.onOpen = nullptr;
   dialog.LastRoomA = "50";
@@ -405,7 +405,7 @@ TEST_F(RoutePagesTest, TheRoomPickKeepsTheRouteAndAppliesThePickedAreaToTheSelec
   double flow = 0.0;
   std::int32_t colour = 0;
   dialog.whileOpen = [&](PagesDialog& d) {
-    const RouteSegment& section = *d.Sections.GetAt(1);
+    const RouteSegment& section = *d.Route.Sections.GetAt(1);
     area = section.Air->GetRoomArea();
     flow = section.Air->Flow();
     colour = section.AxisLine->GetColor();
@@ -418,22 +418,22 @@ TEST_F(RoutePagesTest, TheRoomPickKeepsTheRouteAndAppliesThePickedAreaToTheSelec
 }
 TEST_F(RoutePagesTest, PositionZeroMovesTheSelectedRectangularSectionsAndPositionOneEverySelectedOne) {
   PagesDialog dialog;
-  AddSection(dialog, 2);
-  AddSection(dialog, 38, 2);
-  AddSection(dialog, 2);
+  AddSection(dialog.Route, 2);
+  AddSection(dialog.Route, 38, 2);
+  AddSection(dialog.Route, 2);
   dialog.EditMode = true;
   dialog.onOpen = [](PagesDialog& d) {
     // Sections read from a drawing take their types from their item data, which these have none of.
-    d.Sections.GetAt(1)->Dimensions->PipeType = 38;
-    d.Sections.GetAt(1)->Dimensions->FixedSide = 2;
-    for (std::int32_t k = 0; k < 3; ++k) d.Sections.GetAt(k)->Dimensions->Position = 2;
+    d.Route.Sections.GetAt(1)->Dimensions->PipeType = 38;
+    d.Route.Sections.GetAt(1)->Dimensions->FixedSide = 2;
+    for (std::int32_t k = 0; k < 3; ++k) d.Route.Sections.GetAt(k)->Dimensions->Position = 2;
     Select(d, {0, 1});
   };
   std::vector<std::int32_t> afterZero;
   dialog.whileOpen = [&](PagesDialog& d) {
-    for (std::int32_t k = 0; k < 3; ++k) afterZero.push_back(d.Sections.GetAt(k)->Dimensions->Position);
+    for (std::int32_t k = 0; k < 3; ++k) afterZero.push_back(d.Route.Sections.GetAt(k)->Dimensions->Position);
     d.SendMessage(WM_COMMAND, MAKEWPARAM(CQorRouteV::kPosition1, BN_CLICKED), 0);
-    for (std::int32_t k = 0; k < 3; ++k) afterZero.push_back(d.Sections.GetAt(k)->Dimensions->Position);
+    for (std::int32_t k = 0; k < 3; ++k) afterZero.push_back(d.Route.Sections.GetAt(k)->Dimensions->Position);
   };
   EXPECT_EQ(Run(dialog, "click 1034\n"), 2) << driver_.TranscriptText();
   EXPECT_EQ(afterZero, (std::vector<std::int32_t>{0, 2, 2, 1, 1, 2}));

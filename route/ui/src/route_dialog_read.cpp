@@ -12,7 +12,7 @@
 #include "route/geometry_conversions.h"
 #include "route/item_data.h"
 #include "route/near_points.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_axis.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
@@ -81,8 +81,8 @@ int CQorRouteV::ReadRouteFromDrawing(int edit) {
   AxisEntities.RemoveAll();
   RouteEntities.RemoveAll();
   SectionAxes.clear();
-  if (Host == nullptr || Host->EntNext == nullptr) return 0;
-  const AcGeTol& tolerance = Context().PointTolerance;
+  if (Route.Host == nullptr || Route.Host->EntNext == nullptr) return 0;
+  const AcGeTol& tolerance = Route.Context().PointTolerance;
 
   std::vector<AcGePoint3d> points;
   // The straight segments each axis entity gave (pairs of points), in the order of AxisEntities.
@@ -90,12 +90,12 @@ int CQorRouteV::ReadRouteFromDrawing(int edit) {
   std::string stamp;
   EntityDataArray others;
   auto handBack = [this](const resbuf_16* chain) {
-    if (Host->EntMake != nullptr) Host->EntMake(chain, 0);
+    if (Route.Host->EntMake != nullptr) Route.Host->EntMake(chain, 0);
   };
   // The curves picked that are no axis the route reads (arcs, old-style and 3-D polylines, splines ...); lines and
   // lightweight polylines are its axes, or, when editing, the route editor's lines and polylines of other routes.
   LeftOutEntities leftOut;
-  for (const resbuf_16* chain = Host->EntNext(1); chain != nullptr; chain = Host->EntNext(0)) {
+  for (const resbuf_16* chain = Route.Host->EntNext(1); chain != nullptr; chain = Route.Host->EntNext(0)) {
     const resbuf_16* typeNode = TypeNode(chain);
     const std::string type = TypeText(typeNode);
     const bool axisCandidate = type == "LWPOLYLINE" || (type == "LINE" && !EditMode);
@@ -125,7 +125,7 @@ int CQorRouteV::ReadRouteFromDrawing(int edit) {
   if (EditMode) {
     // Without an axis of its own the route goes to the route editor, which reads the same pick.
     if (AxisEntities.GetSize() == 0) {
-      RelayerEntities(&others, nullptr);
+      Route.RelayerEntities(&others, nullptr);
       return 0;
     }
     EntityDataArray strangers;
@@ -138,7 +138,7 @@ int CQorRouteV::ReadRouteFromDrawing(int edit) {
         strangers.Add(std::move(copy));
       }
     }
-    RelayerEntities(&strangers, nullptr);
+    Route.RelayerEntities(&strangers, nullptr);
   }
 
   if (!leftOut.empty()) {
@@ -155,14 +155,14 @@ int CQorRouteV::ReadRouteFromDrawing(int edit) {
     const std::vector<Point3D> junctions = ToScenePoints(problemJunctions);
     CRouteVErr problems(m_pParentWnd, &route, &pairs, &junctions);
     problems.DoModal();
-    RelayerEntities(&AxisEntities, nullptr);
+    Route.RelayerEntities(&AxisEntities, nullptr);
     return 0;
   }
   const std::int32_t sectionCount = static_cast<std::int32_t>(points.size() / 2);
   if (sectionCount == 0) {
     const CRouteModuleApp* app = CRouteModuleApp::Current();
     ShowResMessage(app != nullptr ? app->HostWindow : nullptr, kNoRouteLines, MB_ICONERROR);
-    RelayerEntities(&AxisEntities, nullptr);
+    Route.RelayerEntities(&AxisEntities, nullptr);
     return 0;
   }
 
@@ -172,15 +172,15 @@ int CQorRouteV::ReadRouteFromDrawing(int edit) {
 
   HandBackAxesWithoutSection();
 
-  ObjectKeyCounter = sectionCount + 1;
+  Route.ObjectKeyCounter = sectionCount + 1;
   BuildPreviewEntities(ToScenePoints(points), EditMode);
 
-  const std::int32_t result = CheckRouteGeometry(true);
+  const std::int32_t result = Route.CheckRouteGeometry(true);
   if (result == 0) {
-    RelayerEntities(&AxisEntities, nullptr);
+    Route.RelayerEntities(&AxisEntities, nullptr);
     return 0;
   }
-  if (!RouteInvalid && CheckSegments() == 0) return 0;
+  if (!Route.RouteInvalid && Route.CheckSegments() == 0) return 0;
   return result;
 }
 
@@ -199,7 +199,7 @@ void CQorRouteV::HandBackAxesWithoutSection() {
     const EntityData* axis = AxisEntities.GetAt(i);
     if (!used[static_cast<std::size_t>(i)]) {
       leftOut.Add(axis->GetChain());
-      if (Host->EntMake != nullptr) Host->EntMake(axis->GetChain(), 0);
+      if (Route.Host->EntMake != nullptr) Route.Host->EntMake(axis->GetChain(), 0);
       continue;
     }
     renumbered[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(kept.size());
@@ -222,14 +222,14 @@ const EntityData* CQorRouteV::AxisOfSection(std::int32_t index) const {
 }
 
 int CQorRouteV::PickSourceEntities() {
-  SourceEntities.clear();
-  if (Host == nullptr || Host->EntNext == nullptr) return 1;
+  Route.SourceEntities.clear();
+  if (Route.Host == nullptr || Route.Host->EntNext == nullptr) return 1;
   LeftOutEntities leftOut;
-  for (const resbuf_16* chain = Host->EntNext(1); chain != nullptr; chain = Host->EntNext(0)) {
+  for (const resbuf_16* chain = Route.Host->EntNext(1); chain != nullptr; chain = Route.Host->EntNext(0)) {
     const resbuf_16* typeNode = TypeNode(chain);
     const std::string type = TypeText(typeNode);
     if (IsShownSurroundingKind(type)) {
-      SourceEntities.push_back(CopyChain(chain->next));
+      Route.SourceEntities.push_back(CopyChain(chain->next));
     } else if (IsCurveKind(type)) {
       leftOut.Add(typeNode);
     }
@@ -253,25 +253,25 @@ int CQorRouteV::PickRoomOutline() {
     ShowResMessage(app != nullptr ? app->HostWindow : nullptr, why, MB_ICONERROR, kPointsModuleName);
     return 3;
   }
-  if (Host == nullptr || Host->GetPoint == nullptr) return 0;
+  if (Route.Host == nullptr || Route.Host->GetPoint == nullptr) return 0;
   AcGePoint2dArray outline;
   double point[3] = {};
   double base[3] = {};
-  if (Host->GetPoint(nullptr, LoadResString(kFirstOutlinePoint), point) != kHostOk) return 0;
+  if (Route.Host->GetPoint(nullptr, LoadResString(kFirstOutlinePoint), point) != kHostOk) return 0;
   outline.emplace_back(point[0], point[1]);
   for (int i = 0; i < 2; ++i) {
     std::copy(point, point + 3, base);
-    if (Host->GetPoint(base, LoadResString(kNextOutlinePoint), point) != kHostOk) return 0;
+    if (Route.Host->GetPoint(base, LoadResString(kNextOutlinePoint), point) != kHostOk) return 0;
     outline.emplace_back(point[0], point[1]);
   }
   for (;;) {
     std::copy(point, point + 3, base);
-    const int answer = Host->GetPoint(base, LoadResString(kMoreOutlinePoints), point);
+    const int answer = Route.Host->GetPoint(base, LoadResString(kMoreOutlinePoints), point);
     if (answer == kHostCancel) return 3;
     if (answer != kHostOk) break;
     outline.emplace_back(point[0], point[1]);
   }
-  const double perMetre = static_cast<double>(UnitsPerMetre());
+  const double perMetre = static_cast<double>(Route.UnitsPerMetre());
   char text[64];
   std::snprintf(text, sizeof text, "%.1f", area(outline) / perMetre / perMetre);
   LastRoomA = text;
@@ -281,16 +281,16 @@ int CQorRouteV::PickRoomOutline() {
 }
 
 int CQorRouteV::PickRoomHeight() {
-  if (Host == nullptr || Host->GetPoint == nullptr) return 3;
+  if (Route.Host == nullptr || Route.Host->GetPoint == nullptr) return 3;
   double floor[3] = {};
   double ceiling[3] = {};
-  if (Host->GetPoint(nullptr, LoadResString(kFloorPoint), floor) != kHostOk) return 3;
-  if (Host->GetPoint(floor, LoadResString(kCeilingPoint), ceiling) != kHostOk) return 3;
+  if (Route.Host->GetPoint(nullptr, LoadResString(kFloorPoint), floor) != kHostOk) return 3;
+  if (Route.Host->GetPoint(floor, LoadResString(kCeilingPoint), ceiling) != kHostOk) return 3;
   const double distance =
       std::sqrt((ceiling[0] - floor[0]) * (ceiling[0] - floor[0]) + (ceiling[1] - floor[1]) * (ceiling[1] - floor[1]) +
                 (ceiling[2] - floor[2]) * (ceiling[2] - floor[2]));
   char text[64];
-  std::snprintf(text, sizeof text, "%.1f", distance / static_cast<double>(UnitsPerMetre()));
+  std::snprintf(text, sizeof text, "%.1f", distance / static_cast<double>(Route.UnitsPerMetre()));
   LastRoomH = text;
   // Kept with the command's settings, whose commit tells the user of a failure (RouteSettingsOnce).
   static_cast<void>(WriteRouteSetting("LAST_ROOMH", text));

@@ -6,7 +6,7 @@
 #include "route/geometry_conversions.h"
 #include "route/item_ids.h"
 #include "route/part_placement.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_part.h"
 #include "route/route_segment.h"
 #include "win/message_box.h"
@@ -62,10 +62,10 @@ int CQorRouteV::ContinueAtConnections(const PartConnectionArray& connections, co
                                     branch);
   if (result != 1) {
     for (auto walk = WalkedShifts.rbegin(); walk != WalkedShifts.rend(); ++walk) {
-      RouteSegment* section = Sections.GetAt(walk->first);
+      RouteSegment* section = Route.Sections.GetAt(walk->first);
       Vector3D back = walk->second;
       back *= -1.0;
-      if (section != nullptr) WalkRouteTree(*section, &part, back, true);
+      if (section != nullptr) Route.WalkRouteTree(*section, &part, back, true);
     }
   }
   WalkedShifts.clear();
@@ -80,20 +80,21 @@ int CQorRouteV::ContinueAtEach(const PartConnectionArray& connections, const res
     return PlaceConnectedObject(connections, partChain, itemData, part, type, n, segmentIndex,
                                 connections[static_cast<std::size_t>(n - 1)], mirror, warn, false);
   };
-  const bool openEnd = part.TypeCode == kNodeOpenEnd;
-  const bool automatic = part.Position != nullptr && part.Position->Key < AutoPositionCount;
+  const bool openEnd = part.TypeCode == RouteDesign::kNodeOpenEnd;
+  const bool automatic = part.Position != nullptr && part.Position->Key < Route.AutoPositionCount;
   int result = 1;
   if (((type == kEndType || type == kTransitionType || type == kBendType) && openEnd) || (!openEnd && automatic)) {
     result = place(a);
     if (result != 1) return result;
     if (type == kTransitionType && openEnd) {
-      if (RouteObject* last = FindRouteObject(ObjectKeyCounter - 1, &ObjectLists.Objects)) {
+      if (RouteObject* last = FindRouteObject(Route.ObjectKeyCounter - 1, &Route.ObjectLists.Objects)) {
         if (last->Entity != nullptr) last->Entity->SetHidden(true);
         last->HideValue = 1;
         last->PlacedFlag = 1;
       }
     }
-  } else if (((part.TypeCode == kNodeStraight && type == kTransitionType) || (openEnd && type != kEndType)) &&
+  } else if (((part.TypeCode == RouteDesign::kNodeStraight && type == kTransitionType) ||
+              (openEnd && type != kEndType)) &&
              part.Position != nullptr) {
     part.Position->PlacedFlag = 1;
   }
@@ -115,13 +116,13 @@ Vector3D CQorRouteV::EndVectorAt(const PartConnectionArray& connections, const r
   // first "C", any other branch from "A".
   input.first = connector == "A" ? "B" : (connector == "c" && connections.Find("C") != nullptr ? "C" : "A");
   input.second = connector;
-  const RouteSegment* own = Sections.GetAt(part.SegmentIndex);
+  const RouteSegment* own = Route.Sections.GetAt(part.SegmentIndex);
   input.firstPosition = own != nullptr ? own->Dimensions->Position : 1;
   input.firstPipe = part.Dimensions->PipeType;
   input.secondPosition = section.Dimensions->Position;
   input.secondPipe = pipeType;
   input.mirror = part.MirrorMatrix;
-  return ComputeSectionFromPart(input, type, connector, SystemIndex, part.Placement);
+  return ComputeSectionFromPart(input, type, connector, Route.SystemIndex, part.Placement);
 }
 
 int CQorRouteV::PlaceConnectedObject(const PartConnectionArray& connections, const resbuf_16* partChain,
@@ -139,11 +140,12 @@ int CQorRouteV::PlaceConnectedObject(const PartConnectionArray& connections, con
   point = Placed(point, transform, part);
 
   // The section the connection leads into.
-  const bool openEnd = part.TypeCode == kNodeOpenEnd;
+  const bool openEnd = part.TypeCode == RouteDesign::kNodeOpenEnd;
   // A joint of a route read from the drawing: its "B" goes on in the section given.
-  const bool readJoint = EditMode && part.Position != nullptr && part.Position->Key < AutoPositionCount;
+  const bool readJoint = EditMode && part.Position != nullptr && part.Position->Key < Route.AutoPositionCount;
   std::int32_t index = segmentIndex;
-  if (!(connector == "A" || openEnd || (connector == "B" && part.TypeCode == kNodeStraight && readJoint))) {
+  if (!(connector == "A" || openEnd ||
+        (connector == "B" && part.TypeCode == RouteDesign::kNodeStraight && readJoint))) {
     index = FindSectionAt(segmentIndex, part.Side, direction);
     // Every connection of a fitting lies on a section's axis: one that leaves the node where no section does (the
     // square outlets of a cross at branches of 45 degrees) means the item does not fit here.
@@ -152,15 +154,15 @@ int CQorRouteV::PlaceConnectedObject(const PartConnectionArray& connections, con
       return 0;
     }
   }
-  RouteSegment* section = Sections.GetAt(index);
+  RouteSegment* section = Route.Sections.GetAt(index);
   if (section == nullptr) return 1;
 
   auto made = std::make_unique<RouteObject>(part.Position != nullptr ? part.Position->Key : 0);
   RouteObject& object = *made;
   // The route beyond the connection keeps its section's family: its ducts are written with the section's type and
   // sizes, whatever the part that opens onto it.
-  object.SetDimensions(section->Dimensions.get(), DimensionsOnly);
-  BuildFamilyFilter(*section);
+  object.SetDimensions(section->Dimensions.get(), Route.DimensionsOnly);
+  Route.BuildFamilyFilter(*section);
   object.Dimensions->PipeType = section->Dimensions->PipeType;
   object.Dimensions->TypeMatch = section->Dimensions->TypeMatch;
   object.SegmentIndex = index;
@@ -214,16 +216,16 @@ int CQorRouteV::PlaceConnectedObject(const PartConnectionArray& connections, con
   const bool branchRule = IsBranchFittingType(type);
   const bool secondBranch = connector == "c" && (type == kCrossType || type == kTwoBranchType);
   const bool through = connector == "B" && (type == kTransitionType || branchRule);
-  if ((secondBranch || through) && part.Shift[0].Length() > Context().PointTolerance.equalPoint()) {
+  if ((secondBranch || through) && part.Shift[0].Length() > Route.Context().PointTolerance.equalPoint()) {
     Vector3D shift = part.Shift[0];
-    if (WalkRouteTree(*section, &part, shift, true) == 0) {
+    if (Route.WalkRouteTree(*section, &part, shift, true) == 0) {
       ShowMessage(branchRule ? kBranchFittingDoesNotFit : kPartDoesNotFit, MB_ICONEXCLAMATION);
       return 0;
     }
     WalkedShifts.emplace_back(section->Index, part.Shift[0]);
   }
 
-  object.TypeCode = kNodeStraight;
+  object.TypeCode = RouteDesign::kNodeStraight;
   object.StartPoint = point;
   object.Direction = direction;
   const Vector3D along = section->Direction();
@@ -232,7 +234,7 @@ int CQorRouteV::PlaceConnectedObject(const PartConnectionArray& connections, con
   // The part reaches into the section by the connection point's distance from the plane through its position.
   const Point3D base = part.Position != nullptr ? part.Position->StartPoint : Point3D();
   const double reach = (point.x - base.x) * direction.x + (point.y - base.y) * direction.y;
-  const double tolerance = Context().PointTolerance.equalPoint();
+  const double tolerance = Route.Context().PointTolerance.equalPoint();
   const int end = EndOf(part, connector);
   if (!noShortening) {
     section->AddLength(-reach);
@@ -242,14 +244,14 @@ int CQorRouteV::PlaceConnectedObject(const PartConnectionArray& connections, con
     if (section->Dimensions->LengthSum < -tolerance) {
       beyond = -section->Dimensions->LengthSum;
       std::int32_t landing = index;
-      if (LinkItemToSegment(part, end, direction, landing) == 0) {
+      if (Route.LinkItemToSegment(part, end, direction, landing) == 0) {
         section->AddLength(reach);
         part.EndSegment[static_cast<std::size_t>(end)] = -1;
         if (warn) ShowMessage(kPartLongerThanSection, MB_ICONEXCLAMATION);
         return -1;
       }
       index = landing;
-      section = Sections.GetAt(index);
+      section = Route.Sections.GetAt(index);
       object.SegmentIndex = index;
     }
     part.EndLength[static_cast<std::size_t>(end)] = reach - beyond;
@@ -257,10 +259,11 @@ int CQorRouteV::PlaceConnectedObject(const PartConnectionArray& connections, con
 
   // The section's own position at the connection point goes under the part.
   const AcGePoint3d at(point.x, point.y, 0.0);
-  for (NodeList* node = ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
+  for (NodeList* node = Route.ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
     auto* there = dynamic_cast<RouteObject*>(node);
     if (there == nullptr || there == part.Position || there->SegmentIndex != index) continue;
-    if (!AcGePoint3d(there->StartPoint.x, there->StartPoint.y, 0.0).isEqualTo(at, Context().PointTolerance)) continue;
+    if (!AcGePoint3d(there->StartPoint.x, there->StartPoint.y, 0.0).isEqualTo(at, Route.Context().PointTolerance))
+      continue;
     if (there->Entity != nullptr) {
       there->Entity->SetHidden(true);
       part.HiddenEntities.push_back(there->Entity);
@@ -273,11 +276,12 @@ int CQorRouteV::PlaceConnectedObject(const PartConnectionArray& connections, con
   }
   if (section->Dimensions->LengthSum < tolerance) return 1;
 
-  object.Key = ObjectKeyCounter++;
+  object.Key = Route.ObjectKeyCounter++;
   if (Preview.GetScene() != nullptr) object.Entity = DrawConnectionMarker(object);
   part.AttachedKeys.push_back(object.Key);
-  ObjectLists.Objects.AddTail(std::move(made));
-  const bool rectangularKind = part.TypeCode == kNodeBranch90 || (part.TypeCode >= kNodeCross && part.TypeCode <= kNodeSplit);
+  Route.ObjectLists.Objects.AddTail(std::move(made));
+  const bool rectangularKind = part.TypeCode == RouteDesign::kNodeBranch90 ||
+                               (part.TypeCode >= RouteDesign::kNodeCross && part.TypeCode <= RouteDesign::kNodeSplit);
   if (part.Dimensions->PipeType == kRectangular && rectangularKind &&
       section->Dimensions->PipeType != kRectangular) {
     PlaceRoundTransition(object, transitionNames, transitionValues);
@@ -287,7 +291,7 @@ int CQorRouteV::PlaceConnectedObject(const PartConnectionArray& connections, con
 }
 
 std::int32_t CQorRouteV::FindSectionAt(std::int32_t segmentIndex, int side, const Vector3D& direction) {
-  const RouteSegment* segment = Sections.GetAt(segmentIndex);
+  const RouteSegment* segment = Route.Sections.GetAt(segmentIndex);
   if (segment == nullptr) return -1;
   const RouteSegmentArray& beside = side == 1 ? segment->Previous : segment->Next;
   const double sign = side == 1 ? -1.0 : 1.0;
@@ -297,7 +301,7 @@ std::int32_t CQorRouteV::FindSectionAt(std::int32_t segmentIndex, int side, cons
     if (next == nullptr) continue;
     Vector3D along = next->Direction();
     along.Normalize();
-    if (AcGeVector3d(along.x, along.y, along.z).isEqualTo(wanted, Context().VectorTolerance)) return next->Index;
+    if (AcGeVector3d(along.x, along.y, along.z).isEqualTo(wanted, Route.Context().VectorTolerance)) return next->Index;
   }
   return -1;
 }

@@ -10,7 +10,7 @@
 #include "route/creation_stamp.h"
 #include "route/item_data.h"
 #include "route/number_text.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_edit_geometry.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
@@ -69,7 +69,7 @@ std::int32_t PartType(const resbuf_16* chain) {
 
 void CQorRouteV::NoteReadParts() {
   ReadParts.clear();
-  const double near = kOnAxisMillimetres * UnitsPerMetre() * 0.001;
+  const double near = kOnAxisMillimetres * Route.UnitsPerMetre() * 0.001;
   for (std::int32_t entry = 0; entry < RouteEntities.GetSize(); ++entry) {
     const EntityData* data = RouteEntities.GetAt(entry);
     const resbuf_16* chain = data != nullptr ? data->GetChain() : nullptr;
@@ -77,10 +77,10 @@ void CQorRouteV::NoteReadParts() {
     if (points.empty()) continue;
     ReadPart part;
     part.entry = entry;
-    part.duct = PartType(chain) == kStraightDuct;
+    part.duct = PartType(chain) == RouteDesign::kStraightDuct;
     for (const Point3D& point : points) {
-      for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
-        const RouteSegment* section = Sections.GetAt(k);
+      for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
+        const RouteSegment* section = Route.Sections.GetAt(k);
         if (section == nullptr || DistanceToSegment(point, section->AxisStart, section->AxisEnd) > near) continue;
         if (std::find(part.sections.begin(), part.sections.end(), k) == part.sections.end()) {
           part.sections.push_back(k);
@@ -95,7 +95,7 @@ void CQorRouteV::TakeReadPartLosses() {
   if (readPartLossesTaken_) return;
   readPartLossesTaken_ = true;
   NoteReadParts();
-  const double near = kOnAxisMillimetres * UnitsPerMetre() * 0.001;
+  const double near = kOnAxisMillimetres * Route.UnitsPerMetre() * 0.001;
   for (const ReadPart& part : ReadParts) {
     if (part.duct) continue;
     const resbuf_16* chain = RouteEntities.GetAt(part.entry)->GetChain();
@@ -104,7 +104,7 @@ void CQorRouteV::TakeReadPartLosses() {
     // stands at) up to it.
     for (const Point3D& point : points) {
       for (const std::int32_t k : part.sections) {
-        RouteSegment& section = *Sections.GetAt(k);
+        RouteSegment& section = *Route.Sections.GetAt(k);
         if (DistanceToSegment(point, section.AxisStart, section.AxisEnd) > near) continue;
         const double fromStart = std::hypot(point.x - section.AxisStart.x, point.y - section.AxisStart.y);
         const double fromEnd = std::hypot(point.x - section.AxisEnd.x, point.y - section.AxisEnd.y);
@@ -115,30 +115,30 @@ void CQorRouteV::TakeReadPartLosses() {
     // velocity as the dialog opens.
     RouteSegment* first = nullptr;
     for (const std::int32_t k : part.sections) {
-      RouteSegment& section = *Sections.GetAt(k);
+      RouteSegment& section = *Route.Sections.GetAt(k);
       if (!points.empty() && DistanceToSegment(points.front(), section.AxisStart, section.AxisEnd) <= near) {
         first = &section;
         break;
       }
     }
     std::string text;
-    if (first == nullptr || !GetPartParameter(chain, "VO", text)) continue;
+    if (first == nullptr || !Route.GetPartParameter(chain, "VO", text)) continue;
     double zeta = qor::route::TextToDouble(text);
     std::string id;
     XdataGetValue(chain, "ID", id);
-    LocalLossCoefficient(first, chain, id, PartType(chain), zeta);
+    Route.LocalLossCoefficient(first, chain, id, PartType(chain), zeta);
     const double v = first->Dimensions->Velocity;
-    first->Dimensions->LocalLossSum +=
-        qor::route::TextToDouble(qor::route::FormatFixed(zeta * qor::route::TextToDouble(LastRo) * v * v * 0.5, 4));
+    first->Dimensions->LocalLossSum += qor::route::TextToDouble(
+        qor::route::FormatFixed(zeta * qor::route::TextToDouble(Route.LastRo) * v * v * 0.5, 4));
   }
-  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) FillLossTotals(Sections.GetAt(k));
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) Route.FillLossTotals(Route.Sections.GetAt(k));
 }
 
 std::int32_t CQorRouteV::NearestSection(const Point3D& point) const {
   std::int32_t nearest = -1;
   double best = 0.0;
-  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
-    const RouteSegment* section = Sections.GetAt(k);
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
+    const RouteSegment* section = Route.Sections.GetAt(k);
     if (section == nullptr) continue;
     const double distance = DistanceToSegment(point, section->AxisStart, section->AxisEnd);
     if (nearest < 0 || distance < best) {
@@ -174,34 +174,35 @@ std::string CQorRouteV::ReadSectionSizeText(std::int32_t index) const {
 
 std::vector<std::int32_t> CQorRouteV::NewDuctSections() const {
   std::vector<std::int32_t> sections;
-  for (const NodeList* node = ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
+  for (const NodeList* node = Route.ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
     const auto* object = dynamic_cast<const RouteObject*>(node);
-    if (object == nullptr || object->Key < AutoPositionCount) continue;
+    if (object == nullptr || object->Key < Route.AutoPositionCount) continue;
     if (object->Entity != nullptr && object->Entity->IsHidden()) continue;
-    if (object->SegmentIndex >= 0 && object->SegmentIndex < Sections.GetSize()) sections.push_back(object->SegmentIndex);
+    if (object->SegmentIndex >= 0 && object->SegmentIndex < Route.Sections.GetSize())
+      sections.push_back(object->SegmentIndex);
   }
   return sections;
 }
 
 std::vector<bool> CQorRouteV::SectionsWithNewDucts() const {
-  std::vector<bool> renewed(static_cast<std::size_t>(std::max<std::int32_t>(Sections.GetSize(), 0)), false);
+  std::vector<bool> renewed(static_cast<std::size_t>(std::max<std::int32_t>(Route.Sections.GetSize(), 0)), false);
   for (const std::int32_t k : NewDuctSections()) renewed[static_cast<std::size_t>(k)] = true;
   return renewed;
 }
 
 std::string CQorRouteV::WriteKeptReadParts() {
-  KeptReadParts = 0;
-  const std::size_t count = static_cast<std::size_t>(std::max<std::int32_t>(Sections.GetSize(), 0));
+  Route.KeptReadParts = 0;
+  const std::size_t count = static_cast<std::size_t>(std::max<std::int32_t>(Route.Sections.GetSize(), 0));
   std::vector<bool> renewed = SectionsWithNewDucts();
   for (std::size_t k = 0; k < count; ++k) {
-    const RouteSegment* section = Sections.GetAt(static_cast<std::int32_t>(k));
+    const RouteSegment* section = Route.Sections.GetAt(static_cast<std::int32_t>(k));
     if (section != nullptr && SectionSizeText(*section) != ReadSectionSizeText(static_cast<std::int32_t>(k))) {
       renewed[k] = true;
     }
   }
   // Sections a part placed in the dialog stands on: the fittings read there were replaced.
   std::vector<bool> placed(count, false);
-  for (const NodeList* node = ObjectLists.Parts.GetHead(); node != nullptr; node = node->GetNext()) {
+  for (const NodeList* node = Route.ObjectLists.Parts.GetHead(); node != nullptr; node = node->GetNext()) {
     const auto* part = dynamic_cast<const RoutePart*>(node);
     if (part == nullptr) continue;
     for (std::int32_t k : {part->SegmentIndex, part->EndSegment[0], part->EndSegment[1], part->EndSegment[2],
@@ -210,7 +211,7 @@ std::string CQorRouteV::WriteKeptReadParts() {
     }
   }
   std::vector<bool> lost(count, false);
-  const std::string stamp = CreationStampText(CreationStamp);
+  const std::string stamp = CreationStampText(Route.CreationStamp);
   // Back as read, stamped as the route written now, so that it stays with it.
   const auto handBack = [this, &stamp](std::int32_t entry) {
     ResbufChain chain = CopyChain(RouteEntities.GetAt(entry)->GetChain());
@@ -221,7 +222,7 @@ std::string CQorRouteV::WriteKeptReadParts() {
         break;
       }
     }
-    if (Host != nullptr && Host->EntMake != nullptr) Host->EntMake(chain.get(), 0);
+    if (Route.Host != nullptr && Route.Host->EntMake != nullptr) Route.Host->EntMake(chain.get(), 0);
   };
   for (const ReadPart& part : ReadParts) {
     const bool goes = std::any_of(part.sections.begin(), part.sections.end(),
@@ -235,11 +236,11 @@ std::string CQorRouteV::WriteKeptReadParts() {
       continue;
     }
     handBack(part.entry);
-    ++KeptReadParts;
+    ++Route.KeptReadParts;
   }
   // The size texts of the sections whose parts stay stay with them while sizes are drawn (DRAW_DIM); the other
   // texts read (the labels) are written anew.
-  if (DrawDim) {
+  if (Route.DrawDim) {
     for (std::int32_t entry = 0; entry < RouteEntities.GetSize(); ++entry) {
       const EntityData* data = RouteEntities.GetAt(entry);
       Point3D at;

@@ -1,6 +1,6 @@
-// CQorRouteV: the route dialog (template 1050). It owns the route of one command run (its RouteDesign: sections,
-// route objects, parts, air data, the entity copies and the run's settings) and shows it in the preview (control
-// 1020); it is also the design's window side (RouteDialogHooks).
+// CQorRouteV: the route dialog (template 1050). It holds the route of one command run (its RouteDesign, Route:
+// sections, route objects, parts, air data and the run's settings) with the entity copies, and shows it in the
+// preview (control 1020); it is the route's window side (RouteDialogHooks).
 //
 // Life cycle: a command constructs it, runs it modally one or more times and destroys it. Result 4 is a pick in the
 // drawing: the command picks and runs the same object again, so while PickMode is set OnDestroy keeps the model, the
@@ -59,7 +59,7 @@ std::string SectionNumbers(const std::vector<bool>& marked);
 // other types add nothing.
 void ReadAxisPoints(const resbuf_16* typeNode, std::vector<AcGePoint3d>& points, const AcGeTol& pointTolerance);
 
-class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, public RouteValueTarget {
+class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTarget {
   DECLARE_DYNAMIC(CQorRouteV)
 
  public:
@@ -102,6 +102,10 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
              const char* currentLayer, const RouteContext* context = nullptr);
   ~CQorRouteV() override;
 
+  // The route of the command run: sections, route objects, parts, air data and the run's settings. Declared first,
+  // so it outlives the preview whose entities its objects borrow until ReleaseModel drops them.
+  RouteDesign Route;
+
   // RouteDialogHooks.
   void SectionToPage(RouteSegment& segment) override;
   std::int32_t RecalcSection(RouteSegment& segment, bool alone) override;
@@ -109,7 +113,6 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   void ShowMessage(std::uint32_t id, std::uint32_t type, const char* argument) override;
   void ShowMessage(std::uint32_t id, std::uint32_t type) { ShowMessage(id, type, nullptr); }
   RoutePreviewEntity* AddPositionMarker(const Point3D& point) override;
-  void RebuildPreview() override;
   void FittingPositionsMade() override;
   std::int32_t AddSourceEntity(const resbuf_16* chain, std::int32_t colour, double lineWidth) override;
 
@@ -153,7 +156,7 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
 
   CComboBox SystemCombo;
   CComboBox TypeCombo;
-  // ---- The route preview, the problem indicators and the route check (qor_route_v_preview.cpp) ----
+  // ---- The route preview, the problem indicators and the route check (route_dialog_preview.cpp) ----
   // Pick kinds of the preview's markers: a section's select point, an air terminal, a section's label anchor.
   static constexpr int kSectionPoint = 3;
   static constexpr int kTerminalPoint = 501;
@@ -170,11 +173,12 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   // ends; after a pick, the route objects and parts. Without a pick the first section with an air input of its own
   // becomes the current and only selected one (section 0 on an invalid route). Fits the view.
   void DrawPreview();
+  // Takes the parts' and route objects' entities out of the preview, draws the route again and repaints (after the
+  // flow sense turned).
+  void RebuildPreview();
   // What the preview's name stands for, in words (a section with its size and flow, a fitting position with its
   // node kind, a placed part): for a script's "picknames" step.
   std::string DescribePreviewName(std::int32_t name);
-  // Drops the parts and the route objects with their preview entities, then sets the buttons that depend on them.
-  void ClearPreview();
   // The label anchor of a section whose size differs from its previous section's of the same pipe type is shown
   // (size 20), else not (0).
   void MarkSizeChange(std::int32_t index);
@@ -205,7 +209,7 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   std::vector<RoutePreviewEntity*> SourcePreview;
   // ---- end of the route preview's members ----
 
-  // ---- Placing fittings (qor_route_v_fittings.cpp) ----
+  // ---- Placing fittings (route_dialog_fittings.cpp) ----
   // The preview's pick (index = the picked name - 1): a section other than the current one is selected; a fitting
   // position or a placed part offers the items of its kind in the item picker and inserts the one chosen (a part
   // may also be taken off again). Picking the current section does nothing at all.
@@ -243,7 +247,7 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   int PlacePart(PartPlacement& request);
   // The part list of the item being inserted (remade for each insertion).
   std::unique_ptr<PartList> Parameters;
-  // Continues the route at the connections of a part just placed (qor_route_v_continuation.cpp): "A" (when the part
+  // Continues the route at the connections of a part just placed (route_dialog_continuation.cpp): "A" (when the part
   // stands on an automatic position, or is an end piece, transition or bend at an open end), then "B" (not for an
   // end piece or bend at an open end), then the first "C" and "c". A result other than 1 at one connection ends the
   // walk and is answered; 0 without an "A". The mirror matrix is the part's.
@@ -284,7 +288,7 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   RoutePreviewEntity* DrawConnectionMarker(const RouteObject& object);
   // ---- end of the fitting members ----
 
-  // ---- Reading the route and the picks in the drawing (qor_route_v_read.cpp) ----
+  // ---- Reading the route and the picks in the drawing (route_dialog_read.cpp) ----
   // Reads the host's handed-over selection: the LINE (not when editing) and LWPOLYLINE axes (when editing only
   // those with the axis item data), and when editing the TEXT and INSERT entities carrying the axes' creation stamp.
   // Every other selected entity is written back unchanged. Splits the axes where they cross (problems: the problem
@@ -310,7 +314,7 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   void HandBackAxesWithoutSection();
   // ---- end of the reading members ----
 
-  // ---- The parts of a route read for editing (qor_route_v_read_parts.cpp) ----
+  // ---- The parts of a route read for editing (route_dialog_read_parts.cpp) ----
   // OK never drops a read part silently. A block reference of the route read with it (RouteEntities) comes back
   // as it was read (stamped as the route written) while every section its connections lie on keeps the size it was
   // read with and gets no ducts written anew (no route object a part placed in the dialog made lies on it: a part
@@ -410,6 +414,9 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   int FindTypeEntry(const RouteSegment& section) const;
   // LAST_QBY := the method; every selected section whose air is not continued takes it.
   void ApplyFlowMethod(int method);
+  // A section that has no flow method yet takes the one the air page shows (none while the page shows the selection's
+  // methods differ): a value typed on the page is typed for it, whatever it showed before.
+  void TakeShownFlowMethod(RouteSegment& section);
   // Every section takes the dimensions page's sizes and the roughness.
   void ApplyPageDefaults();
   // The runs (SectionGroups) that hold the current section, when the route check and the runs succeed.
@@ -477,8 +484,8 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   // their axes, the placement saved, the dialog ended with 4.
   void RequestRoomAreaPick();
   void RequestRoomHeightPick();
-  // ---- Writing the route and the calculation table (qor_route_v_ok.cpp, qor_route_v_ducts.cpp,
-  // qor_route_v_table.cpp) ------------------------------------------------------------------------------------
+  // ---- Writing the route and the calculation table (route_dialog_ok.cpp, route_dialog_ducts.cpp,
+  // route_dialog_table.cpp) ------------------------------------------------------------------------------------
   // The layer of the route's parts, taken from the layer combo by the last OK.
   std::string LayerCopy;
   // 1 for RouteT and for RouteV called with a positive first argument: OK then writes no labels; it gives the
@@ -551,7 +558,7 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
   afx_msg LRESULT OnQuery7101(WPARAM, LPARAM);
-  // The pages' handlers (qor_route_v_pages.cpp).
+  // The pages' handlers (route_dialog_pages.cpp).
   afx_msg void OnTabSelChange(NMHDR* header, LRESULT* result);
   afx_msg void OnRouteKindChange();
   afx_msg void OnTypeChange();

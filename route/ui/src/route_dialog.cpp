@@ -1,4 +1,4 @@
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 
 #include <algorithm>
 #include <ctime>
@@ -115,26 +115,26 @@ END_MESSAGE_MAP()
 CQorRouteV::CQorRouteV(CWnd* parent, ItemRecordset* recordset, double unitsPerMetre, double drawingScale,
                        const char* currentLayer, const RouteContext* context)
     : CDialog(kTemplateId, parent),
-      RouteDesign(unitsPerMetre, ContextOrModule(context)),
+      Route(unitsPerMetre, ContextOrModule(context)),
       Recordset(recordset),
       DrawingScale(drawingScale) {
-  Hooks = this;
+  Route.Hooks = this;
   // A route of thousands of sections fills its preview's scene only when it is looked at.
   Preview.HoldBackUntilLookedAt();
   // The flow labels show the sums the route carries, worked out when they are read (RouteDesign::CarryFlow): the
   // preview has them worked out before it is drawn or searched.
-  Preview.SetBeforeSeen([this] { SettleFlows(); });
-  KindIsV = RouteKindIsV();
+  Preview.SetBeforeSeen([this] { Route.SettleFlows(); });
+  Route.KindIsV = RouteKindIsV();
   // A heating route has no air side: it is always sized only.
-  DimensionsOnly = !KindIsV;
-  if (currentLayer != nullptr) LayerName = currentLayer;
+  Route.DimensionsOnly = !Route.KindIsV;
+  if (currentLayer != nullptr) Route.LayerName = currentLayer;
   NoChoiceText = LoadResString(kNoChoice);
   TextHeight = ReadDescTextHeight(drawingScale, unitsPerMetre);
   Icon = LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kIconId));
   const std::time_t now = std::time(nullptr);
-  localtime_r(&now, &CreationStamp);
+  localtime_r(&now, &Route.CreationStamp);
   PointsModule = LoadModuleBesideHost(kPointsModuleName);
-  Host = GetHostExports();
+  Route.Host = GetHostExports();
 }
 
 CQorRouteV::~CQorRouteV() {
@@ -144,17 +144,17 @@ CQorRouteV::~CQorRouteV() {
 }
 
 void CQorRouteV::ReleaseModel() {
-  DropWaitingFlows();
+  Route.DropWaitingFlows();
   missingFlow_ = nullptr;
   lossTotalsWaiting_ = false;
-  ObjectLists.Clear();
-  SourceEntities.clear();
-  SourceColours.clear();
+  Route.ObjectLists.Clear();
+  Route.SourceEntities.clear();
+  Route.SourceColours.clear();
   SourcePreview.clear();
   SelectedSections.clear();
   CurrentSection = -1;
-  LongestPath.RemoveAll();
-  Sections.RemoveAll();
+  Route.LongestPath.RemoveAll();
+  Route.Sections.RemoveAll();
   AxisEntities.RemoveAll();
   RouteEntities.RemoveAll();
 }
@@ -179,12 +179,12 @@ BOOL CQorRouteV::OnInitDialog() {
   for (int id : {IDOK, IDCANCEL, IDHELP}) Layout.AddItem(GetDlgItem(id), anchorBottom | anchorRight, false);
   Layout.AddItem(GetDlgItem(kTabControl), anchorBottom | anchorLeft | anchorRight, false);
   SaveRestoreLayout(false);
-  const bool dimensionsTitle = DimensionsOnly || !KindIsV;
-  SetWindowText(LoadResString(!dimensionsTitle ? kTitle : KindIsV ? kDimensionsTitle : kHeatingTitle));
+  const bool dimensionsTitle = Route.DimensionsOnly || !Route.KindIsV;
+  SetWindowText(LoadResString(!dimensionsTitle ? kTitle : Route.KindIsV ? kDimensionsTitle : kHeatingTitle));
   Preview.SetPanCursors(RoutePreviewPickWnd::kPanCursorId, RoutePreviewPickWnd::kPanCursorId);
   Preview.SetZoomCursors(RoutePreviewPickWnd::kZoomCursorId, RoutePreviewPickWnd::kZoomCursorId);
   Preview.EnableMouseNavigation(true);
-  if (RouteInvalid) {
+  if (Route.RouteInvalid) {
     EnableFromApply(false);
     DrawPreview();
     return TRUE;
@@ -193,7 +193,7 @@ BOOL CQorRouteV::OnInitDialog() {
 }
 
 int CQorRouteV::LoadSettings() {
-  const bool dimensionsOnly = DimensionsOnly || !KindIsV;
+  const bool dimensionsOnly = Route.DimensionsOnly || !Route.KindIsV;
   EnableFromApply(true);
   ShowProblemIndicators();
   const std::string settings = GetSettingsPath();
@@ -201,16 +201,16 @@ int CQorRouteV::LoadSettings() {
   SelectIniValueInCombo("LAST_APP_LAYER", AppLayerCombo);
   DivideCombo.AttachHistory(settings.c_str(), MakeRouteIniKey("HIST_DIVIDE").c_str(), kHistoryCount);
   SelectIniValueInCombo("LAST_DIVIDE", DivideCombo);
-  LoadRememberedValues(*this, KindIsV, DimensionsOnly, DrawingScale);
+  LoadRememberedValues(Route, Route.KindIsV, Route.DimensionsOnly, DrawingScale);
   EnableControl(*this, kDeletePline, dimensionsOnly);
   EnableControl(*this, kAppLayerCombo, !dimensionsOnly);
   EnableControl(*this, kOwnFlowSwitch, !dimensionsOnly);
   DrawPreview();
   LoadTypeCombo();
   LoadLayerCombo();
-  CheckDlgButton(kDrawDim, DrawDim ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(kBaseColor, BaseColor ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(kDeletePline, DeletePline ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kDrawDim, Route.DrawDim ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kBaseColor, Route.BaseColor ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kDeletePline, Route.DeletePline ? BST_CHECKED : BST_UNCHECKED);
   FillFlowSenseCombo();
   EnableControl(*this, IDOK, false);
   EnableControl(*this, kTableButton, false);
@@ -220,7 +220,7 @@ int CQorRouteV::LoadSettings() {
     // Without its standard sizes the route cannot be sized: that is told before anything is, and the dialog ends
     // as on Cancel.
     std::vector<std::string> notes;
-    const std::string missing = LoadStandardSizes(app->RouteIniPath, app->DefaultsPath, &notes);
+    const std::string missing = Route.LoadStandardSizes(app->RouteIniPath, app->DefaultsPath, &notes);
     if (!notes.empty()) {
       std::string text;
       for (const std::string& note : notes) text += "\n" + note;
@@ -229,26 +229,28 @@ int CQorRouteV::LoadSettings() {
     if (!missing.empty()) {
       ShowResMessage(m_hWnd, kSizeListsMissing, MB_ICONERROR, missing.c_str());
       EndDialog(IDCANCEL);
-      RelayerEntities(&AxisEntities, nullptr);
-      RelayerEntities(&RouteEntities, nullptr);
+      Route.RelayerEntities(&AxisEntities, nullptr);
+      Route.RelayerEntities(&RouteEntities, nullptr);
       return TRUE;
     }
   }
   if (!LoadPages()) return TRUE;
   TakeRouteAsRead();
   // The stored values that could not be used are told once, as the dialog first opens.
-  if (FirstShow && !UnusableValues.empty()) {
+  if (FirstShow && !Route.UnusableValues.empty()) {
     std::string text;
-    for (const std::string& note : UnusableValues) text += "\n" + note;
+    for (const std::string& note : Route.UnusableValues) text += "\n" + note;
     ShowResMessage(m_hWnd, kStoredValuesUnusable, MB_ICONWARNING, text.c_str());
   }
-  UnusableValues.clear();
+  Route.UnusableValues.clear();
   // A route read back whole (or shown again after a pick) may have every flow already: OK, the table button and the
   // other pages follow from its air terminals as the dialog opens, not only from a later pick.
-  if (!DimensionsOnly && ObjectLists.AirData.GetCount() > 0) UpdateOkState();
+  if (!Route.DimensionsOnly && Route.ObjectLists.AirData.GetCount() > 0) UpdateOkState();
   UpdateDuctNote();
   FirstShow = false;
   PickMode = 0;
+  // The section selected as the dialog opens is shown in the pages as a picked one is.
+  ShowSelectionInPages();
   return TRUE;
 }
 
@@ -257,16 +259,16 @@ void CQorRouteV::TakeRouteAsRead() {
   ApplyRoomPick();
   if (!EditMode) return;
   // The route's end terminals take the flows their sections were read with.
-  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
-    RouteSegment* section = Sections.GetAt(k);
-    if (section != nullptr && section->Terminal) section->PropagateFlow(SystemIndex);
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
+    RouteSegment* section = Route.Sections.GetAt(k);
+    if (section != nullptr && section->Terminal) section->PropagateFlow(Route.SystemIndex);
   }
   TakeReadPartLosses();
 }
 
 void CQorRouteV::LoadTypeCombo() {
   TypeCombo.ResetContent();
-  if (KindIsV) {
+  if (Route.KindIsV) {
     if (Recordset != nullptr) Recordset->EnumerateItems(kTypeGroup, &AddItemNameToCombo, &TypeCombo, 0, 0);
   } else {
     TypeCombo.SetItemData(TypeCombo.AddString(LoadResString(kPipeName)), kPipeType);
@@ -283,15 +285,17 @@ void CQorRouteV::ApplyTypeSelection(bool apply) {
     if (!text.IsEmpty()) {
       CurrentItemType = static_cast<std::int32_t>(TypeCombo.GetItemData(selected));
       if (apply) {
-        for (std::int32_t k = 0; k < Sections.GetSize(); ++k) Sections.GetAt(k)->SetPipeType(CurrentItemType);
-        RouteChanged();
+        for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k)
+          Route.Sections.GetAt(k)->SetPipeType(CurrentItemType);
+        Route.RouteChanged();
       }
     }
   }
   const bool rectangular = CurrentItemType == kRectangularType;
   EnablePositionButtons(rectangular);
   if (!rectangular) {
-    for (std::int32_t k = 0; k < Sections.GetSize(); ++k) Sections.GetAt(k)->SetPosition(1, &ObjectLists.Objects, -1);
+    for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k)
+      Route.Sections.GetAt(k)->SetPosition(1, &Route.ObjectLists.Objects, -1);
   }
 }
 
@@ -303,10 +307,10 @@ void CQorRouteV::LoadLayerCombo() {
   settingsStoreIni store;
   const std::string settings = GetSettingsPath();
   const bool opened = !settings.empty() && store.Open(settings.c_str(), "ROUTEV");
-  if (opened) LayerCombo.LoadHistory(store, KindIsV ? "LAYERV" : "LAYERT", true);
+  if (opened) LayerCombo.LoadHistory(store, Route.KindIsV ? "LAYERV" : "LAYERT", true);
   CString text;
   LayerCombo.GetWindowText(text);
-  if (text.IsEmpty()) LayerCombo.AddToHistory(LoadResString(KindIsV ? kAirLayer : kHeatingLayer), true);
+  if (text.IsEmpty()) LayerCombo.AddToHistory(LoadResString(Route.KindIsV ? kAirLayer : kHeatingLayer), true);
   LayerCombo.GetWindowText(text);
   LayerKey = static_cast<LPCSTR>(text);
 }
@@ -314,8 +318,8 @@ void CQorRouteV::LoadLayerCombo() {
 void CQorRouteV::OnCancel() {
   SavePlacement();
   EndDialog(IDCANCEL);
-  RelayerEntities(&AxisEntities, nullptr);
-  RelayerEntities(&RouteEntities, nullptr);
+  Route.RelayerEntities(&AxisEntities, nullptr);
+  Route.RelayerEntities(&RouteEntities, nullptr);
 }
 
 void CQorRouteV::OnDestroy() {
@@ -360,10 +364,10 @@ BOOL CQorRouteV::PreTranslateMessage(MSG* pMsg) {
 
 void CQorRouteV::SelectSection(std::int32_t index) {
   if (PickMode == 0) {
-    RouteSegment* segment = Sections.GetAt(index);
+    RouteSegment* segment = Route.Sections.GetAt(index);
     if (!CtrlDown) {
-      ShowNoSectionSelected();
-    } else if (segment != nullptr && !RouteInvalid && segment->Dimensions->PipeType != CurrentItemType) {
+      Route.ShowNoSectionSelected();
+    } else if (segment != nullptr && !Route.RouteInvalid && segment->Dimensions->PipeType != CurrentItemType) {
       return;
     }
     CurrentSection = index;
@@ -401,30 +405,32 @@ void CQorRouteV::OnHelp() {
 }
 
 void CQorRouteV::OnSelectAll() {
-  if (DimensionsOnly) {
+  if (Route.DimensionsOnly) {
     SelectedSections.clear();
-    for (std::int32_t k = 0; k < Sections.GetSize(); ++k) SelectedSections.push_back(k);
+    for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) SelectedSections.push_back(k);
   }
-  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) Sections.GetAt(k)->SetColor(RouteSegment::kColourSelected);
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k)
+    Route.Sections.GetAt(k)->SetColor(RouteSegment::kColourSelected);
   CurrentSection = -1;
   RepaintPreview();
   EnableControl(*this, kApplyToPath, false);
 }
 
 void CQorRouteV::OnSelectNone() {
-  if (DimensionsOnly) SelectedSections.clear();
-  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) Sections.GetAt(k)->SetColor(RouteSegment::kColourNormal);
-  ShowNoSectionSelected();  // every one is: only the notes of those shown selected go
+  if (Route.DimensionsOnly) SelectedSections.clear();
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k)
+    Route.Sections.GetAt(k)->SetColor(RouteSegment::kColourNormal);
+  Route.ShowNoSectionSelected();  // every one is: only the notes of those shown selected go
   CurrentSection = -1;
   RepaintPreview();
   EnableControl(*this, kApplyToPath, false);
 }
 
 void CQorRouteV::SetRectangularPosition(std::int32_t position) {
-  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
-    RouteSegment& segment = *Sections.GetAt(k);
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
+    RouteSegment& segment = *Route.Sections.GetAt(k);
     if (segment.Dimensions->PipeType == RouteDimensions::kRectangular) {
-      segment.SetPosition(position, &ObjectLists.Objects, kSelectedGuard);
+      segment.SetPosition(position, &Route.ObjectLists.Objects, kSelectedGuard);
     }
   }
   RepaintPreview();
@@ -435,15 +441,15 @@ void CQorRouteV::OnPosition0() { SetRectangularPosition(0); }
 void CQorRouteV::OnPosition2() { SetRectangularPosition(2); }
 
 void CQorRouteV::OnPosition1() {
-  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
-    Sections.GetAt(k)->SetPosition(1, &ObjectLists.Objects, kSelectedGuard);
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
+    Route.Sections.GetAt(k)->SetPosition(1, &Route.ObjectLists.Objects, kSelectedGuard);
   }
   RepaintPreview();
 }
 
 void CQorRouteV::OnReverseSelected() {
   for (std::int32_t index : SelectedSections) {
-    if (RouteSegment* segment = Sections.GetAt(index)) segment->Reverse();
+    if (RouteSegment* segment = Route.Sections.GetAt(index)) segment->Reverse();
   }
   RepaintPreview();
 }
@@ -459,14 +465,14 @@ bool TakeSwitch(CWnd& dialog, int id, const char* key) {
 
 }  // namespace
 
-void CQorRouteV::OnDrawDim() { DrawDim = TakeSwitch(*this, kDrawDim, "DRAW_DIM"); }
+void CQorRouteV::OnDrawDim() { Route.DrawDim = TakeSwitch(*this, kDrawDim, "DRAW_DIM"); }
 
 void CQorRouteV::OnBaseColor() {
-  BaseColor = TakeSwitch(*this, kBaseColor, "BASE_COLOR");
+  Route.BaseColor = TakeSwitch(*this, kBaseColor, "BASE_COLOR");
   RecolourSourceEntities();
 }
 
-void CQorRouteV::OnDeletePline() { DeletePline = TakeSwitch(*this, kDeletePline, "DELETE_PLINE"); }
+void CQorRouteV::OnDeletePline() { Route.DeletePline = TakeSwitch(*this, kDeletePline, "DELETE_PLINE"); }
 
 LRESULT CQorRouteV::OnQuery7101(WPARAM, LPARAM) { return 1; }
 
@@ -486,7 +492,7 @@ RoutePreviewEntity* CQorRouteV::AddPositionMarker(const Point3D& point) {
   if (Preview.m_hWnd == nullptr) return nullptr;
   // The position being made takes the next object key: the marker carries it, so a click on it picks the position.
   GLSelectPoint* marker =
-      Preview.AddSelectPoint(point, kMarkerColour, kMarkerSize, ObjectKeyCounter, kMarkerKind, false);
+      Preview.AddSelectPoint(point, kMarkerColour, kMarkerSize, Route.ObjectKeyCounter, kMarkerKind, false);
   return Preview.RouteEntity(marker);
 }
 

@@ -1,5 +1,5 @@
 // The route dialog's life cycle: the settings it starts from, Cancel, and keeping the route over a pick.
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -87,13 +87,13 @@ class QorRouteVTest : public RouteControlsTest {
 TEST_F(QorRouteVTest, AnEmptySettingsFileGivesTheDefaults) {
   TestRouteDialog dialog;
   EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
-  EXPECT_EQ(dialog.LastW, "5");
-  EXPECT_EQ(dialog.LastT, "20");
-  EXPECT_EQ(dialog.LastRo, "1.2");
-  EXPECT_EQ(dialog.LastRough, "0.15");
-  EXPECT_EQ(dialog.LastOwnQ, "300.0");
-  for (const std::string* loss : {&dialog.LastLoss1, &dialog.LastLoss2, &dialog.LastLoss3, &dialog.LastLoss4,
-                                  &dialog.LastLoss5}) {
+  EXPECT_EQ(dialog.Route.LastW, "5");
+  EXPECT_EQ(dialog.Route.LastT, "20");
+  EXPECT_EQ(dialog.Route.LastRo, "1.2");
+  EXPECT_EQ(dialog.Route.LastRough, "0.15");
+  EXPECT_EQ(dialog.Route.LastOwnQ, "300.0");
+  for (const std::string* loss : {&dialog.Route.LastLoss1, &dialog.Route.LastLoss2, &dialog.Route.LastLoss3,
+                                  &dialog.Route.LastLoss4, &dialog.Route.LastLoss5}) {
     EXPECT_EQ(*loss, "0.0");
   }
   EXPECT_EQ(dialog.LayerKey, "ROUTE_V") << "string 25";
@@ -101,7 +101,7 @@ TEST_F(QorRouteVTest, AnEmptySettingsFileGivesTheDefaults) {
   EXPECT_TRUE(dialog.appLayerEnabled);
   EXPECT_FALSE(dialog.deletePlineEnabled);
   EXPECT_EQ(dialog.NoChoiceText, "(none)");
-  EXPECT_EQ(dialog.DescFlags, 0u);
+  EXPECT_EQ(dialog.Route.DescFlags, 0u);
 }
 
 TEST_F(QorRouteVTest, AHeatingRouteReadsNoLastValuesAndDisablesTheLabelLayer) {
@@ -110,8 +110,8 @@ TEST_F(QorRouteVTest, AHeatingRouteReadsNoLastValuesAndDisablesTheLabelLayer) {
   for (const char* key : {"LAST_TT", "LAST_T", "LAST_OWNQT", "LAST_OWNQ"}) Store(key, "9");
   TestRouteDialog dialog;
   EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
-  EXPECT_NE(dialog.LastT, "9");
-  EXPECT_NE(dialog.LastOwnQ, "9");
+  EXPECT_NE(dialog.Route.LastT, "9");
+  EXPECT_NE(dialog.Route.LastOwnQ, "9");
   EXPECT_EQ(dialog.LayerKey, "ROUTE_T") << "string 49";
   EXPECT_FALSE(dialog.appLayerEnabled);
   EXPECT_TRUE(dialog.deletePlineEnabled);
@@ -123,17 +123,17 @@ TEST_F(QorRouteVTest, TheLabelOptionsAreTheBitsRead) {
   Store("DESC_CHECK5", "1");
   TestRouteDialog dialog;
   EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
-  EXPECT_EQ(dialog.DescFlags, 18u);
+  EXPECT_EQ(dialog.Route.DescFlags, 18u);
 }
 
 TEST_F(QorRouteVTest, TheSwitchesAreRememberedAsTheyChange) {
   Store("DRAW_DIM", "1");
   TestRouteDialog dialog;
-  dialog.DimensionsOnly = true;  // DELETE_PLINE is offered
+  dialog.Route.DimensionsOnly = true;  // DELETE_PLINE is offered
   EXPECT_EQ(Run(dialog, "check 1046 off\ncheck 1084\ncheck 1052\n"), 2) << driver_.TranscriptText();
-  EXPECT_FALSE(dialog.DrawDim);
-  EXPECT_TRUE(dialog.BaseColor);
-  EXPECT_TRUE(dialog.DeletePline);
+  EXPECT_FALSE(dialog.Route.DrawDim);
+  EXPECT_TRUE(dialog.Route.BaseColor);
+  EXPECT_TRUE(dialog.Route.DeletePline);
   EXPECT_EQ(Stored("DRAW_DIM"), "0");
   EXPECT_EQ(Stored("BASE_COLOR"), "1");
   EXPECT_EQ(Stored("DELETE_PLINE"), "1");
@@ -144,7 +144,7 @@ TEST_F(QorRouteVTest, CancelHandsTheAxisAndRouteEntitiesBackUnchangedAndWritesTh
   TestRouteDialog dialog;
   Export2D host{};
   host.EntMake = &EntMakeRecorded;
-  dialog.Host = &host;
+  dialog.Route.Host = &host;
   const ResbufChain axis(BuildResbufs(nullptr, 0, "LINE", 8, "AXES", -9));
   const ResbufChain label(BuildResbufs(nullptr, 0, "TEXT", 8, "LABELS", -9));
   const ResbufChain block(BuildResbufs(nullptr, 0, "INSERT", 8, "PARTS", -9));
@@ -156,14 +156,14 @@ TEST_F(QorRouteVTest, CancelHandsTheAxisAndRouteEntitiesBackUnchangedAndWritesTh
   EXPECT_EQ(gWritten, (std::vector<std::string>{"LINE on AXES", "TEXT on LABELS", "INSERT on PARTS"}));
   EXPECT_TRUE(PlacementWritten());
   EXPECT_EQ(dialog.AxisEntities.GetSize(), 0) << "freed with the window";
-  EXPECT_EQ(dialog.Sections.GetSize(), 0);
+  EXPECT_EQ(dialog.Route.Sections.GetSize(), 0);
 }
 
 TEST_F(QorRouteVTest, APickKeepsTheRouteForTheNextRunAndTheEndFreesIt) {
   RegDeleteKeyA(HKEY_CURRENT_USER, CQorRouteV::kPlacementKey);
   TestRouteDialog dialog;
-  AddSection(dialog);
-  AddSection(dialog);
+  AddSection(dialog.Route);
+  AddSection(dialog.Route);
   // The first opening selects the first section with an air input of its own; the user then picks another.
   dialog.whileOpen = [](TestRouteDialog& d) { d.SelectSection(1); };
   const ResbufChain axis(BuildResbufs(nullptr, 0, "LINE", 8, "AXES", -9));
@@ -171,7 +171,7 @@ TEST_F(QorRouteVTest, APickKeepsTheRouteForTheNextRunAndTheEndFreesIt) {
   dialog.pickOnCancel = true;
   EXPECT_EQ(Run(dialog), 4) << driver_.TranscriptText();
   EXPECT_TRUE(PlacementWritten()) << "before the pick";
-  EXPECT_EQ(dialog.Sections.GetSize(), 2);
+  EXPECT_EQ(dialog.Route.Sections.GetSize(), 2);
   EXPECT_EQ(dialog.SelectedSections, std::vector<std::int32_t>{1});
   EXPECT_EQ(dialog.AxisEntities.GetSize(), 1);
 
@@ -179,15 +179,15 @@ TEST_F(QorRouteVTest, APickKeepsTheRouteForTheNextRunAndTheEndFreesIt) {
   dialog.whileOpen = nullptr;
   EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
   EXPECT_EQ(dialog.PickMode, 0) << "the next opening applies the pick";
-  EXPECT_EQ(dialog.Sections.GetSize(), 0);
+  EXPECT_EQ(dialog.Route.Sections.GetSize(), 0);
   EXPECT_TRUE(dialog.SelectedSections.empty());
   EXPECT_EQ(dialog.AxisEntities.GetSize(), 0);
 }
 
 TEST_F(QorRouteVTest, CtrlTogglesSectionsInAndOutOfTheSelectionAndOtherKeysSelectNothing) {
   TestRouteDialog dialog;
-  for (int k = 0; k < 3; ++k) AddSection(dialog);
-  AddSection(dialog, 38);
+  for (int k = 0; k < 3; ++k) AddSection(dialog.Route);
+  AddSection(dialog.Route, 38);
   using Selection = std::vector<std::int32_t>;
   struct Seen {
     Selection selection;
@@ -229,7 +229,7 @@ TEST_F(QorRouteVTest, CtrlTogglesSectionsInAndOutOfTheSelectionAndOtherKeysSelec
 TEST_F(QorRouteVTest, SelectAllAndNoneRebuildTheSelectionOfAHeatingRoute) {
   routeApp.KindIsV = false;
   TestRouteDialog dialog;
-  for (int k = 0; k < 3; ++k) AddSection(dialog);
+  for (int k = 0; k < 3; ++k) AddSection(dialog.Route);
   std::vector<std::vector<std::int32_t>> seen;
   dialog.whileOpen = [&seen](TestRouteDialog& d) { seen.push_back(d.SelectedSections); };
   EXPECT_EQ(Run(dialog, "click 1037\n"), 2) << driver_.TranscriptText();
@@ -283,7 +283,7 @@ TEST_F(QorRouteVTest, AHeatingRouteHasThePipeTypeAlone) {
 
 TEST_F(QorRouteVTest, TheDialogIsItsDesignsWindowSide) {
   TestRouteDialog dialog;
-  EXPECT_EQ(dialog.Hooks, static_cast<RouteDialogHooks*>(&dialog));
+  EXPECT_EQ(dialog.Route.Hooks, static_cast<RouteDialogHooks*>(&dialog));
   EXPECT_EQ(dialog.AddPositionMarker(Point3D{}), nullptr) << "no preview without a window";
   EXPECT_EQ(dialog.LossPage(), nullptr);
 }

@@ -11,7 +11,7 @@
 #include "host_api/decimal_text.h"
 #include "page_controls.h"
 #include "route/desc_dialog.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_dialog_values.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
@@ -71,7 +71,7 @@ CPropertyPage* CQorRouteV::Page(int index) const {
 bool CQorRouteV::InsertTab(int index) {
   if (TabControl.m_hWnd == nullptr || index < kPageQ || index > kPageLoss) return false;
   std::string title;
-  if (index == kPageDim && DimensionsOnly) {
+  if (index == kPageDim && Route.DimensionsOnly) {
     const qor::res::DialogTemplate* page =
         qor::win::FindDialogTemplate(AfxGetResourceHandle(), MAKEINTRESOURCEA(CTabDim::kTemplateId));
     if (page != nullptr) title = page->caption;
@@ -137,12 +137,12 @@ void CQorRouteV::ShowPage(int index) {
     if (page != nullptr && page->m_hWnd != nullptr && k != index) page->ShowWindow(SW_HIDE);
   }
   if (CPropertyPage* page = Page(index); page != nullptr && page->m_hWnd != nullptr) page->ShowWindow(SW_SHOW);
-  if (index == kPageLoss && lossTotalsWaiting_) ShowLossTotals(Sections.GetAt(lossTotalsSection_));
+  if (index == kPageLoss && lossTotalsWaiting_) ShowLossTotals(Route.Sections.GetAt(lossTotalsSection_));
 }
 
 void CQorRouteV::OnTabSelChange(NMHDR*, LRESULT* result) {
   // A dimensions-only route has the dimensions page alone, on the first tab.
-  ShowPage(DimensionsOnly ? kPageDim : TabControl.GetCurSel());
+  ShowPage(Route.DimensionsOnly ? kPageDim : TabControl.GetCurSel());
   if (result != nullptr) *result = 0;
 }
 
@@ -151,7 +151,7 @@ void CQorRouteV::PlacePages() {
   for (int k = kPageQ; k <= kPageLoss; ++k) {
     if (CPropertyPage* page = Page(k); page != nullptr && page->m_hWnd != nullptr) PlacePage(*page);
   }
-  ShowPage(DimensionsOnly ? kPageDim : TabControl.GetCurSel());
+  ShowPage(Route.DimensionsOnly ? kPageDim : TabControl.GetCurSel());
 }
 
 void CQorRouteV::DestroyPages() {
@@ -165,13 +165,13 @@ void CQorRouteV::DestroyPages() {
 }
 
 bool CQorRouteV::LoadPages() {
-  const int first = DimensionsOnly ? kPageDim : kPageQ;
+  const int first = Route.DimensionsOnly ? kPageDim : kPageQ;
   if (TabControl.m_hWnd != nullptr && TabControl.GetItemCount() == 0 && !InsertTab(first)) {
     ShowMessageBox(m_hWnd, kPagesFailed, MB_ICONERROR);
     EndDialog(IDCANCEL);
     // The command ends its change bracket after this: the entities read for the route go back as on Cancel.
-    RelayerEntities(&AxisEntities, nullptr);
-    RelayerEntities(&RouteEntities, nullptr);
+    Route.RelayerEntities(&AxisEntities, nullptr);
+    Route.RelayerEntities(&RouteEntities, nullptr);
     return false;
   }
   TabControl.SetCurSel(0);
@@ -184,7 +184,7 @@ void CQorRouteV::FillFlowSenseCombo() {
   if (SystemCombo.GetCount() == 0) {
     for (UINT name : kFlowSenseNames) SystemCombo.AddString(LoadResString(name));
   }
-  SystemCombo.SetCurSel(SystemIndex);
+  SystemCombo.SetCurSel(Route.SystemIndex);
 }
 
 void CQorRouteV::UpdateOkState() {
@@ -194,12 +194,12 @@ void CQorRouteV::UpdateOkState() {
   };
   // From the record missing its flow the last time to the end, then from the start up to it: the first one missing
   // its flow stops the walk, and is where the next one starts.
-  const NodeList* start = missingFlow_ != nullptr ? missingFlow_ : ObjectLists.AirData.GetHead();
+  const NodeList* start = missingFlow_ != nullptr ? missingFlow_ : Route.ObjectLists.AirData.GetHead();
   missingFlow_ = nullptr;
   for (const NodeList* node = start; node != nullptr && missingFlow_ == nullptr; node = node->GetNext()) {
     if (missing(node)) missingFlow_ = node;
   }
-  for (const NodeList* node = ObjectLists.AirData.GetHead(); node != start && missingFlow_ == nullptr;
+  for (const NodeList* node = Route.ObjectLists.AirData.GetHead(); node != start && missingFlow_ == nullptr;
        node = node->GetNext()) {
     if (missing(node)) missingFlow_ = node;
   }
@@ -213,7 +213,7 @@ void CQorRouteV::UpdateOkState() {
   EnableItem(*this, IDOK, complete);
   EnableItem(*this, kTableButton, complete);
   if (PageDim && PageDim->m_hWnd != nullptr) {
-    EnableItem(*PageDim, CTabDim::kFittingPositions, complete && ObjectLists.Objects.GetCount() == 0);
+    EnableItem(*PageDim, CTabDim::kFittingPositions, complete && Route.ObjectLists.Objects.GetCount() == 0);
   }
 }
 
@@ -240,7 +240,7 @@ void CQorRouteV::SelectionToPageQ() {
   int mask = 0;
   int common = RouteAirData::kNoMethod;
   for (std::int32_t index : SelectedSections) {
-    const RouteSegment* section = Sections.GetAt(index);
+    const RouteSegment* section = Route.Sections.GetAt(index);
     if (section == nullptr || !section->Air || section->Air->FlowMethod == RouteAirData::kContinued) continue;
     const RouteAirData& air = *section->Air.Get();
     methods.Add(std::to_string(air.FlowMethod));
@@ -300,12 +300,12 @@ void CQorRouteV::SelectionToPageDim() {
   int sideFlags = 0;
   int counted = 0;
   for (std::int32_t index : SelectedSections) {
-    const RouteSegment* section = Sections.GetAt(index);
+    const RouteSegment* section = Route.Sections.GetAt(index);
     if (section == nullptr) continue;
     ++counted;
     const RouteDimensions& dimensions = *section->Dimensions;
     pipeMask |= dimensions.PipeType == RouteDimensions::kRectangular ? 1 : 2;
-    if (DimensionsOnly) {
+    if (Route.DimensionsOnly) {
       if (dimensions.PipeType == RouteDimensions::kRectangular) {
         widths.Add(section->GetWidth(RouteDimensions::kChosen));
         heights.Add(section->GetHeight(RouteDimensions::kChosen));
@@ -322,7 +322,7 @@ void CQorRouteV::SelectionToPageDim() {
   if (counted == 0) return;
   widths.ShowIn(*this, page.WidthCombo, page.WidthText);
   heights.ShowIn(*this, page.HeightCombo, page.HeightText);
-  if (DimensionsOnly) {
+  if (Route.DimensionsOnly) {
     diameters.ShowIn(*this, page.DiameterCombo, page.DiamText);
     page.ShowSideControls(true, pipeMask);
     return;
@@ -349,7 +349,7 @@ void CQorRouteV::SelectionToPageLoss() {
   Distinct roughness;
   Distinct lossPerMetre;
   for (std::int32_t index : SelectedSections) {
-    if (const RouteSegment* section = Sections.GetAt(index)) {
+    if (const RouteSegment* section = Route.Sections.GetAt(index)) {
       roughness.Add(section->GetRoughness());
       lossPerMetre.Add(section->GetLossPerMetre());
     }
@@ -367,9 +367,9 @@ void CQorRouteV::SelectionToPageLoss() {
 
 void CQorRouteV::SectionToPage(RouteSegment& section) {
   // The route model works out the section's values; the page only shows them.
-  SectionChanged(section);
-  UpdateSectionValues();
-  if (DimensionsOnly || !PageDim || PageDim->m_hWnd == nullptr) return;
+  Route.SectionChanged(section);
+  Route.UpdateSectionValues();
+  if (Route.DimensionsOnly || !PageDim || PageDim->m_hWnd == nullptr) return;
   CTabDim& page = *PageDim;
   if (CurrentTab != kPageDim) return;
   const bool selected =
@@ -389,7 +389,7 @@ void CQorRouteV::SectionToPage(RouteSegment& section) {
 }
 
 void CQorRouteV::RefreshSectionInPages(RouteSegment& section) {
-  if (DimensionsOnly) return;
+  if (Route.DimensionsOnly) return;
   if (PageQ && PageQ->m_hWnd != nullptr) PageQ->ShowFlow(section);
   if (PageDim && PageDim->m_hWnd != nullptr) PageDim->SyncSectionSide(section);
   SectionToPage(section);
@@ -397,30 +397,30 @@ void CQorRouteV::RefreshSectionInPages(RouteSegment& section) {
 }
 
 void CQorRouteV::SectionsToPages() {
-  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
     if (k == CurrentSection) continue;
-    SectionToPage(*Sections.GetAt(k));
+    SectionToPage(*Route.Sections.GetAt(k));
   }
-  RouteSegment* current = Sections.GetAt(CurrentSection);
+  RouteSegment* current = Route.Sections.GetAt(CurrentSection);
   if (current != nullptr) SectionToPage(*current);
   ShowLossTotals(current);
 }
 
 void CQorRouteV::ShowLossTotals(RouteSegment* section) {
   if (LossPage() == nullptr || CurrentTab != kPageLoss) {
-    UpdateSectionValues();
+    Route.UpdateSectionValues();
     lossTotalsWaiting_ = LossPage() != nullptr;
     lossTotalsSection_ = section != nullptr ? section->Index : -1;
     return;
   }
   lossTotalsWaiting_ = false;
-  UpdateRouteValues();
-  FillLossTotals(section);
+  Route.UpdateRouteValues();
+  Route.FillLossTotals(section);
 }
 
 void CQorRouteV::ShowSelectionInPages() {
-  if (PickMode != 0 || RouteInvalid || SelectedSections.empty()) return;
-  RouteSegment* shown = Sections.GetAt(SelectedSections.back());
+  if (PickMode != 0 || Route.RouteInvalid || SelectedSections.empty()) return;
+  RouteSegment* shown = Route.Sections.GetAt(SelectedSections.back());
   if (shown == nullptr) return;
   ShowSectionType(*shown);
   RefreshSectionInPages(*shown);
@@ -441,41 +441,49 @@ void CQorRouteV::ApplyFlowMethod(int method) {
   // Kept with the command's settings, whose commit tells the user of a failure (RouteSettingsOnce).
   static_cast<void>(WriteRouteSetting("LAST_QBY", std::to_string(method).c_str()));
   for (std::int32_t index : SelectedSections) {
-    RouteSegment* section = Sections.GetAt(index);
+    RouteSegment* section = Route.Sections.GetAt(index);
     if (section == nullptr || !section->Air || section->Air->FlowMethod == RouteAirData::kContinued) continue;
-    section->SetFlowMethod(SystemIndex, method);
+    section->SetFlowMethod(Route.SystemIndex, method);
     RefreshSectionInPages(*section);
   }
   RepaintPreview();
 }
 
+void CQorRouteV::TakeShownFlowMethod(RouteSegment& section) {
+  if (!section.Air || section.Air->FlowMethod != RouteAirData::kNoMethod || !PageQ) return;
+  const int shown = PageQ->MethodIndex;
+  if (shown >= RouteAirData::kRoom && shown <= RouteAirData::kOwnFlow) section.Air->FlowMethod = shown;
+}
+
 void CQorRouteV::ApplyPageDefaults() {
   if (!PageDim) return;
-  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
-    RouteSegment& section = *Sections.GetAt(k);
-    if (DimensionsOnly) {
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
+    RouteSegment& section = *Route.Sections.GetAt(k);
+    if (Route.DimensionsOnly) {
       PageDim->ApplyToSection(section);
     } else {
-      section.Dimensions->FixedSide = section.Dimensions->PipeType == RouteDimensions::kRectangular ? LastAorB : 2;
+      section.Dimensions->FixedSide =
+          section.Dimensions->PipeType == RouteDimensions::kRectangular ? Route.LastAorB : 2;
       if (section.Dimensions->FixedSide == RouteDimensions::kWidthGiven) ApplyComboValue(PageDim->WidthCombo, &section, "LAST_WIDTH", nullptr);
       if (section.Dimensions->FixedSide == RouteDimensions::kHeightGiven) {
         ApplyComboValue(PageDim->HeightCombo, &section, "LAST_HEIGHT", nullptr);
       }
-      if (section.Dimensions->FixedSide == RouteDimensions::kDiameterGiven) section.ApplyDimensionText(LastW, RouteDimensions::kComputed);
+      if (section.Dimensions->FixedSide == RouteDimensions::kDiameterGiven)
+        section.ApplyDimensionText(Route.LastW, RouteDimensions::kComputed);
     }
-    section.SetRoughness(LastRough.c_str());
+    section.SetRoughness(Route.LastRough.c_str());
   }
-  RouteChanged();
-  UpdateSectionValues();
+  Route.RouteChanged();
+  Route.UpdateSectionValues();
   RepaintPreview();
 }
 
 void CQorRouteV::CollectRunsOfCurrent(std::vector<std::vector<std::int32_t>>& runs) {
-  const bool invalid = RouteInvalid;
-  const bool passed = CheckRouteGeometry(false) == 1 && !RouteInvalid && CheckSegments() == 1;
-  RouteInvalid = invalid;
+  const bool invalid = Route.RouteInvalid;
+  const bool passed = Route.CheckRouteGeometry(false) == 1 && !Route.RouteInvalid && Route.CheckSegments() == 1;
+  Route.RouteInvalid = invalid;
   if (!passed) return;
-  for (const std::vector<std::int32_t>& run : SectionGroups) {
+  for (const std::vector<std::int32_t>& run : Route.SectionGroups) {
     if (std::find(run.begin(), run.end(), CurrentSection) != run.end()) runs.push_back(run);
   }
 }
@@ -499,7 +507,8 @@ CString CQorRouteV::PageValue(const char* key) const {
   const struct {
     const char* key;
     const std::string& text;
-  } dialogTexts[] = {{"LAST_W", LastW}, {"LAST_T", LastT}, {"LAST_RO", LastRo}, {"LAST_OWNQ", LastOwnQ}};
+  } dialogTexts[] = {
+      {"LAST_W", Route.LastW}, {"LAST_T", Route.LastT}, {"LAST_RO", Route.LastRo}, {"LAST_OWNQ", Route.LastOwnQ}};
   for (const auto& entry : dialogTexts) {
     if (SameKey(key, entry.key)) return entry.text.c_str();
   }
@@ -552,9 +561,10 @@ bool CQorRouteV::RejectLastValue(CWnd& control, const char* key) {
 }
 
 CString CQorRouteV::EditValue(const char* key) const {
-  if (SameKey(key, "LAST_OWNQ")) return PageQ ? PageQ->OwnFlowText : CString(LastOwnQ.c_str());
+  if (SameKey(key, "LAST_OWNQ")) return PageQ ? PageQ->OwnFlowText : CString(Route.LastOwnQ.c_str());
   if (strncasecmp(key, "LAST_LOSS", 9) == 0) {
-    const std::string* losses[] = {&LastLoss1, &LastLoss2, &LastLoss3, &LastLoss4, &LastLoss5};
+    const std::string* losses[] = {&Route.LastLoss1, &Route.LastLoss2, &Route.LastLoss3, &Route.LastLoss4,
+                                   &Route.LastLoss5};
     const int number = key[9] - '1';
     return number >= 0 && number < 5 && key[10] == '\0' ? CString(losses[number]->c_str()) : CString();
   }
@@ -596,16 +606,16 @@ bool CQorRouteV::RejectOutsideDomain(CWnd& control, const CString& previous, con
 
 void CQorRouteV::OnRouteKindChange() {
   const int selected = SystemCombo.GetCurSel();
-  if (selected < 0 || selected == SystemIndex) return;
+  if (selected < 0 || selected == Route.SystemIndex) return;
   // The sums that wait are worked out in the sense they were carried in, before the sections turn round.
-  SettleFlows();
-  SystemIndex = selected;
-  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
-    RouteSegment& section = *Sections.GetAt(k);
+  Route.SettleFlows();
+  Route.SystemIndex = selected;
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
+    RouteSegment& section = *Route.Sections.GetAt(k);
     section.Reverse();
     const std::int32_t position = section.Dimensions->Position;
-    if (position == 0 || position == 2) section.SetPosition(position, &ObjectLists.Objects, -1);
-    if (DimensionsOnly) continue;
+    if (position == 0 || position == 2) section.SetPosition(position, &Route.ObjectLists.Objects, -1);
+    if (Route.DimensionsOnly) continue;
     for (RouteAirData* terminal : {section.Air.Get(), section.Terminal.Get()}) {
       if (terminal == nullptr) continue;
       if (terminal->Entity != nullptr) {
@@ -617,9 +627,9 @@ void CQorRouteV::OnRouteKindChange() {
     if (section.Air) section.Air->SetFlow(0.0);
   }
   for (std::int32_t index : SelectedSections) {
-    if (RouteSegment* section = Sections.GetAt(index)) RefreshSectionInPages(*section);
+    if (RouteSegment* section = Route.Sections.GetAt(index)) RefreshSectionInPages(*section);
   }
-  CheckSegments();
+  Route.CheckSegments();
   RebuildPreview();
   OnSelectNone();
 }
@@ -631,9 +641,9 @@ void CQorRouteV::OnTypeChange() {
 }
 
 void CQorRouteV::OnDescSettings() {
-  CDescDlg settings(this, LastPrefix);
-  settings.Flags = DescFlags;
-  if (settings.DoModal() == IDOK) DescFlags = settings.Flags;
+  CDescDlg settings(this, Route.LastPrefix);
+  settings.Flags = Route.DescFlags;
+  if (settings.DoModal() == IDOK) Route.DescFlags = settings.Flags;
 }
 
 void CQorRouteV::OnAppLayerFocus() {
@@ -655,8 +665,8 @@ void CQorRouteV::OnDivideChange() { OnValueChanged(6, nullptr); }
 void CQorRouteV::RequestRoomPick(int mode) {
   PickMode = mode;
   UpdateData(TRUE);
-  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
-    RouteSegment& section = *Sections.GetAt(k);
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
+    RouteSegment& section = *Route.Sections.GetAt(k);
     section.CurrentAxis(section.RouteStart, section.RouteEnd);
   }
   SavePlacement();
@@ -672,10 +682,10 @@ void CQorRouteV::ApplyRoomPick() {
   const int field = PickMode == 1 ? 5 : 6;
   const std::string& value = PickMode == 1 ? LastRoomA : LastRoomH;
   for (std::int32_t index : SelectedSections) {
-    RouteSegment* section = Sections.GetAt(index);
+    RouteSegment* section = Route.Sections.GetAt(index);
     if (section == nullptr) continue;
     section->SetAirText(field, value.c_str());
-    if (section->Air) section->SetFlowMethod(SystemIndex, section->Air->FlowMethod);
+    if (section->Air) section->SetFlowMethod(Route.SystemIndex, section->Air->FlowMethod);
     section->SetColor(RouteSegment::kColourSelected);
   }
 }

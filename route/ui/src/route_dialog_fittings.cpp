@@ -9,7 +9,7 @@
 #include "route/item_select_dialog.h"
 #include "route/number_text.h"
 #include "route/part_placement.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
 #include "route/route_part.h"
@@ -68,45 +68,46 @@ double Parameter(const resbuf_16* itemData, const std::string& name) {
 
 void CQorRouteV::OnSelectionChanged(std::int32_t index) {
   const std::int32_t key = index + 1;
-  if (key >= 1 && key <= Sections.GetSize()) {
+  if (key >= 1 && key <= Route.Sections.GetSize()) {
     if (key - 1 == CurrentSection) return;
     SelectSection(key - 1);
   } else if (key >= kFirstPartKey) {
-    auto* part = dynamic_cast<RoutePart*>(FindRouteObject(key, &ObjectLists.Parts));
+    auto* part = dynamic_cast<RoutePart*>(FindRouteObject(key, &Route.ObjectLists.Parts));
     if (part != nullptr) {
-      if (!PartIsFree(*part, ObjectLists.Objects)) {
+      if (!PartIsFree(*part, Route.ObjectLists.Objects)) {
         if (ShowResMessage(m_hWnd, kPartInUse, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-        RemoveAttachedItems(*part);
+        Route.RemoveAttachedItems(*part);
       }
       CItemSelectDlg picker(this, Recordset, part->TypeCode, true);
       picker.roundOnly = IsRoundDuctId(part->ItemId) ? 1 : 0;
       int choice = part->RecordId;
       if (picker.CollectFittingItems(part->GetTypeMatch(), choice, true) == 1) choice = static_cast<int>(picker.DoModal());
       if (choice == CItemSelectDlg::kNoFitting) {
-        TakeItemOffRoute(*part, true, true);
+        Route.TakeItemOffRoute(*part, true, true);
       } else if (choice > CItemSelectDlg::kChosen) {
         RouteObject* position = part->Position;
         // A part that stands on no position faces back along its own X axis, as it was made.
         Vector3D facing(-part->Direction.x, -part->Direction.y, 0.0);
         if (facing.Length() > 0.0) facing.Normalize();
         Point3D point = part->StartPoint;
-        if (position != nullptr) GetFittingPlacement(*position, facing, point);
+        if (position != nullptr) Route.GetFittingPlacement(*position, facing, point);
         const std::int32_t positionKey = position != nullptr ? position->Key : 0;
         if (InsertFitting(part, positionKey, part->SegmentIndex, choice - CItemSelectDlg::kChosen,
                           picker.definitionIndex, facing, point, part->TypeCode) == -1) {
-          if (RouteObject* object = FindRouteObject(positionKey, &ObjectLists.Objects); object && object->Entity) {
+          if (RouteObject* object = FindRouteObject(positionKey, &Route.ObjectLists.Objects);
+              object && object->Entity) {
             object->Entity->SetHidden(false);
           }
         }
       }
     }
-  } else if (RouteObject* object = FindRouteObject(key, &ObjectLists.Objects); object != nullptr) {
+  } else if (RouteObject* object = FindRouteObject(key, &Route.ObjectLists.Objects); object != nullptr) {
     const std::int32_t kind = object->TypeCode;
     if (kind != 0) {
       CItemSelectDlg picker(this, Recordset, kind, false);
-      if (kind == kNodeStraight && EditMode && object->Key < AutoPositionCount) {
+      if (kind == RouteDesign::kNodeStraight && EditMode && object->Key < Route.AutoPositionCount) {
         // A joint read from the drawing: a rectangular section may go on round, never a round one rectangular.
-        const RouteSegment* segment = Sections.GetAt(object->SegmentIndex);
+        const RouteSegment* segment = Route.Sections.GetAt(object->SegmentIndex);
         if (segment == nullptr) return;
         if (segment->Next.GetSize() == 1) {
           const std::int32_t here = segment->Dimensions->PipeType;
@@ -125,10 +126,10 @@ void CQorRouteV::OnSelectionChanged(std::int32_t index) {
       if (choice > CItemSelectDlg::kChosen) {
         Vector3D facing = Vector3D::XAxis;
         Point3D point;
-        GetFittingPlacement(*object, facing, point);
+        Route.GetFittingPlacement(*object, facing, point);
         if (InsertFitting(nullptr, key, object->SegmentIndex, choice - CItemSelectDlg::kChosen,
                           picker.definitionIndex, facing, point, kind) == 1) {
-          if (RouteObject* placed = FindRouteObject(key, &ObjectLists.Objects); placed && placed->Entity) {
+          if (RouteObject* placed = FindRouteObject(key, &Route.ObjectLists.Objects); placed && placed->Entity) {
             placed->Entity->SetHidden(true);
             placed->HideValue = 1;
           }
@@ -136,11 +137,11 @@ void CQorRouteV::OnSelectionChanged(std::int32_t index) {
       }
     }
   }
-  const bool noParts = ObjectLists.Parts.GetCount() == 0;
+  const bool noParts = Route.ObjectLists.Parts.GetCount() == 0;
   EnablePositionButtons(noParts && CurrentItemType == kRectangular);
   UpdateDuctNote();
   RepaintPreview();
-  if (DimensionsOnly) {
+  if (Route.DimensionsOnly) {
     if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow(noParts ? FALSE : TRUE);
   }
 }
@@ -162,9 +163,10 @@ int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t se
 
   // A straight duct at a joint lies on the section beyond it: a duct of another family than that section's would
   // leave the section with a part it cannot have.
-  if (const RouteObject* position = FindRouteObject(key, &ObjectLists.Objects); type == kStraightDuct && position) {
-    if (RouteSegment* beyond = SectionBeyondJoint(segmentIndex, position->Side, kind)) {
-      BuildFamilyFilter(*beyond);
+  if (const RouteObject* position = FindRouteObject(key, &Route.ObjectLists.Objects);
+      type == RouteDesign::kStraightDuct && position) {
+    if (RouteSegment* beyond = Route.SectionBeyondJoint(segmentIndex, position->Side, kind)) {
+      Route.BuildFamilyFilter(*beyond);
       const std::string& family = beyond->Dimensions->TypeMatch;
       if (family != position->GetTypeMatch()) {
         const std::string families = position->GetTypeMatch() + " / " + family;
@@ -175,15 +177,14 @@ int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t se
   }
 
   // The part's parameters for this position.
-  RouteSegment* segment = Sections.GetAt(segmentIndex);
-  Parameters = std::make_unique<PartList>(Recordset, Context());
+  RouteSegment* segment = Route.Sections.GetAt(segmentIndex);
+  Parameters = std::make_unique<PartList>(Recordset, Route.Context());
   CString division;
   if (DivideCombo.m_hWnd != nullptr) DivideCombo.GetWindowText(division);
-  const int collected =
-      CollectPartParameters(*Parameters, Recordset, key, segmentIndex, request.side, request.pipeType,
-                            request.typeMatch, request.connections, request.itemId, static_cast<LPCSTR>(division),
-                            &request.signY);
-  if (collected == kPartValuesNotStored) {
+  const int collected = Route.CollectPartParameters(*Parameters, Recordset, key, segmentIndex, request.side,
+                                                    request.pipeType, request.typeMatch, request.connections,
+                                                    request.itemId, static_cast<LPCSTR>(division), &request.signY);
+  if (collected == RouteDesign::kPartValuesNotStored) {
     ShowResMessage(m_hWnd, kPartValuesNotKept, MB_ICONERROR, Parameters->LastUsedPath(request.itemId).c_str());
     return 0;
   }
@@ -212,7 +213,7 @@ int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t se
     // The wizard's dialog takes whole drawing units per metre (its interface is the outside library's).
     result = wizard->ShowDialog(m_hWnd, Recordset, definition, &returned.entities, &returned.itemData, options,
                                 static_cast<int>(sizeof kDialogOptions),
-                                static_cast<int>(std::lround(UnitsPerMetre())), insertion, 0, 0, 0, 0, 0, 0, 0);
+                                static_cast<int>(std::lround(Route.UnitsPerMetre())), insertion, 0, 0, 0, 0, 0, 0, 0);
     if (returned.entities == nullptr) result = 2;
     wizard->SetData(0, 0, 0);
     entities = CopyChain(returned.entities);
@@ -225,13 +226,13 @@ int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t se
   }
 
   if (part != nullptr) {
-    TakeItemOffRoute(*part, true, false);
+    Route.TakeItemOffRoute(*part, true, false);
     part = nullptr;
-    GetFittingPlacementByKey(key, facing, point, &ObjectLists.Objects);
+    Route.GetFittingPlacementByKey(key, facing, point, &Route.ObjectLists.Objects);
   }
 
   // A branch fitting on a position gives the position the size it has at "A".
-  RouteObject* position = FindRouteObject(key, &ObjectLists.Objects);
+  RouteObject* position = FindRouteObject(key, &Route.ObjectLists.Objects);
   if (type == kBranchType && position != nullptr) {
     std::string size;
     const std::string name = ConnectionParameterName(request.connections, "A", request.pipeType, 0);
@@ -241,19 +242,19 @@ int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t se
       } else {
         position->SetDiameterText(size);
       }
-      GetFittingPlacementByKey(key, facing, point, &ObjectLists.Objects);
+      Route.GetFittingPlacementByKey(key, facing, point, &Route.ObjectLists.Objects);
     }
   }
 
   // At an open end a part stands in the route with its "A" the route's open end, facing out of it; an end piece
   // (drawn mirrored) faces into the route with its "A" instead. A part that is not aligned by its ends there stands
   // off the end by half its "B" size and faces the other way round.
-  if (kind == kNodeOpenEnd) {
+  if (kind == RouteDesign::kNodeOpenEnd) {
     const bool standsOff = SkipsEndAlignment(kind, type, request.itemId);
     if (standsOff) {
-      const double half = Parameter(itemData.get(), ConnectionParameterName(request.connections, "B",
-                                                                             request.pipeType, 0)) /
-                          2.0 * UnitsPerMetre() * 0.001;
+      const double half =
+          Parameter(itemData.get(), ConnectionParameterName(request.connections, "B", request.pipeType, 0)) / 2.0 *
+          Route.UnitsPerMetre() * 0.001;
       point.x += facing.x * half;
       point.y += facing.y * half;
     }
@@ -277,12 +278,12 @@ int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t se
   const std::int32_t partKey = PartKeyCounter;
   int placed = PlacePart(request);
   if (placed == 1) {
-    if (auto* made = dynamic_cast<RoutePart*>(FindRouteObject(partKey, &ObjectLists.Parts))) {
+    if (auto* made = dynamic_cast<RoutePart*>(FindRouteObject(partKey, &Route.ObjectLists.Parts))) {
       // A part whose data lack the value its loss is booked by does not stand: the route would go on without it.
-      if (segment != nullptr && !AddPartLoss(*made, segment, itemData.get(), request.itemId, type)) {
+      if (segment != nullptr && !Route.AddPartLoss(*made, segment, itemData.get(), request.itemId, type)) {
         const std::string missing =
-            std::string(type == kStraightDuct ? "\"L\"" : "\"VO\"") + " (" + request.itemId + ")";
-        TakeItemOffRoute(*made, true, true);
+            std::string(type == RouteDesign::kStraightDuct ? "\"L\"" : "\"VO\"") + " (" + request.itemId + ")";
+        Route.TakeItemOffRoute(*made, true, true);
         ShowResMessage(m_hWnd, kPartValueMissing, MB_ICONEXCLAMATION, missing.c_str());
         placed = 0;
       }
@@ -310,7 +311,7 @@ int CQorRouteV::PlacePart(PartPlacement& request) {
   // The part's orienting connections laid onto the segments there.
   Vector3D offset;
   Vector3D shift;
-  RouteObject* position = FindRouteObject(request.positionKey, &ObjectLists.Objects);
+  RouteObject* position = FindRouteObject(request.positionKey, &Route.ObjectLists.Objects);
   const char* second = nullptr;
   switch (request.type) {
     case kBendType:
@@ -320,7 +321,7 @@ int CQorRouteV::PlacePart(PartPlacement& request) {
       if (!SkipsEndAlignment(request.nodeKind, request.type, request.itemId)) second = "B";
       break;
     case kTransitionType:
-      if (request.positionKey < AutoPositionCount && request.nodeKind != kNodeOpenEnd) second = "B";
+      if (request.positionKey < Route.AutoPositionCount && request.nodeKind != RouteDesign::kNodeOpenEnd) second = "B";
       break;
     case 3459:
     case 1073807489:
@@ -331,8 +332,8 @@ int CQorRouteV::PlacePart(PartPlacement& request) {
       break;
   }
   if (second != nullptr) {
-    AlignPartToRoute(request.type, request.segmentIndex, request.connections, "A", second, request.signX,
-                     request.signY, offset, shift, request.side);
+    Route.AlignPartToRoute(request.type, request.segmentIndex, request.connections, "A", second, request.signX,
+                           request.signY, offset, shift, request.side);
     // A fitting with two branches mirrored about its run (its branches exchanged) takes the offset mirrored with
     // it: the node, where the run meets the first branch's axis, stays where it is along the run.
     if ((request.type == 3459 || request.type == 1073807489) && request.signY == -1.0) offset.y = -offset.y;
@@ -360,13 +361,13 @@ int CQorRouteV::PlacePart(PartPlacement& request) {
   part.Key = PartKeyCounter;
   part.ItemId = request.itemId;
   part.RecordId = request.recordId;
-  const double k = UnitsPerMetre() * 0.001;
+  const double k = Route.UnitsPerMetre() * 0.001;
   part.Placement = PartPlacementMatrix(k, angle);
   part.Direction = Vector3D(1.0, 0.0, 0.0);
   part.Direction.Transform(part.Placement);
   part.TypeCode = request.nodeKind;
   part.InsertionConnection = request.insertionConnection;
-  part.OwnerList = &ObjectLists.Objects;
+  part.OwnerList = &Route.ObjectLists.Objects;
   part.DefinitionChain = CopyChain(request.partChain);
   part.DataChain = CopyChain(request.itemData);
   part.ConnectionVariant = request.connectionVariant;
@@ -387,13 +388,13 @@ int CQorRouteV::PlacePart(PartPlacement& request) {
                                            request.type, request.segmentIndex, part.MirrorMatrix, true);
   if (result != 1) {
     // The part does not stand: the sections get back what it took of them; its connection positions go with it.
-    GiveBackPartReach(part);
+    Route.GiveBackPartReach(part);
   } else {
     Preview.LineWidth = 1.0f;
     if (Preview.GetScene() != nullptr) {
       Preview.AddEntitiesMirrored(part, part.DefinitionChain.get(), part.Key, kPartColour);
     }
-    ObjectLists.Parts.AddTail(std::move(made));
+    Route.ObjectLists.Parts.AddTail(std::move(made));
     part.MoveBy(part.Displacement);
     part.Displacement = Vector3D();
   }

@@ -13,7 +13,7 @@
 #include "route/number_text.h"
 #include "route/part_connections.h"
 #include "route/part_wizard_library.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/resbuf_chain.h"
 #include "route/route_item.h"
 #include "route/route_module_app.h"
@@ -101,19 +101,19 @@ const PartWizardLibrary* CQorRouteV::ActiveWizard() const {
 
 void CQorRouteV::PlaceStraightDuct(RouteObject& object) {
   const PartWizardLibrary* wizard = ActiveWizard();
-  RouteSegment* section = Sections.GetAt(object.SegmentIndex);
-  const double tolerance = Context().VectorTolerance.equalVector();
+  RouteSegment* section = Route.Sections.GetAt(object.SegmentIndex);
+  const double tolerance = Route.Context().VectorTolerance.equalVector();
   if (wizard == nullptr || section == nullptr) return;
   // Every duct of a section is of the section's family, whatever part the object was continued from.
-  BuildFamilyFilter(*section);
+  Route.BuildFamilyFilter(*section);
   const std::string& family = section->Dimensions->TypeMatch;
   char filter[512];
   std::snprintf(filter, sizeof filter, "ID LIKE %s AND (Type=%d)", QuotedPattern(family).c_str(),
                 kStraightDuctType);
   if (!GoToFirst(Recordset, filter)) {
     std::vector<bool>& sections = MissingStraightDucts[family];
-    sections.resize(static_cast<std::size_t>(std::max<std::int32_t>(Sections.GetSize(), 0)), false);
-    if (object.SegmentIndex >= 0 && object.SegmentIndex < Sections.GetSize()) {
+    sections.resize(static_cast<std::size_t>(std::max<std::int32_t>(Route.Sections.GetSize(), 0)), false);
+    if (object.SegmentIndex >= 0 && object.SegmentIndex < Route.Sections.GetSize()) {
       sections[static_cast<std::size_t>(object.SegmentIndex)] = true;
     }
     return;
@@ -124,9 +124,9 @@ void CQorRouteV::PlaceStraightDuct(RouteObject& object) {
   // The division is typed in millimetres; the section's length is in drawing units.
   CString divisionText;
   if (DivideCombo.m_hWnd != nullptr) DivideCombo.GetWindowText(divisionText);
-  const double division = TextToDouble(static_cast<LPCSTR>(divisionText)) * UnitsPerMetre() * 0.001;
+  const double division = TextToDouble(static_cast<LPCSTR>(divisionText)) * Route.UnitsPerMetre() * 0.001;
 
-  const RouteObject* keyed = FindRouteObject(object.Key, &ObjectLists.Objects);
+  const RouteObject* keyed = FindRouteObject(object.Key, &Route.ObjectLists.Objects);
   if (keyed == nullptr || keyed->Direction.Length() == 0.0) return;
   Vector3D direction = keyed->Direction;
   direction.Normalize();
@@ -136,7 +136,7 @@ void CQorRouteV::PlaceStraightDuct(RouteObject& object) {
   // The section is covered end to end: the first piece as the division gives it (the rest the whole divisions
   // leave, when the duct runs against the section), then whole divisions, the last piece what remains.
   const double sectionLength = record.LengthSum;
-  double pieceLength = StraightDuctLength(sectionLength, division, against, record.Position);
+  double pieceLength = Route.StraightDuctLength(sectionLength, division, against, record.Position);
   double left = sectionLength;
   // The pieces lie on the route's own level, whatever level the object's marker is shown at.
   Point3D start(object.StartPoint.x, object.StartPoint.y, section->AxisStart.z);
@@ -155,7 +155,7 @@ bool CQorRouteV::PlaceDuctPiece(RouteObject& object, RouteSegment& section, cons
   const PartWizardLibrary* wizard = ActiveWizard();
   const RouteDimensions& record = *section.Dimensions;
   // The wizard's length is in millimetres.
-  const double lengthMm = length * 1000.0 / UnitsPerMetre();
+  const double lengthMm = length * 1000.0 / Route.UnitsPerMetre();
   const bool rectangular = record.PipeType == RouteDimensions::kRectangular;
   const std::string names = rectangular ? "#A/#B/#L" : "#d/#L";
   const std::string values = rectangular ? section.GetWidth(RouteSegment::kEffective) + "/" +
@@ -173,7 +173,7 @@ bool CQorRouteV::PlaceDuctPiece(RouteObject& object, RouteSegment& section, cons
   }
 
   std::unique_ptr<RouteItem> part =
-      MakePart(drawn, connections, insertion, direction, start, UnitsPerMetre(), Context());
+      MakePart(drawn, connections, insertion, direction, start, Route.UnitsPerMetre(), Route.Context());
   resbuf_16* cursor = part->DataChain.get();
   while (cursor != nullptr && cursor->next != nullptr) cursor = cursor->next;
   if (cursor != nullptr) XdataAppendInt(cursor, "_POSITION", record.Position);
@@ -188,7 +188,7 @@ bool CQorRouteV::PlaceDuctPiece(RouteObject& object, RouteSegment& section, cons
   reach.Normalize();
   const Point3D far(part->StartPoint.x + reach.x * length, part->StartPoint.y + reach.y * length,
                     part->StartPoint.z + reach.z * length);
-  if (RouteObject* end = FindPositionAtPoint(object.SegmentIndex, far, part.get())) {
+  if (RouteObject* end = Route.FindPositionAtPoint(object.SegmentIndex, far, part.get())) {
     const bool routeEnds = against ? section.Previous.IsEmpty() : section.Next.IsEmpty();
     if (routeEnds && end->Entity != nullptr && end->Entity->GetShape() == RoutePreviewEntity::Shape::kPickPoint) {
       end->PlacedFlag = 1;
@@ -198,14 +198,14 @@ bool CQorRouteV::PlaceDuctPiece(RouteObject& object, RouteSegment& section, cons
 
   // Joining the part into the route's fittings is the fitting placement's; the duct joins the part list.
   part->Key = PartKeyCounter++;
-  ObjectLists.Parts.AddTail(std::move(part));
+  Route.ObjectLists.Parts.AddTail(std::move(part));
   wizard->Free();
   return true;
 }
 
 void CQorRouteV::PlaceRoundTransition(RouteObject& object, std::string& names, std::string& values) {
   const PartWizardLibrary* wizard = ActiveWizard();
-  RouteSegment* section = Sections.GetAt(object.SegmentIndex);
+  RouteSegment* section = Route.Sections.GetAt(object.SegmentIndex);
   if (wizard == nullptr || section == nullptr || !GoToFirst(Recordset, kTransitionFilter)) return;
   int recordId = -1;
   Recordset->GetRecordId(&recordId);
@@ -221,15 +221,15 @@ void CQorRouteV::PlaceRoundTransition(RouteObject& object, std::string& names, s
       drawn.entities != nullptr && ReadPartConnections(Recordset, 0, drawn.entities, connections)
           ? ConnectionA(connections)
           : 0;
-  const RouteObject* keyed = FindRouteObject(object.Key, &ObjectLists.Objects);
+  const RouteObject* keyed = FindRouteObject(object.Key, &Route.ObjectLists.Objects);
   if (insertion == 0 || keyed == nullptr || keyed->Direction.Length() == 0.0) {
     wizard->Free();
     return;
   }
   Vector3D direction = keyed->Direction;
   direction.Normalize();
-  std::unique_ptr<RouteItem> part = MakePart(drawn, connections, insertion, direction, object.StartPoint,
-                                             UnitsPerMetre(), Context());
+  std::unique_ptr<RouteItem> part =
+      MakePart(drawn, connections, insertion, direction, object.StartPoint, Route.UnitsPerMetre(), Route.Context());
   part->SegmentIndex = object.SegmentIndex;
   part->Key = PartKeyCounter;
   part->RecordId = recordId;
@@ -247,18 +247,18 @@ void CQorRouteV::PlaceRoundTransition(RouteObject& object, std::string& names, s
     far.Transform(part->Placement);
   }
   const double length = (far.x - object.StartPoint.x) * direction.x + (far.y - object.StartPoint.y) * direction.y;
-  const bool shorter = length < section->Dimensions->LengthSum - Context().PointTolerance.equalPoint();
+  const bool shorter = length < section->Dimensions->LengthSum - Route.Context().PointTolerance.equalPoint();
   if (!shorter) {
     Point3D start, end;
     section->CurrentAxis(start, end);
-    far = SystemIndex == 1 ? end : start;
+    far = Route.SystemIndex == 1 ? end : start;
   }
-  if (RouteObject* end = FindPositionAtPoint(object.SegmentIndex, far, part.get())) {
+  if (RouteObject* end = Route.FindPositionAtPoint(object.SegmentIndex, far, part.get())) {
     end->SetSizeTexts(object.GetDiameterText(), object.GetWidthText(), object.GetHeightText());
   }
   if (shorter) ContinueBeyondTransition(object, *section, *part, far, length);
   ++PartKeyCounter;
-  ObjectLists.Parts.AddTail(std::move(part));
+  Route.ObjectLists.Parts.AddTail(std::move(part));
   if (Preview.m_hWnd != nullptr) Preview.Invalidate();
   wizard->Free();
 }
@@ -271,19 +271,19 @@ void CQorRouteV::ContinueBeyondTransition(const RouteObject& object, RouteSegmen
   transition.EndLength[1] = length;
   auto made = std::make_unique<RouteObject>(object.Key);
   RouteObject& beyond = *made;
-  beyond.SetDimensions(section.Dimensions.get(), DimensionsOnly);
+  beyond.SetDimensions(section.Dimensions.get(), Route.DimensionsOnly);
   beyond.Dimensions->PipeType = object.Dimensions->PipeType;
   beyond.Dimensions->TypeMatch = object.GetTypeMatch();
   beyond.SetDiameterText(object.GetDiameterText());
   beyond.SegmentIndex = object.SegmentIndex;
   beyond.Description = "B";
-  beyond.TypeCode = kNodeStraight;
+  beyond.TypeCode = RouteDesign::kNodeStraight;
   beyond.StartPoint = outlet;
   beyond.Direction = object.Direction;
   beyond.Side = object.Side;
-  beyond.Key = ObjectKeyCounter++;
+  beyond.Key = Route.ObjectKeyCounter++;
   if (Preview.GetScene() != nullptr) beyond.Entity = DrawConnectionMarker(beyond);
-  transition.OwnerList = &ObjectLists.Objects;
+  transition.OwnerList = &Route.ObjectLists.Objects;
   transition.AttachedKeys.push_back(beyond.Key);
-  ObjectLists.Objects.AddTail(std::move(made));
+  Route.ObjectLists.Objects.AddTail(std::move(made));
 }

@@ -5,7 +5,7 @@
 
 #include "route/load_make_table.h"
 #include "route/number_text.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_module_app.h"
 #include "route/route_segment.h"
 #include "win/message_box.h"
@@ -51,9 +51,9 @@ void TakeTitle(std::string& title, UINT id) {
 }  // namespace
 
 void CQorRouteV::OnCalculationTable() {
-  UpdateRouteValues();  // the table takes the values as they stand
+  Route.UpdateRouteValues();  // the table takes the values as they stand
   std::string system;
-  TakeTitle(system, kSystemKinds + static_cast<UINT>(SystemIndex));
+  TakeTitle(system, kSystemKinds + static_cast<UINT>(Route.SystemIndex));
   double q = 0.0;
   LoadMakeTable table;
   if (!table.IsComplete()) {
@@ -64,11 +64,11 @@ void CQorRouteV::OnCalculationTable() {
   std::string title;
   TakeTitle(title, kSectionsTitle);
   if (const std::intptr_t tab = table.AddTab(title.c_str(), kSectionTab)) {
-    for (std::int32_t index = 0; index < Sections.GetSize(); ++index) {
-      const RouteSegment* section = Sections.GetAt(index);
+    for (std::int32_t index = 0; index < Route.Sections.GetSize(); ++index) {
+      const RouteSegment* section = Route.Sections.GetAt(index);
       if (section == nullptr) continue;
       if (section->Terminal) q = section->Terminal->Flow();
-      std::string number = LastPrefix + std::to_string(section->Index + 1);
+      std::string number = Route.LastPrefix + std::to_string(section->Index + 1);
       if (number.size() > kSectionNumberLength) number.resize(kSectionNumberLength);
       const std::string type = TypeName(section->Dimensions->PipeType);
       const std::intptr_t row = table.AddItem(tab);
@@ -101,17 +101,17 @@ void CQorRouteV::OnCalculationTable() {
     if (const std::intptr_t row = table.AddItem(tab)) {
       table.AddCellStr(row, "COLUMN_SYSTEM_TYPE", system.c_str());
       table.AddCellDbl(row, "COLUMN_Q", q);
-      table.AddCellDbl(row, "COLUMN_T", TextToDouble(LastT));
-      table.AddCellDbl(row, "COLUMN_DENSITY", TextToDouble(LastRo));
+      table.AddCellDbl(row, "COLUMN_T", TextToDouble(Route.LastT));
+      table.AddCellDbl(row, "COLUMN_DENSITY", TextToDouble(Route.LastRo));
     }
   }
 
-  const double extra[5] = {TextToDouble(LastLoss1), TextToDouble(LastLoss2), TextToDouble(LastLoss3),
-                           TextToDouble(LastLoss4), TextToDouble(LastLoss5)};
+  const double extra[5] = {TextToDouble(Route.LastLoss1), TextToDouble(Route.LastLoss2), TextToDouble(Route.LastLoss3),
+                           TextToDouble(Route.LastLoss4), TextToDouble(Route.LastLoss5)};
   const double extraSum = extra[0] + extra[1] + extra[2] + extra[3] + extra[4];
   double routeFriction = 0.0, routeLocal = 0.0, pathFriction = 0.0, pathLocal = 0.0;
-  SumSectionLosses(&Sections, routeFriction, routeLocal);
-  SumSectionLosses(&LongestPath, pathFriction, pathLocal);
+  Route.SumSectionLosses(&Route.Sections, routeFriction, routeLocal);
+  Route.SumSectionLosses(&Route.LongestPath, pathFriction, pathLocal);
   struct Cell {
     const char* key;
     double value;

@@ -3,13 +3,13 @@
 #include <set>
 #include <string>
 
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_segment.h"
 #include "route/tab_q.h"
 
 void CQorRouteV::SetSelectedAirListText(const char* text, std::int32_t row, int list) {
   for (std::int32_t index : SelectedSections) {
-    RouteSegment* section = Sections.GetAt(index);
+    RouteSegment* section = Route.Sections.GetAt(index);
     if (section == nullptr || !section->Air || section->Air->FlowMethod == RouteAirData::kContinued) continue;
     section->SetAirListText(text, row, list);
     RefreshSectionInPages(*section);
@@ -19,7 +19,7 @@ void CQorRouteV::SetSelectedAirListText(const char* text, std::int32_t row, int 
 
 bool CQorRouteV::CheckTypeListChange(std::int32_t row, const char* text, int list) const {
   for (std::int32_t index : SelectedSections) {
-    const RouteSegment* section = Sections.GetAt(index);
+    const RouteSegment* section = Route.Sections.GetAt(index);
     if (section == nullptr || !section->Air || section->Air->FlowMethod != RouteAirData::kPersonTypes) continue;
     RouteAirData trial(*section->Air.Get());
     trial.SetListText(text, row, list);
@@ -36,7 +36,7 @@ void CQorRouteV::TypeRowsToPageQ() {
     for (int list : {RouteAirData::kNumberList, RouteAirData::kFlowList}) {
       std::set<std::string> texts;
       for (std::int32_t index : SelectedSections) {
-        const RouteSegment* section = Sections.GetAt(index);
+        const RouteSegment* section = Route.Sections.GetAt(index);
         if (section == nullptr || !section->Air || section->Air->FlowMethod != RouteAirData::kPersonTypes) continue;
         const char* text = section->Air->GetListText(row, list);
         texts.insert(text != nullptr ? text : "");

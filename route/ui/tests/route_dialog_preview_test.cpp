@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_scene_entity.h"
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"
@@ -100,7 +100,7 @@ class RoutePreviewSceneTest : public RouteControlsTest {
   // The route is read before the window exists, as the command reads it, and checked.
   static void Read(PreviewedRoute& dialog, const Axes& axes) {
     dialog.BuildPreviewEntities(axes, false);
-    dialog.CheckRouteGeometry(false);
+    dialog.Route.CheckRouteGeometry(false);
   }
   int Run(PreviewedRoute& dialog, const char* steps = "") {
     std::string error;
@@ -122,8 +122,8 @@ using Lines = std::vector<std::string>;
 TEST_F(RoutePreviewSceneTest, ASingleSectionHasAnOpenTerminalAtItsStartAndAContinuedOneAtItsEnd) {
   PreviewedRoute dialog;
   Read(dialog, {Point3D(0, 0, 0), Point3D(3000, 0, 0)});
-  ASSERT_FALSE(dialog.RouteInvalid);
-  ASSERT_EQ(dialog.SystemIndex, 0);
+  ASSERT_FALSE(dialog.Route.RouteInvalid);
+  ASSERT_EQ(dialog.Route.SystemIndex, 0);
   Lines scene;
   dialog.whileOpen = [&scene](PreviewedRoute& d) { scene = d.Scene(); };
   EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
@@ -146,7 +146,7 @@ TEST_F(RoutePreviewSceneTest, AFlowLabelIsBuiltAgainOnlyWhenItsTextChanges) {
   std::vector<std::string> lines;
   std::vector<bool> rebuilt;
   dialog.whileOpen = [&](PreviewedRoute& d) {
-    auto* label = dynamic_cast<RouteSceneEntity*>(d.Sections.GetAt(0)->Air->FlowLabel);
+    auto* label = dynamic_cast<RouteSceneEntity*>(d.Route.Sections.GetAt(0)->Air->FlowLabel);
     ASSERT_NE(label, nullptr);
     auto* text = static_cast<GLText*>(label->Entity());
     label->SetText("300m3/h");
@@ -209,12 +209,12 @@ TEST_F(RoutePreviewSceneTest, ThePreviewsFrameIsMadeOnceWhenItsPixelsAreLookedAt
 TEST_F(RoutePreviewSceneTest, AFittingPositionsMarkerIsNamedByItsKey) {
   PreviewedRoute dialog;
   Read(dialog, {Point3D(0, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 2000, 0)});
-  ASSERT_FALSE(dialog.RouteInvalid);
+  ASSERT_FALSE(dialog.Route.RouteInvalid);
   std::vector<std::string> expected;
   Lines scene;
   dialog.whileOpen = [&](PreviewedRoute& d) {
-    d.CreateFittingPositions();
-    for (NodeList* node = d.ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
+    d.Route.CreateFittingPositions();
+    for (NodeList* node = d.Route.ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
       const auto* position = dynamic_cast<const RouteObject*>(node);
       if (position == nullptr) continue;
       std::ostringstream line;
@@ -238,14 +238,14 @@ TEST_F(RoutePreviewSceneTest, TheCurrentSectionIsTheFirstWithAnAirInputOfItsOwn)
   // Two inlets join a duct that leads to the route's end.
   Read(dialog, {Point3D(0, 1000, 0), Point3D(0, 0, 0), Point3D(-1000, 0, 0), Point3D(0, 0, 0), Point3D(0, 0, 0),
                 Point3D(2000, 0, 0)});
-  ASSERT_FALSE(dialog.RouteInvalid);
+  ASSERT_FALSE(dialog.Route.RouteInvalid);
   std::vector<std::int32_t> selected;
   std::int32_t current = -2;
   std::uint32_t terminals = 0;
   dialog.whileOpen = [&](PreviewedRoute& d) {
     selected = d.SelectedSections;
     current = d.CurrentSection;
-    terminals = d.ObjectLists.AirData.GetCount();
+    terminals = d.Route.ObjectLists.AirData.GetCount();
   };
   EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
   EXPECT_EQ(current, 0);
@@ -268,7 +268,7 @@ TEST_F(RoutePreviewSceneTest, AHeatingRouteHasNoTerminals) {
 TEST_F(RoutePreviewSceneTest, AnInvalidRouteShowsItsAxesAndSelectPointsAndOnlyTheCheckStaysUsable) {
   PreviewedRoute dialog;
   Read(dialog, {Point3D(0, 0, 0), Point3D(3000, 0, 0)});
-  dialog.RouteInvalid = true;
+  dialog.Route.RouteInvalid = true;
   Lines scene;
   std::vector<bool> enabled;
   std::vector<bool> visible;
@@ -289,12 +289,12 @@ TEST_F(RoutePreviewSceneTest, AnInvalidRouteShowsItsAxesAndSelectPointsAndOnlyTh
 TEST_F(RoutePreviewSceneTest, CheckingAMendedRouteLoadsItAndHidesTheProblemIndicators) {
   PreviewedRoute dialog;
   Read(dialog, {Point3D(0, 0, 0), Point3D(3000, 0, 0)});
-  dialog.RouteInvalid = true;
+  dialog.Route.RouteInvalid = true;
   Lines scene;
   std::vector<bool> seen;
   dialog.whileOpen = [&](PreviewedRoute& d) {
     scene = d.Scene();
-    seen = {d.RouteInvalid, d.Enabled(CQorRouteV::kApplyToSelection), d.Visible(CQorRouteV::kCheckRoute)};
+    seen = {d.Route.RouteInvalid, d.Enabled(CQorRouteV::kApplyToSelection), d.Visible(CQorRouteV::kCheckRoute)};
   };
   EXPECT_EQ(Run(dialog, "click 1185\n"), 2) << driver_.TranscriptText();
   EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
@@ -305,7 +305,7 @@ TEST_F(RoutePreviewSceneTest, AfterAPickTheRouteObjectsAndGivenFlowsAreDrawnAndT
   PreviewedRoute dialog;
   Read(dialog, {Point3D(0, 0, 0), Point3D(3000, 0, 0)});
   dialog.whileOpen = [](PreviewedRoute& d) {
-    RouteAirData& air = *d.Sections.GetAt(0)->Air.Get();
+    RouteAirData& air = *d.Route.Sections.GetAt(0)->Air.Get();
     air.SetRoomArea("10");
     air.SetRoomHeight("3");
     air.SetAirChanges("2");
@@ -313,12 +313,12 @@ TEST_F(RoutePreviewSceneTest, AfterAPickTheRouteObjectsAndGivenFlowsAreDrawnAndT
     auto object = std::make_unique<RouteObject>(0);
     object->Key = 2;
     object->StartPoint = Point3D(3000, 0, 0);
-    d.ObjectLists.Objects.AddTail(std::move(object));
+    d.Route.ObjectLists.Objects.AddTail(std::move(object));
     d.LastRoomA = "25.0";
     d.pickInstead = true;
   };
   EXPECT_EQ(Run(dialog), 4) << driver_.TranscriptText();
-  ASSERT_EQ(dialog.Sections.GetSize(), 1);
+  ASSERT_EQ(dialog.Route.Sections.GetSize(), 1);
 
   Lines scene;
   dialog.pickInstead = false;
@@ -340,23 +340,23 @@ TEST_F(RoutePreviewSceneTest, FlowsGivenUnseenShowTheirSumsWhenThePreviewIsLooke
   Read(dialog, {Point3D(1000, 0, 0), Point3D(2000, 0, 0), Point3D(2000, 0, 0), Point3D(3000, 0, 0),
                 Point3D(3000, 0, 0), Point3D(4000, 0, 0), Point3D(1000, 2000, 0), Point3D(1000, 0, 0),
                 Point3D(2000, 2000, 0), Point3D(2000, 0, 0), Point3D(3000, 2000, 0), Point3D(3000, 0, 0)});
-  ASSERT_FALSE(dialog.RouteInvalid);
+  ASSERT_FALSE(dialog.Route.RouteInvalid);
   std::size_t waitingBeforeTheLook = 0, waitingAfter = 0;
   std::vector<std::string> labels;
   dialog.whileOpen = [&](PreviewedRoute& d) {
     for (std::int32_t branch = 3; branch < 6; ++branch) {
-      RouteSegment& section = *d.Sections.GetAt(branch);
+      RouteSegment& section = *d.Route.Sections.GetAt(branch);
       section.Air->SetOwnFlow("100");
-      section.SetFlowMethod(d.SystemIndex, RouteAirData::kOwnFlow);
+      section.SetFlowMethod(d.Route.SystemIndex, RouteAirData::kOwnFlow);
     }
-    waitingBeforeTheLook = d.WaitingFlowCount();
+    waitingBeforeTheLook = d.Route.WaitingFlowCount();
     GLScene* scene = d.Preview.GetScene();
     for (std::int32_t k = 0; scene != nullptr && k < scene->GetEntityCount(); ++k) {
       if (const auto* text = dynamic_cast<const GLText*>(scene->GetEntity(k))) {
         if (!text->IsHidden() && !text->GetLines().empty()) labels.push_back(text->GetLines().front());
       }
     }
-    waitingAfter = d.WaitingFlowCount();
+    waitingAfter = d.Route.WaitingFlowCount();
   };
   EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
   EXPECT_EQ(waitingBeforeTheLook, 3u) << "the three main pieces";
@@ -370,7 +370,7 @@ TEST_F(RoutePreviewSceneTest, APendingRoomPickGoesToTheSelectedSections) {
   PreviewedRoute dialog;
   Read(dialog, {Point3D(0, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 2000, 0)});
   for (std::int32_t k = 0; k < 2; ++k) {
-    RouteAirData& air = *dialog.Sections.GetAt(k)->Air.Get();
+    RouteAirData& air = *dialog.Route.Sections.GetAt(k)->Air.Get();
     air.SetRoomHeight("3");
     air.SetAirChanges("2");
     air.FlowMethod = RouteAirData::kRoom;
@@ -384,10 +384,10 @@ TEST_F(RoutePreviewSceneTest, APendingRoomPickGoesToTheSelectedSections) {
   std::int32_t colour = 0;
   dialog.whileOpen = [&](PreviewedRoute& d) {
     for (std::int32_t k = 0; k < 2; ++k) {
-      areas.push_back(d.Sections.GetAt(k)->Air->GetRoomArea());
-      flows.push_back(d.Sections.GetAt(k)->Air->Flow());
+      areas.push_back(d.Route.Sections.GetAt(k)->Air->GetRoomArea());
+      flows.push_back(d.Route.Sections.GetAt(k)->Air->Flow());
     }
-    colour = d.Sections.GetAt(0)->AxisLine->GetColor();
+    colour = d.Route.Sections.GetAt(0)->AxisLine->GetColor();
   };
   EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
   EXPECT_EQ(dialog.PickMode, 0);
@@ -399,9 +399,9 @@ TEST_F(RoutePreviewSceneTest, APendingRoomPickGoesToTheSelectedSections) {
 TEST_F(RoutePreviewSceneTest, TheSizeMarkShowsWhereTheSizeChangesAlongTheRoute) {
   PreviewedRoute dialog;
   Read(dialog, {Point3D(0, 0, 0), Point3D(1000, 0, 0), Point3D(1000, 0, 0), Point3D(2000, 0, 0)});
-  ASSERT_FALSE(dialog.RouteInvalid);
-  RouteSegment& first = *dialog.Sections.GetAt(0);
-  RouteSegment& second = *dialog.Sections.GetAt(1);
+  ASSERT_FALSE(dialog.Route.RouteInvalid);
+  RouteSegment& first = *dialog.Route.Sections.GetAt(0);
+  RouteSegment& second = *dialog.Route.Sections.GetAt(1);
   ASSERT_EQ(second.FindPrevious(), &first);
   struct Case {
     const char* firstWidth;
@@ -439,7 +439,7 @@ TEST_F(RoutePreviewSceneTest, ARouteReadFromTheDrawingTakesItsStoredValuesAgainO
   {
     PreviewedRoute writer;
     Read(writer, {Point3D(0, 0, 0), Point3D(3000, 0, 0)});
-    RouteSegment& section = *writer.Sections.GetAt(0);
+    RouteSegment& section = *writer.Route.Sections.GetAt(0);
     section.Air->SetOwnFlow("450");
     section.Air->ComputeFlow(RouteAirData::kOwnFlow);
     stored = section.WriteXdata();
@@ -451,7 +451,7 @@ TEST_F(RoutePreviewSceneTest, ARouteReadFromTheDrawingTakesItsStoredValuesAgainO
   dialog.EditMode = true;
   dialog.AxisEntities.Add(std::make_unique<EntityData>(line.get(), true));
   dialog.BuildPreviewEntities({Point3D(0, 0, 0), Point3D(3000, 0, 0)}, true);
-  dialog.CheckRouteGeometry(false);
+  dialog.Route.CheckRouteGeometry(false);
   struct Seen {
     std::int32_t method = -9;
     std::string ownFlow;
@@ -459,7 +459,7 @@ TEST_F(RoutePreviewSceneTest, ARouteReadFromTheDrawingTakesItsStoredValuesAgainO
   } seen;
   Lines scene;
   dialog.whileOpen = [&](PreviewedRoute& d) {
-    const RouteSegment& section = *d.Sections.GetAt(0);
+    const RouteSegment& section = *d.Route.Sections.GetAt(0);
     seen = {section.Air->FlowMethod, section.Air->GetOwnFlow(), section.Air->Flow()};
     scene = d.Scene();
   };

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "host_api/resbuf.h"
 #include "route/route_module_app.h"
 #include "route/route_part.h"
@@ -78,14 +78,14 @@ double Number(const std::string& text) { return std::atof(text.c_str()); }
 
 void CQorRouteV::BuildPreviewEntities(const std::vector<Point3D>& points, bool edit) {
   const bool pick = PickMode != 0;
-  const std::int32_t count = pick ? Sections.GetSize() : static_cast<std::int32_t>(points.size() / 2);
+  const std::int32_t count = pick ? Route.Sections.GetSize() : static_cast<std::int32_t>(points.size() / 2);
   // Each section shows itself through five entities and its air record through two; one at an end of the route
   // has a terminal of two more.
   Preview.ReserveAdapters(9 * static_cast<std::size_t>(std::max(count, 0)));
   for (std::int32_t i = 0; i < count; ++i) {
     const EntityData* axis = edit ? AxisOfSection(i) : nullptr;
     if (pick) {
-      RouteSegment& segment = *Sections.GetAt(i);
+      RouteSegment& segment = *Route.Sections.GetAt(i);
       Point3D start, end;
       segment.CurrentAxis(start, end);
       if (axis != nullptr) segment.EntityChain = CopyChain(axis->GetChain());
@@ -93,24 +93,24 @@ void CQorRouteV::BuildPreviewEntities(const std::vector<Point3D>& points, bool e
       continue;
     }
     // The section reads its item data from the axis entity the dialog keeps (no copy of each axis).
-    RouteSegment& segment = Sections.Emplace(this, i, nullptr);
+    RouteSegment& segment = Route.Sections.Emplace(&Route, i, nullptr);
     if (axis != nullptr) segment.ReadFrom = axis->GetChain();
     MakeSectionEntities(segment, points[2 * i], points[2 * i + 1]);
   }
   // The preview names sections 1 to the section count; route objects come after them.
-  if (!pick) ObjectKeyCounter = Sections.GetSize() + 1;
+  if (!pick) Route.ObjectKeyCounter = Route.Sections.GetSize() + 1;
 }
 
 void CQorRouteV::MakeSectionEntities(RouteSegment& segment, const Point3D& start, const Point3D& end) {
   const bool selected = std::find(SelectedSections.begin(), SelectedSections.end(), segment.Index) !=
                         SelectedSections.end();
   const std::int32_t colour = selected ? RouteSegment::kColourSelected : RouteSegment::kColourNormal;
-  if (selected) NoteShownSelected(segment.Index);
+  if (selected) Route.NoteShownSelected(segment.Index);
   const Vector3D direction(end.x - start.x, end.y - start.y, end.z - start.z);
   const Point3D third = Along(start, end, 1.0 / 3.0);
   const Point3D twoThirds = Along(start, end, 2.0 / 3.0);
   const Vector3D unit = Unit(direction);
-  const double reach = 0.1 * UnitsPerMetre();
+  const double reach = 0.1 * Route.UnitsPerMetre();
   const Point3D anchor(third.x + unit.x * reach, third.y + unit.y * reach, third.z + unit.z * reach);
   const std::int32_t position = segment.Dimensions->Position;
 
@@ -128,7 +128,7 @@ void CQorRouteV::MakeSectionEntities(RouteSegment& segment, const Point3D& start
 }
 
 void CQorRouteV::MarkSizeChange(std::int32_t index) {
-  RouteSegment* segment = Sections.GetAt(index);
+  RouteSegment* segment = Route.Sections.GetAt(index);
   if (segment == nullptr || segment->Previous.IsEmpty()) return;
   const RouteSegment* previous = segment->FindPrevious();
   if (previous == nullptr || previous->Dimensions->PipeType != segment->Dimensions->PipeType) return;
@@ -164,29 +164,29 @@ void CQorRouteV::DrawPreview() {
   Preview.LineWidth = kConvertedLineWidth;
 
   SourcePreview.clear();
-  SourceColours.clear();
-  ShowSourceEntities();
+  Route.SourceColours.clear();
+  Route.ShowSourceEntities();
 
   if (pick) BuildPreviewEntities({}, false);
   if (!pick) CurrentSection = -1;
   // The preview holds all it draws back until it is looked at (HoldBackUntilLookedAt): then the sections' entities
   // go into the scene together.
-  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
-    RouteSegment& segment = *Sections.GetAt(k);
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
+    RouteSegment& segment = *Route.Sections.GetAt(k);
     DrawSection(segment, k + 1);
-    if (KindIsV && !RouteInvalid) DrawTerminals(segment, k + 1);
+    if (Route.KindIsV && !Route.RouteInvalid) DrawTerminals(segment, k + 1);
   }
-  if (RouteInvalid) CurrentSection = 0;
+  if (Route.RouteInvalid) CurrentSection = 0;
 
-  if (!RouteInvalid && pick) {
+  if (!Route.RouteInvalid && pick) {
     DrawObjectsAndParts();
-    for (std::int32_t k = 0; k < Sections.GetSize(); ++k) MarkSizeChange(k);
+    for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) MarkSizeChange(k);
   }
   if (!pick) {
     SelectedSections.clear();
     if (CurrentSection >= 0) SelectedSections.push_back(CurrentSection);
   }
-  Preview.SetPickRange(static_cast<std::uint32_t>(Sections.GetSize()), false);
+  Preview.SetPickRange(static_cast<std::uint32_t>(Route.Sections.GetSize()), false);
   Preview.DescribeName = [this](std::int32_t name) { return DescribePreviewName(name); };
   Preview.ZoomExtents(true, 1.25);
 }
@@ -206,8 +206,8 @@ std::string CQorRouteV::DescribePreviewName(std::int32_t name) {
     if (dimensions.PipeType == 2) return width.empty() ? std::string("no size") : width + "x" + height;
     return diameter.empty() ? std::string("no size") : "d " + diameter;
   };
-  if (name >= 1 && name <= Sections.GetSize()) {
-    const RouteSegment& section = *Sections.GetAt(name - 1);
+  if (name >= 1 && name <= Route.Sections.GetSize()) {
+    const RouteSegment& section = *Route.Sections.GetAt(name - 1);
     std::string words = "section " + std::to_string(name);
     // The drawing entity it was read from, by handle, as a pick step names it.
     for (const resbuf_16* node = section.DrawingEntity(); node != nullptr; node = node->next) {
@@ -219,21 +219,23 @@ std::string CQorRouteV::DescribePreviewName(std::int32_t name) {
     words += ": " + sizeOf(*section.Dimensions);
     if (const double flow = section.Air ? section.Air->Flow() : 0.0; flow > 0.0) {
       char text[32];
-      std::snprintf(text, sizeof text, ", %g%s", flow, KindIsV ? " m3/h" : "");
+      std::snprintf(text, sizeof text, ", %g%s", flow, Route.KindIsV ? " m3/h" : "");
       words += text;
     }
     return words;
   }
   if (name >= kFirstPartKey) {
-    const RouteObject* part = FindRouteObject(name, &ObjectLists.Parts);
+    const RouteObject* part = FindRouteObject(name, &Route.ObjectLists.Parts);
     const auto* placed = dynamic_cast<const RoutePart*>(part);
     if (placed == nullptr) return {};
     return "part " + placed->ItemId + " on section " + std::to_string(placed->SegmentIndex + 1);
   }
-  const RouteObject* position = FindRouteObject(name, &ObjectLists.Objects);
+  const RouteObject* position = FindRouteObject(name, &Route.ObjectLists.Objects);
   if (position == nullptr) return {};
   const std::int32_t kind = position->TypeCode;
-  const std::string what = kind >= 1 && kind <= 9 ? kNodeKinds[kind] : "node " + std::to_string(kind);
+  const std::string what = kind >= 1 && kind <= 9 ? kNodeKinds[kind]
+                           : kind == 0              ? "node no fitting joins"
+                                                    : "node " + std::to_string(kind);
   return "fitting position: " + what + " at the " + (position->Side == 1 ? "start" : "end") + " of section " +
          std::to_string(position->SegmentIndex + 1);
 }
@@ -242,7 +244,7 @@ void CQorRouteV::DrawSection(RouteSegment& segment, std::int32_t name) {
   if (segment.AxisLine == nullptr) MakeSectionEntities(segment, segment.AxisStart, segment.AxisEnd);
   Preview.ReturnToScene(segment.AxisLine, true, name);
   Preview.ReturnToScene(segment.PickPoint, true, name);
-  if (!RouteInvalid) {
+  if (!Route.RouteInvalid) {
     Preview.ReturnToScene(segment.LabelPoint, true, name);
     Preview.ReturnToScene(segment.MarkerLeft, false, 0);
     Preview.ReturnToScene(segment.MarkerRight, false, 0);
@@ -255,8 +257,8 @@ void CQorRouteV::DrawSection(RouteSegment& segment, std::int32_t name) {
 
 void CQorRouteV::DrawTerminals(RouteSegment& segment, std::int32_t name) {
   const bool pick = PickMode != 0;
-  const bool hidden = (DimensionsOnly && !pick) || !(ObjectLists.Objects.GetCount() == 0);
-  const bool towardEnd = SystemIndex == 0;
+  const bool hidden = (Route.DimensionsOnly && !pick) || !(Route.ObjectLists.Objects.GetCount() == 0);
+  const bool towardEnd = Route.SystemIndex == 0;
   const std::int32_t flowSide = towardEnd ? 1 : 0;
 
   // One terminal: its marker and its label at the end, the record taking them.
@@ -287,7 +289,7 @@ void CQorRouteV::DrawTerminals(RouteSegment& segment, std::int32_t name) {
   const std::int32_t colour = !before.IsEmpty() ? kTerminalContinued : EditMode ? kTerminalGiven : kTerminalOpen;
   show(*segment.Air.Get(), towardEnd ? start : end, colour, flowSide);
   if (!pick) {
-    segment.Air.AdoptInto(ObjectLists.AirData);
+    segment.Air.AdoptInto(Route.ObjectLists.AirData);
     if (colour == kTerminalContinued || CurrentSection >= 0) {
       segment.SetColor(RouteSegment::kColourNormal);
     } else {
@@ -303,11 +305,11 @@ void CQorRouteV::DrawTerminals(RouteSegment& segment, std::int32_t name) {
     segment.Terminal.Reset(std::make_unique<RouteAirData>());
   }
   show(*segment.Terminal.Get(), towardEnd ? end : start, kTerminalContinued, 1 - flowSide);
-  if (!pick) segment.Terminal.AdoptInto(ObjectLists.AirData);
+  if (!pick) segment.Terminal.AdoptInto(Route.ObjectLists.AirData);
 }
 
 void CQorRouteV::DrawObjectsAndParts() {
-  for (NodeList* node = ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
+  for (NodeList* node = Route.ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
     auto* object = dynamic_cast<RouteObject*>(node);
     if (object == nullptr) continue;
     Point3D at = object->StartPoint;
@@ -320,7 +322,7 @@ void CQorRouteV::DrawObjectsAndParts() {
     object->Entity = DrawConnectionMarker(*object);
   }
   Preview.LineWidth = kPartLineWidth;
-  for (NodeList* node = ObjectLists.Parts.GetHead(); node != nullptr; node = node->GetNext()) {
+  for (NodeList* node = Route.ObjectLists.Parts.GetHead(); node != nullptr; node = node->GetNext()) {
     auto* part = dynamic_cast<RoutePart*>(node);
     if (part == nullptr || part->DefinitionChain == nullptr) continue;
     part->Entities.clear();
@@ -333,7 +335,7 @@ RoutePreviewEntity* CQorRouteV::DrawConnectionMarker(const RouteObject& object) 
   at.z = kObjectLevel;
   const bool rectangular = object.Dimensions->PipeType == RouteDimensions::kRectangular;
   const double size = Number(rectangular ? object.GetWidthText() : object.GetDiameterText());
-  const double half = size * UnitsPerMetre() * 0.001 * 2.0 / 3.0;
+  const double half = size * Route.UnitsPerMetre() * 0.001 * 2.0 / 3.0;
   const Vector3D across = TurnedInPlan(Unit(object.Direction), true);
   const float width = Preview.LineWidth;
   Preview.LineWidth = static_cast<float>(kObjectLineWidth);
@@ -345,28 +347,8 @@ RoutePreviewEntity* CQorRouteV::DrawConnectionMarker(const RouteObject& object) 
   return Preview.RouteEntity(line);
 }
 
-void CQorRouteV::ClearPreview() {
-  // A part's drawing is its own to hide; the objects suppress their markers as they go.
-  for (NodeList* node = ObjectLists.Parts.GetHead(); node != nullptr; node = node->GetNext()) {
-    if (auto* part = dynamic_cast<RoutePart*>(node)) {
-      for (RoutePreviewEntity* entity : part->Entities) entity->Suppress(true);
-    }
-  }
-  ObjectLists.Parts.RemoveAll();
-  ObjectLists.Objects.RemoveAll();
-  UpdateDuctNote();
-  const int type = TypeCombo.m_hWnd != nullptr ? TypeCombo.GetCurSel() : -1;
-  EnablePositionButtons(type >= 0 && TypeCombo.GetItemData(type) == 2);
-  if (CWnd* labels = GetDlgItem(1169)) labels->EnableWindow(DimensionsOnly ? FALSE : TRUE);
-  // Without dimensions only, OK and the table button follow the air terminals (the pages' UpdateOkState).
-  if (DimensionsOnly) {
-    if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow((ObjectLists.Parts.GetCount() == 0) ? FALSE : TRUE);
-  }
-  RepaintPreview();
-}
-
 void CQorRouteV::RebuildPreview() {
-  for (NodeList* list : {&ObjectLists.Parts, &ObjectLists.Objects}) {
+  for (NodeList* list : {&Route.ObjectLists.Parts, &Route.ObjectLists.Objects}) {
     for (NodeList* node = list->GetHead(); node != nullptr; node = node->GetNext()) {
       auto* object = dynamic_cast<RouteObject*>(node);
       if (object == nullptr) continue;
@@ -398,8 +380,8 @@ std::int32_t CQorRouteV::AddSourceEntity(const resbuf_16* chain, std::int32_t co
 }
 
 void CQorRouteV::RecolourSourceEntities() {
-  for (std::size_t k = 0; k < SourcePreview.size() && k < SourceColours.size(); ++k) {
-    SourcePreview[k]->SetColor(BaseColor ? kBaseColour : SourceColours[k]);
+  for (std::size_t k = 0; k < SourcePreview.size() && k < Route.SourceColours.size(); ++k) {
+    SourcePreview[k]->SetColor(Route.BaseColor ? kBaseColour : Route.SourceColours[k]);
   }
   RepaintPreview();
 }
@@ -408,7 +390,7 @@ void CQorRouteV::RecolourSourceEntities() {
 
 void CQorRouteV::ShowProblemIndicators() {
   for (int id : {kReverse, kCheckRoute}) {
-    if (CWnd* control = GetDlgItem(id)) control->ShowWindow(RouteInvalid ? SW_SHOW : SW_HIDE);
+    if (CWnd* control = GetDlgItem(id)) control->ShowWindow(Route.RouteInvalid ? SW_SHOW : SW_HIDE);
   }
 }
 
@@ -423,19 +405,19 @@ void CQorRouteV::EnableFromApply(bool enable) {
 }
 
 void CQorRouteV::OnCheckRoute() {
-  RouteInvalid = false;
-  CheckRouteGeometry(true);
-  if (RouteInvalid) return;
-  if (CheckSegments() != 0) LoadSettings();
+  Route.RouteInvalid = false;
+  Route.CheckRouteGeometry(true);
+  if (Route.RouteInvalid) return;
+  if (Route.CheckSegments() != 0) LoadSettings();
 }
 
 void CQorRouteV::RereadSections() {
   if (!EditMode) return;
-  for (std::int32_t k = Sections.GetSize() - 1; k >= 0; --k) {
-    RouteSegment& segment = *Sections.GetAt(k);
+  for (std::int32_t k = Route.Sections.GetSize() - 1; k >= 0; --k) {
+    RouteSegment& segment = *Route.Sections.GetAt(k);
     segment.SetPipeType(CurrentItemType);
     segment.ReadXdata(segment.DrawingEntity());
-    const RouteSegmentArray& upstream = SystemIndex == 1 ? segment.Next : segment.Previous;
+    const RouteSegmentArray& upstream = Route.SystemIndex == 1 ? segment.Next : segment.Previous;
     if (segment.Air->FlowMethod == RouteAirData::kContinued && upstream.IsEmpty()) {
       segment.Air->ComputeFlow(RouteAirData::kOwnFlow);
     }

@@ -16,7 +16,7 @@
 #include "host_api/decimal_text.h"
 #include "page_controls.h"
 #include "route/number_text.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_module_app.h"
 #include "route/route_number_combo.h"
 #include "route/route_segment.h"
@@ -84,7 +84,7 @@ int CQorRouteV::OnValueChanged(int code, const char* text) {
   }
   const std::vector<std::int32_t> selection = SelectedSections;
   for (std::int32_t index : selection) {
-    RouteSegment* section = Sections.GetAt(index);
+    RouteSegment* section = Route.Sections.GetAt(index);
     if (section == nullptr) continue;
     if (combo != nullptr) {
       const bool taken = ApplyComboValue(*combo, section, key, text);
@@ -131,29 +131,29 @@ bool CQorRouteV::ApplyComboValue(CComboBox& combo, RouteSegment* section, const 
   }
   // Typed, or chosen from a list that a settings file filled.
   if (!RejectOutsideDomain(combo, PageValue(key), key, value)) return false;
-  const int sizeVariant = DimensionsOnly ? 1 : 0;
+  const int sizeVariant = Route.DimensionsOnly ? 1 : 0;
   const bool bulk = PageDim && PageDim->ApplyingDefaults;
   if (SameKey(key, "LAST_WIDTH") || SameKey(key, "LAST_HEIGHT")) {
     if (section == nullptr) return true;
     const bool width = SameKey(key, "LAST_WIDTH");
     if (!bulk) (width ? section->HeightByUser : section->WidthByUser) = false;
     if (width) {
-      section->SizeFromWidth(value.c_str(), LastW, sizeVariant);
+      section->SizeFromWidth(value.c_str(), Route.LastW, sizeVariant);
     } else {
-      section->SizeFromHeight(value.c_str(), LastW, sizeVariant);
+      section->SizeFromHeight(value.c_str(), Route.LastW, sizeVariant);
     }
     SectionToPage(*section);
     RecalcSection(*section, false);
   } else if (SameKey(key, "LAST_DIAM")) {
     if (section == nullptr) return true;
-    section->SizeDiameter(value.c_str(), LastW, RouteDimensions::kChosen);
+    section->SizeDiameter(value.c_str(), Route.LastW, RouteDimensions::kChosen);
     SectionToPage(*section);
     RecalcSection(*section, false);
   } else if (SameKey(key, "LAST_ROUGH")) {
-    LastRough = value;
+    Route.LastRough = value;
     if (section != nullptr) {
       section->SetRoughness(value.c_str());
-      SectionChanged(*section);
+      Route.SectionChanged(*section);
       ShowLossTotals(section);
     }
   } else if (SameKey(key, "LAST_TYPE")) {
@@ -165,10 +165,10 @@ bool CQorRouteV::ApplyComboValue(CComboBox& combo, RouteSegment* section, const 
         ApplyComboValue(byHeight ? static_cast<CComboBox&>(PageDim->HeightCombo) : PageDim->WidthCombo, section,
                         byHeight ? "LAST_HEIGHT" : "LAST_WIDTH", nullptr);
       }
-      BuildFamilyFilter(*section);
+      Route.BuildFamilyFilter(*section);
       if (PageDim && PageDim->m_hWnd != nullptr) PageDim->SyncSectionSide(*section);
-      SectionChanged(*section);
-      UpdateSectionValues();
+      Route.SectionChanged(*section);
+      Route.UpdateSectionValues();
       RecalcSection(*section, false);
       ShowLossTotals(section);
     }
@@ -186,15 +186,16 @@ bool CQorRouteV::ApplyComboValue(CComboBox& combo, RouteSegment* section, const 
     while (!SameKey(key, kAirKeys[field - 5])) ++field;
     section->SetAirText(field, value.c_str());
     if (!FirstShow && section->Air) {
-      section->SetFlowMethod(SystemIndex, section->Air->FlowMethod);
+      TakeShownFlowMethod(*section);
+      section->SetFlowMethod(Route.SystemIndex, section->Air->FlowMethod);
       UpdateOkState();  // the flow may be the last one OK waited for
     }
   } else if (SameKey(key, "LAST_W")) {
-    LastW = value;
+    Route.LastW = value;
   } else if (SameKey(key, "LAST_T")) {
-    LastT = value;
+    Route.LastT = value;
   } else if (SameKey(key, "LAST_RO")) {
-    LastRo = value;
+    Route.LastRo = value;
   }
   // Kept with the command's settings, whose commit tells the user of a failure (RouteSettingsOnce).
   static_cast<void>(WriteRouteSetting(key, value.c_str()));
@@ -238,14 +239,14 @@ bool CQorRouteV::ApplyEditValue(CWnd& edit, RouteSegment& section, const char* k
     const bool diameter = SameKey(key, "LAST_DIAM");
     if (diameter || pageText == nullptr || text != static_cast<LPCSTR>(*pageText)) {
       if (diameter) {
-        section.SizeDiameter(text.c_str(), LastW, RouteDimensions::kChosen);
+        section.SizeDiameter(text.c_str(), Route.LastW, RouteDimensions::kChosen);
       } else if (SameKey(key, "LAST_WIDTH")) {
-        section.SizeFromWidth(text.c_str(), LastW, RouteDimensions::kChosen);
+        section.SizeFromWidth(text.c_str(), Route.LastW, RouteDimensions::kChosen);
       } else {
-        section.SizeFromHeight(text.c_str(), LastW, RouteDimensions::kChosen);
+        section.SizeFromHeight(text.c_str(), Route.LastW, RouteDimensions::kChosen);
       }
-      SectionChanged(section);
-      UpdateSectionValues();
+      Route.SectionChanged(section);
+      Route.UpdateSectionValues();
       if (!FirstShow) {
         ShowLossTotals(&section);
         if (pageText != nullptr) *pageText = text.c_str();
@@ -253,7 +254,7 @@ bool CQorRouteV::ApplyEditValue(CWnd& edit, RouteSegment& section, const char* k
       RecalcSection(section, true);
     }
   } else if (strncasecmp(key, "LAST_LOSS", 9) == 0) {
-    std::string* losses[] = {&LastLoss1, &LastLoss2, &LastLoss3, &LastLoss4, &LastLoss5};
+    std::string* losses[] = {&Route.LastLoss1, &Route.LastLoss2, &Route.LastLoss3, &Route.LastLoss4, &Route.LastLoss5};
     const int number = key[9] - '1';
     if (number >= 0 && number < 5) {
       *losses[number] = text;
@@ -263,12 +264,13 @@ bool CQorRouteV::ApplyEditValue(CWnd& edit, RouteSegment& section, const char* k
     }
   } else if (SameKey(key, "LAST_OWNQ")) {
     // Every section of the selection takes the flow; it is remembered once.
-    const bool changed = text != LastOwnQ;
-    LastOwnQ = text;
+    const bool changed = text != Route.LastOwnQ;
+    Route.LastOwnQ = text;
     if (section.Air) {
       section.Air->SetOwnFlow(text.c_str());
       if (!FirstShow) {
-        section.SetFlowMethod(SystemIndex, section.Air->FlowMethod);
+        TakeShownFlowMethod(section);
+        section.SetFlowMethod(Route.SystemIndex, section.Air->FlowMethod);
         UpdateOkState();  // the flow may be the last one OK waited for
       }
     }
@@ -299,8 +301,8 @@ int CQorRouteV::OnEditKillFocus(int code) {
   }
   if (edit == nullptr) return 1;
   const bool stopsOnRefusal = code <= 2 || code == 23;
-  for (std::int32_t k : SectionsShownSelected()) {
-    RouteSegment& section = *Sections.GetAt(k);
+  for (std::int32_t k : Route.SectionsShownSelected()) {
+    RouteSegment& section = *Route.Sections.GetAt(k);
     if (!ApplyEditValue(*edit, section, key.c_str()) && stopsOnRefusal) return 0;
   }
   return 1;
@@ -309,9 +311,9 @@ int CQorRouteV::OnEditKillFocus(int code) {
 void CQorRouteV::ApplyVelocityToAll(const char* text) {
   if (PageDim) ApplyComboValue(PageDim->VelocityCombo, nullptr, "LAST_W", text);
   // Every sized section is sized again at the new velocity.
-  RouteChanged();
-  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
-    RouteSegment& section = *Sections.GetAt(k);
+  Route.RouteChanged();
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
+    RouteSegment& section = *Route.Sections.GetAt(k);
     if (section.Dimensions->FixedSide == RouteDimensions::kNoSizedSide) continue;
     SectionToPage(section);
   }
@@ -320,22 +322,22 @@ void CQorRouteV::ApplyVelocityToAll(const char* text) {
 
 void CQorRouteV::ApplyTemperatureToAll(const char* text) {
   if (PageLoss) ApplyComboValue(PageLoss->TemperatureCombo, nullptr, "LAST_T", text);
-  RouteChanged();
-  ShowLossTotals(Sections.GetAt(CurrentSection));
+  Route.RouteChanged();
+  ShowLossTotals(Route.Sections.GetAt(CurrentSection));
   SelectionToPageLoss();
 }
 
 void CQorRouteV::ApplyDensityToAll(const char* text) {
   if (PageLoss) ApplyComboValue(PageLoss->DensityCombo, nullptr, "LAST_RO", text);
-  RouteChanged();
-  ShowLossTotals(Sections.GetAt(CurrentSection));
+  Route.RouteChanged();
+  ShowLossTotals(Route.Sections.GetAt(CurrentSection));
   SelectionToPageLoss();
 }
 
 void CQorRouteV::ApplyFixedSide(int side) {
   const std::vector<std::int32_t> selection = SelectedSections;
   for (std::int32_t index : selection) {
-    RouteSegment* section = Sections.GetAt(index);
+    RouteSegment* section = Route.Sections.GetAt(index);
     if (section == nullptr) continue;
     const bool rectangular = section->Dimensions->PipeType == RouteDimensions::kRectangular;
     const bool fits = rectangular ? side == 0 || side == 1 : side == 2;
@@ -348,8 +350,8 @@ void CQorRouteV::ApplyFixedSide(int side) {
     }
     if (section->Dimensions->FixedSide != side) {
       section->Dimensions->FixedSide = side;
-      SectionChanged(*section);
-      UpdateSectionValues();
+      Route.SectionChanged(*section);
+      Route.UpdateSectionValues();
       RecalcSection(*section, false);
     }
     ShowSectionType(*section);
@@ -357,6 +359,7 @@ void CQorRouteV::ApplyFixedSide(int side) {
   SelectionToPageDim();
   SelectionToPageLoss();
   if (side == 0 || side == 1) {
+    Route.LastAorB = side;  // the side a section made rectangular takes from now on
     // Kept with the command's settings, whose commit tells the user of a failure (RouteSettingsOnce).
     static_cast<void>(WriteRouteSetting("LAST_AORB", std::to_string(side).c_str()));
   }
@@ -377,12 +380,12 @@ void CQorRouteV::ShowSectionType(RouteSegment& section) {
 // Nothing to do while the route has no objects. Otherwise the section's sizes go to its route objects (the items
 // standing on them come off), and unless alone to those of the sections after it in the flow sense.
 std::int32_t CQorRouteV::RecalcSection(RouteSegment& segment, bool alone) {
-  if (ObjectLists.Objects.GetCount() == 0) return 0;
-  PropagateSegmentDims(segment);
+  if (Route.ObjectLists.Objects.GetCount() == 0) return 0;
+  Route.PropagateSegmentDims(segment);
   if (alone) return 1;
-  const RouteSegmentArray& after = SystemIndex == 0 ? segment.Next : segment.Previous;
+  const RouteSegmentArray& after = Route.SystemIndex == 0 ? segment.Next : segment.Previous;
   for (std::int32_t i = 0; i < after.GetSize(); ++i) {
-    if (RouteSegment* next = after.GetAt(i)) PropagateSegmentDims(*next);
+    if (RouteSegment* next = after.GetAt(i)) Route.PropagateSegmentDims(*next);
   }
   return 1;
 }
@@ -393,7 +396,7 @@ RouteLossPage* CQorRouteV::LossPage() {
 
 void CQorRouteV::ApplyPagesToGroups(const std::vector<std::vector<std::int32_t>>& groups, bool withType) {
   UpdateData(TRUE);
-  const RouteSegment* current = Sections.GetAt(CurrentSection);
+  const RouteSegment* current = Route.Sections.GetAt(CurrentSection);
   const std::int32_t side = current != nullptr ? current->Dimensions->FixedSide : -1;
   bool keeps = false;
   if (current != nullptr) {
@@ -403,13 +406,13 @@ void CQorRouteV::ApplyPagesToGroups(const std::vector<std::vector<std::int32_t>>
   if (PageLoss) PageLoss->SkipAirState = true;
   for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
     std::vector<std::int32_t> order = *group;
-    if (SystemIndex == 0) std::reverse(order.begin(), order.end());
+    if (Route.SystemIndex == 0) std::reverse(order.begin(), order.end());
     for (std::size_t k = 0; k < order.size(); ++k) {
-      RouteSegment* section = Sections.GetAt(order[k]);
+      RouteSegment* section = Route.Sections.GetAt(order[k]);
       if (section == nullptr) continue;
       if (withType) {
         section->SetPipeType(CurrentItemType);
-        BuildFamilyFilter(*section);
+        Route.BuildFamilyFilter(*section);
       }
       if (PageDim) {
         if (side != -1) {
@@ -435,7 +438,7 @@ void CQorRouteV::ApplyPagesToGroups(const std::vector<std::vector<std::int32_t>>
 void CQorRouteV::OnApplyToSelection() {
   ApplyTypeSelection(false);
   std::vector<std::vector<std::int32_t>> groups;
-  for (const std::vector<std::int32_t>& run : SectionGroups) {
+  for (const std::vector<std::int32_t>& run : Route.SectionGroups) {
     std::vector<std::int32_t> selected;
     for (std::int32_t index : run) {
       if (std::find(SelectedSections.begin(), SelectedSections.end(), index) != SelectedSections.end()) {
@@ -445,7 +448,7 @@ void CQorRouteV::OnApplyToSelection() {
     if (!selected.empty()) groups.push_back(std::move(selected));
   }
   // Without runs (the route was not checked yet) the selection is one group.
-  if (SectionGroups.empty() && !SelectedSections.empty()) groups.push_back(SelectedSections);
+  if (Route.SectionGroups.empty() && !SelectedSections.empty()) groups.push_back(SelectedSections);
   ApplyPagesToGroups(groups, false);
 }
 

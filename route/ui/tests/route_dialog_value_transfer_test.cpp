@@ -7,6 +7,7 @@
 
 #include "route/tab_dim.h"
 #include "route/tab_loss.h"
+#include "route/tab_q.h"
 #include "route_pages_fixture.h"
 #include "win/profile.h"
 
@@ -27,9 +28,9 @@ class RouteValuesTest : public RoutePagesTest {
     dialog.onOpen = [selection, firstFlow](PagesDialog& d) {
       Complete(d);
       if (firstFlow != nullptr) {
-        RouteSegment& first = *d.Sections.GetAt(0);
+        RouteSegment& first = *d.Route.Sections.GetAt(0);
         first.Air->SetOwnFlow(firstFlow);
-        first.SetFlowMethod(d.SystemIndex, RouteAirData::kOwnFlow);
+        first.SetFlowMethod(d.Route.SystemIndex, RouteAirData::kOwnFlow);
       }
       Select(d, selection);
     };
@@ -38,7 +39,7 @@ class RouteValuesTest : public RoutePagesTest {
 
 TEST_F(RouteValuesTest, AValueEqualToTheFocusTextChangesAndWritesNothing) {
   PagesDialog dialog;
-  AddSection(dialog);
+  AddSection(dialog.Route);
   OpenSizing(dialog, {0});
   int refused = -1;
   int taken = -1;
@@ -46,15 +47,15 @@ TEST_F(RouteValuesTest, AValueEqualToTheFocusTextChangesAndWritesNothing) {
   std::string width;
   dialog.whileOpen = [&](PagesDialog& d) {
     // The width is the given side (the pages start each section with the remembered side).
-    d.Sections.GetAt(0)->Dimensions->FixedSide = 0;
+    d.Route.Sections.GetAt(0)->Dimensions->FixedSide = 0;
     d.PageDim->WidthCombo.AddString("500");
     d.FocusWindow = d.PageDim->WidthCombo.m_hWnd;
     d.FocusText = "500";
     refused = d.OnValueChanged(1, "500");
-    widthAfterRefusal = d.Sections.GetAt(0)->Dimensions->GetWidth(0);
+    widthAfterRefusal = d.Route.Sections.GetAt(0)->Dimensions->GetWidth(0);
     d.FocusText = "450";
     taken = d.OnValueChanged(1, "500");
-    width = d.Sections.GetAt(0)->Dimensions->GetWidth(0);
+    width = d.Route.Sections.GetAt(0)->Dimensions->GetWidth(0);
   };
   EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
   EXPECT_EQ(refused, 0);
@@ -66,8 +67,8 @@ TEST_F(RouteValuesTest, AValueEqualToTheFocusTextChangesAndWritesNothing) {
 
 TEST_F(RouteValuesTest, AZeroDiameterIsRefusedAndAZeroExtraLossIsTaken) {
   PagesDialog diameters;
-  diameters.DimensionsOnly = true;
-  AddSection(diameters, 38, 2);
+  diameters.Route.DimensionsOnly = true;
+  AddSection(diameters.Route, 38, 2);
   diameters.onOpen = [](PagesDialog& d) { Select(d, {0}); };
   int refused = -1;
   diameters.whileOpen = [&](PagesDialog& d) {
@@ -80,7 +81,7 @@ TEST_F(RouteValuesTest, AZeroDiameterIsRefusedAndAZeroExtraLossIsTaken) {
   EXPECT_FALSE(IniHas("LAST_DIAM"));
 
   PagesDialog losses;
-  AddSection(losses);
+  AddSection(losses.Route);
   OpenSizing(losses, {0});
   losses.whileOpen = [](PagesDialog& d) {
     d.ShowPage(CQorRouteV::kPageLoss);
@@ -89,7 +90,7 @@ TEST_F(RouteValuesTest, AZeroDiameterIsRefusedAndAZeroExtraLossIsTaken) {
   };
   EXPECT_EQ(Run(losses), 2) << driver_.TranscriptText();
   EXPECT_EQ(Stored("LAST_LOSS1"), "0");
-  EXPECT_EQ(losses.LastLoss1, "0.00") << "shown again with the totals";
+  EXPECT_EQ(losses.Route.LastLoss1, "0.00") << "shown again with the totals";
 }
 
 // A number handed on by a box of the pages that lies outside what it measures is refused with a message that names it
@@ -117,7 +118,7 @@ TEST_F(RouteValuesTest, ANumberOutsideWhatItMeasuresIsRefusedAndWritesNothing) {
       SCOPED_TRACE(std::string(c.name) + " " + typed);
       const std::size_t shownBefore = Messages().size();
       PagesDialog dialog;
-      AddSection(dialog);
+      AddSection(dialog.Route);
       OpenSizing(dialog, {0});
       dialog.whileOpen = [&](PagesDialog& d) {
         d.ShowPage(c.code == 15 || c.code == 16 || c.code == 17 ? CQorRouteV::kPageLoss : CQorRouteV::kPageDim);
@@ -142,7 +143,7 @@ TEST_F(RouteValuesTest, ANumberOutsideWhatItMeasuresIsRefusedAndWritesNothing) {
 
 TEST_F(RouteValuesTest, AnExtraLossTypedWithNothingSelectedIsNeitherAppliedNorStored) {
   PagesDialog dialog;
-  AddSection(dialog);
+  AddSection(dialog.Route);
   OpenSizing(dialog, {});
   dialog.whileOpen = [](PagesDialog& d) {
     d.ShowPage(CQorRouteV::kPageLoss);
@@ -151,7 +152,7 @@ TEST_F(RouteValuesTest, AnExtraLossTypedWithNothingSelectedIsNeitherAppliedNorSt
   };
   EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
   EXPECT_FALSE(IniHas("LAST_LOSS3"));
-  EXPECT_EQ(dialog.LastLoss3, "0.00") << "the remembered loss, as the totals show it";
+  EXPECT_EQ(dialog.Route.LastLoss3, "0.00") << "the remembered loss, as the totals show it";
 }
 
 TEST_F(RouteValuesTest, TheVelocityIsRememberedUnderTheRouteKindsKey) {
@@ -170,7 +171,7 @@ TEST_F(RouteValuesTest, TheVelocityIsRememberedUnderTheRouteKindsKey) {
       d.ApplyVelocityToAll("7");
     };
     EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
-    EXPECT_EQ(dialog.LastW, "7");
+    EXPECT_EQ(dialog.Route.LastW, "7");
     EXPECT_EQ(Stored(c.key), "7") << c.key;
     EXPECT_FALSE(IniHas(c.other)) << c.other;
   }
@@ -178,12 +179,12 @@ TEST_F(RouteValuesTest, TheVelocityIsRememberedUnderTheRouteKindsKey) {
 
 TEST_F(RouteValuesTest, ARoundSideForARectangularSectionPutsThePageBackAndWritesNothing) {
   PagesDialog dialog;
-  AddSection(dialog, 2, 0);
+  AddSection(dialog.Route, 2, 0);
   OpenSizing(dialog, {0});
   int side = -1;
   int shown = -1;
   dialog.whileOpen = [&](PagesDialog& d) {
-    d.Sections.GetAt(0)->Dimensions->FixedSide = 0;
+    d.Route.Sections.GetAt(0)->Dimensions->FixedSide = 0;
     d.ApplyFixedSide(2);
     side = d.PageDim->FixedSide;
     shown = d.PageDim->SideCombo.GetCurSel();
@@ -191,38 +192,38 @@ TEST_F(RouteValuesTest, ARoundSideForARectangularSectionPutsThePageBackAndWrites
   EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
   EXPECT_EQ(side, 0);
   EXPECT_EQ(shown, 0);
-  EXPECT_EQ(dialog.Sections.GetSize(), 0);
+  EXPECT_EQ(dialog.Route.Sections.GetSize(), 0);
   EXPECT_FALSE(IniHas("LAST_AORB"));
 }
 
 TEST_F(RouteValuesTest, TheTemperatureIsTakenOnlyWhileTheLossesPageIsShown) {
   PagesDialog dialog;
-  AddSection(dialog);
+  AddSection(dialog.Route);
   OpenSizing(dialog, {0});
   std::string before;
   dialog.whileOpen = [&](PagesDialog& d) {
     d.PageLoss->TemperatureCombo.AddString("25");
     d.OnValueChanged(15, "25");
-    before = d.LastT;
+    before = d.Route.LastT;
     d.ShowPage(CQorRouteV::kPageLoss);
     d.OnValueChanged(15, "25");
   };
   EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
   EXPECT_EQ(before, "20");
-  EXPECT_EQ(dialog.LastT, "25");
+  EXPECT_EQ(dialog.Route.LastT, "25");
   EXPECT_EQ(Stored("LAST_T"), "25");
 }
 
 TEST_F(RouteValuesTest, AGivenWidthShowsTheComputedHeightAndItsStandardSize) {
   PagesDialog dialog;
-  AddSection(dialog, 2, 0);
+  AddSection(dialog.Route, 2, 0);
   OpenSizing(dialog, {0}, "3600");
   std::string computed;
   std::string standard;
   dialog.whileOpen = [&](PagesDialog& d) {
-    d.RectSizes = {"300", "400", "450", "500"};
-    d.Sections.GetAt(0)->Dimensions->FixedSide = 0;
-    d.LastW = "5";
+    d.Route.RectSizes = {"300", "400", "450", "500"};
+    d.Route.Sections.GetAt(0)->Dimensions->FixedSide = 0;
+    d.Route.LastW = "5";
     d.ShowPage(CQorRouteV::kPageDim);
     d.PageDim->WidthCombo.AddString("500");
     d.OnValueChanged(1, "500");
@@ -236,15 +237,15 @@ TEST_F(RouteValuesTest, AGivenWidthShowsTheComputedHeightAndItsStandardSize) {
 
 TEST_F(RouteValuesTest, TheLossesPageShowsTheSectionsHydraulicsAndTheRoutesTotals) {
   PagesDialog dialog;
-  AddSection(dialog, 2, 0);
-  AddSection(dialog, 2, 0);
+  AddSection(dialog.Route, 2, 0);
+  AddSection(dialog.Route, 2, 0);
   OpenSizing(dialog, {0}, "3600");
   std::vector<std::string> shown;
   bool lossPage = false;
   dialog.whileOpen = [&](PagesDialog& d) {
     d.ShowPage(CQorRouteV::kPageLoss);
-    RouteSegment& a = *d.Sections.GetAt(0);
-    RouteSegment& b = *d.Sections.GetAt(1);
+    RouteSegment& a = *d.Route.Sections.GetAt(0);
+    RouteSegment& b = *d.Route.Sections.GetAt(1);
     for (RouteSegment* s : {&a, &b}) {
       s->Dimensions->FixedSide = 0;
       s->Dimensions->SetWidth("500", 0);
@@ -253,15 +254,15 @@ TEST_F(RouteValuesTest, TheLossesPageShowsTheSectionsHydraulicsAndTheRoutesTotal
       s->Dimensions->LengthSum = 2000.0;
     }
     b.SetLossPerMetreText("2.00");
-    d.LongestPath.RemoveAll();  // the path as the test sets it
-    d.LongestPath.Add(&a);
-    d.LastT = "20";
-    d.LastRo = "1.2";
-    d.LastLoss1 = "10";
+    d.Route.LongestPath.RemoveAll();  // the path as the test sets it
+    d.Route.LongestPath.Add(&a);
+    d.Route.LastT = "20";
+    d.Route.LastRo = "1.2";
+    d.Route.LastLoss1 = "10";
     lossPage = d.LossPage() == static_cast<RouteLossPage*>(d.PageLoss.get());
     a.ComputeVelocity(nullptr);
     a.ComputeHydraulicDiameter(nullptr);
-    d.FillLossTotals(&a);
+    d.Route.FillLossTotals(&a);
     for (int id : {RouteLossPage::kViscosity, RouteLossPage::kReynolds, RouteLossPage::kLambda,
                    RouteLossPage::kLambdaCorrected, RouteLossPage::kLossPerMetre, RouteLossPage::kFrictionPath,
                    RouteLossPage::kFrictionRoute, RouteLossPage::kExtraLoss1, RouteLossPage::kTotalPath,
@@ -280,8 +281,8 @@ TEST_F(RouteValuesTest, TheLossesPageShowsTheSectionsHydraulicsAndTheRoutesTotal
 // While the losses page is not shown its totals wait for it: shown, it shows what working them out at once shows.
 TEST_F(RouteValuesTest, TheLossesTotalsWaitForTheirPageToBeShown) {
   PagesDialog dialog;
-  AddSection(dialog, 2, 0);
-  AddSection(dialog, 2, 0);
+  AddSection(dialog.Route, 2, 0);
+  AddSection(dialog.Route, 2, 0);
   OpenSizing(dialog, {0}, "3600");
   std::vector<std::string> hidden, waited, atOnce;
   const int ids[] = {RouteLossPage::kFrictionPath, RouteLossPage::kFrictionRoute, RouteLossPage::kExtraLoss1,
@@ -292,12 +293,12 @@ TEST_F(RouteValuesTest, TheLossesTotalsWaitForTheirPageToBeShown) {
     };
     ASSERT_NE(d.LossPage(), nullptr);
     ASSERT_EQ(d.CurrentTab, CQorRouteV::kPageQ);
-    RouteSegment& a = *d.Sections.GetAt(0);
-    for (RouteSegment* s : {&a, d.Sections.GetAt(1)}) {
+    RouteSegment& a = *d.Route.Sections.GetAt(0);
+    for (RouteSegment* s : {&a, d.Route.Sections.GetAt(1)}) {
       s->Dimensions->LengthSum = 2000.0;
       s->SetLossPerMetreText("2.00");
     }
-    d.LastLoss1 = "10";
+    d.Route.LastLoss1 = "10";
     d.ShowLossTotals(&a);
     read(hidden);
     d.ShowPage(CQorRouteV::kPageLoss);
@@ -315,12 +316,12 @@ TEST_F(RouteValuesTest, TheLossesTotalsWaitForTheirPageToBeShown) {
 
 TEST_F(RouteValuesTest, ApplyToSelectionWalksTheGroupsLastFirstEachAgainstTheFlow) {
   PagesDialog dialog;
-  for (int k = 0; k < 4; ++k) AddSection(dialog, 2, 1);
+  for (int k = 0; k < 4; ++k) AddSection(dialog.Route, 2, 1);
   dialog.onOpen = [](PagesDialog& d) {
     Complete(d);
     Select(d, {0, 1, 2, 3});
     d.GetDlgItem(CQorRouteV::kApplyToSelection)->EnableWindow(TRUE);
-    d.SectionGroups = {{0, 1}, {2, 3}};
+    d.Route.SectionGroups = {{0, 1}, {2, 3}};
     d.CurrentSection = 0;
     d.PageDim->HeightCombo.AddString("300");
     d.PageDim->HeightCombo.SetCurSel(0);
@@ -335,8 +336,8 @@ TEST_F(RouteValuesTest, ApplyToSelectionWalksTheGroupsLastFirstEachAgainstTheFlo
 
 TEST_F(RouteValuesTest, AWidthTypedOnThePageReachesTheSelectedSectionAsTheBoxIsLeft) {
   PagesDialog dialog;
-  AddSection(dialog, 2, 0);
-  AddSection(dialog, 2, 0);
+  AddSection(dialog.Route, 2, 0);
+  AddSection(dialog.Route, 2, 0);
   dialog.EditMode = true;
   dialog.onOpen = [](PagesDialog& d) {
     Complete(d);
@@ -345,7 +346,7 @@ TEST_F(RouteValuesTest, AWidthTypedOnThePageReachesTheSelectedSectionAsTheBoxIsL
   std::vector<std::string> widths;
   std::vector<std::string> entries;
   dialog.whileOpen = [&](PagesDialog& d) {
-    for (std::int32_t k = 0; k < 2; ++k) widths.push_back(d.Sections.GetAt(k)->GetWidth(0));
+    for (std::int32_t k = 0; k < 2; ++k) widths.push_back(d.Route.Sections.GetAt(k)->GetWidth(0));
     entries = qor::test::Entries(d.PageDim->WidthCombo);
   };
   EXPECT_EQ(Run(dialog, "select 1131 #1\nfocus 1110\ntype 1110 630\nfocus 1108\n"), 2) << driver_.TranscriptText();
@@ -377,14 +378,14 @@ TEST_F(RouteValuesTest, TheLastTerminalsFlowTypedOnTheAirPageEnablesOk) {
     Store("HIST_NPERSON1", "4");
     Store("HIST_QPERSON1", "30");
     PagesDialog dialog;
-    AddSection(dialog);
+    AddSection(dialog.Route);
     bool okAtOpening = true;
     dialog.onOpen = [&](PagesDialog& d) { okAtOpening = d.Enabled(IDOK); };
     bool ok = false;
     double flow = 0.0;
     dialog.whileOpen = [&](PagesDialog& d) {
       ok = d.Enabled(IDOK);
-      flow = d.Sections.GetAt(0)->Air->Flow();
+      flow = d.Route.Sections.GetAt(0)->Air->Flow();
     };
     EXPECT_EQ(Run(dialog, c.steps), 2) << driver_.TranscriptText();
     EXPECT_FALSE(okAtOpening);
