@@ -2,9 +2,12 @@
 #include "host_api/text_letters.h"
 
 #include <unicode/uchar.h>
+#include <unicode/ustring.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "resources/code_page.h"
 
@@ -79,6 +82,41 @@ std::string ChangedText(std::string_view text, ChangeLetter change) {
   return out;
 }
 
+// Whether a name is ASCII without a backslash (so without an escape): its key is its lower case.
+bool IsPlainAscii(std::string_view name) {
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\\') return false;
+  }
+  return true;
+}
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// UTF-16 units in UTF-8, a pair as its character, half a pair alone as its unit.
+void AppendUtf8(std::string& out, std::u16string_view units) {
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char32_t c = units[i];
+    if (IsHighSurrogate(c) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+}
+
 // A letter's place in the order: the code page's bytes first, by value, then the escaped letters by character.
 char32_t OrderOf(const TextLetter& letter) { return letter.escaped ? 0x100 + letter.code : letter.code; }
 
@@ -145,6 +183,63 @@ std::u16string LettersToUtf16(std::string_view text) {
     at += letter.size;
   }
   return out;
+}
+
+std::string FoldedName(std::string_view name) {
+  std::string key;
+  if (IsPlainAscii(name)) {
+    key.reserve(name.size());
+    for (char c : name) key += AsciiLower(c);
+    return key;
+  }
+  const std::u16string letters = LettersToUtf16(name);
+  // Full folding may lengthen a text (ß to ss, ŉ to ʼn): at most three units for one.
+  std::u16string folded(letters.size() * 3 + 1, u'\0');
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t length = u_strFoldCase(folded.data(), static_cast<int32_t>(folded.size()), letters.data(),
+                                       static_cast<int32_t>(letters.size()), U_FOLD_CASE_DEFAULT, &status);
+  if (U_FAILURE(status)) {
+    folded = letters;  // not reached: the room is enough for any text
+  } else {
+    folded.resize(static_cast<std::size_t>(length));
+  }
+  AppendUtf8(key, folded);
+  return key;
+}
+
+bool SameNameInAnyCase(std::string_view a, std::string_view b) {
+  if (IsPlainAscii(a) && IsPlainAscii(b)) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+  }
+  return FoldedName(a) == FoldedName(b);
+}
+
+int CompareNamesInAnyCase(std::string_view a, std::string_view b) {
+  if (IsPlainAscii(a) && IsPlainAscii(b)) {
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+      const auto x = static_cast<unsigned char>(AsciiLower(a[i]));
+      const auto y = static_cast<unsigned char>(AsciiLower(b[i]));
+      if (x != y) return x < y ? -1 : 1;
+    }
+    return (a.size() > b.size()) - (a.size() < b.size());
+  }
+  const int order = FoldedName(a).compare(FoldedName(b));
+  return (order > 0) - (order < 0);
+}
+
+std::size_t HashNameInAnyCase(std::string_view name) {
+  std::size_t hash = 14695981039346656037u;  // FNV-1a over the key
+  const auto add = [&hash](char c) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211u;
+  };
+  if (IsPlainAscii(name)) {
+    for (char c : name) add(AsciiLower(c));
+  } else {
+    for (char c : FoldedName(name)) add(c);
+  }
+  return hash;
 }
 
 }  // namespace qor::host_api
