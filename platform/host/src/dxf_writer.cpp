@@ -19,8 +19,8 @@
 
 #include "dxf_numbers.h"
 #include "dxf_text.h"
-#include "host_api/text_letters.h"
 #include "host/dxf.h"
+#include "host_api/text_letters.h"
 #include "removed_pointers.h"
 #include "value_types.h"
 #include "win/codepage.h"

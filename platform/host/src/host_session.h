@@ -13,8 +13,8 @@
 
 #include "host/host_control.h"
 #include "host/packed_chain.h"
-#include "placement.h"
 #include "host_api/text_letters.h"
+#include "placement.h"
 #include "win/codepage.h"
 
 namespace qor::host {
