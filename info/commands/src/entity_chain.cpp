@@ -186,7 +186,9 @@ const resbuf_16* FindBlockDefinition(InfoPoint& basePoint, const char* blockName
     bool found = false;
     for (const resbuf_16* node = record; node != nullptr; node = node->next) {
       if (node->code == 0 && IsStringResbuf(node) && qor::win::EqualNoCase(node->value.text, "BLOCK")) inBlock = true;
-      if (inBlock && !found && node->code == 2 && qor::host_api::SameNameInAnyCase(node->value.text, blockName)) found = true;
+      if (inBlock && !found && node->code == 2 && qor::host_api::SameNameInAnyCase(node->value.text, blockName)) {
+        found = true;
+      }
       if (found && node->code == 10) basePoint = {node->value.point[0], node->value.point[1], node->value.point[2]};
     }
     if (found) return record;

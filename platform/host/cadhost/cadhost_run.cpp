@@ -619,7 +619,10 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
       err << "cadhost: script " << options.script << ": "
           << (!script.ok() && script.errorLine > 0 ? "line " + std::to_string(script.errorLine) + ": "
                                                     : std::string())
-          << EscapeControls(script.ok() ? error : script.error) << "\n";
+          // A fault of a line is told in the script's letters; one of the file names its path as the system does.
+          << (!script.ok() && script.errorLine > 0 ? ReportText(script.error)
+                                                   : EscapeControls(script.ok() ? error : script.error))
+          << "\n";
       return kCadHostFailed;
     }
   }

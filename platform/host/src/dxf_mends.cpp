@@ -238,7 +238,8 @@ class DrawingMends {
   // block record, and the INSERTs and DIMENSIONs that name it as written follow it where that tells it from the
   // blocks before it.
   void RenameBlocksOfOneName() {
-    std::unordered_set<std::string> names;  // of every block and block record of the file, by their folded names (host_api::FoldedName)
+    // Of every block and block record of the file, by their folded names (host_api::FoldedName).
+    std::unordered_set<std::string> names;
     for (const ParsedBlock& block : parsed_.blocks) names.insert(host_api::FoldedName(TextInRecord(block.begin, 0, 2)));
     for (const BlockRecord& record : parsed_.blockRecords) names.insert(host_api::FoldedName(record.name));
     struct Renamed {

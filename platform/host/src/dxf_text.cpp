@@ -440,23 +440,39 @@ TextDecoder& TextDecoder::operator=(TextDecoder&& other) noexcept {
   return *this;
 }
 
+std::optional<std::u16string> TextDecoder::Characters(std::string_view text) const {
+  switch (kind_) {
+    case Kind::kHost:
+      return win::ToUtf16(text);
+    case Kind::kUtf8:
+      return FromUtf8(text);
+    case Kind::kMultiByte:
+      return Convert(other_, text);
+    case Kind::kSingleByte:
+      break;
+  }
+  std::u16string wide;
+  wide.reserve(text.size());
+  for (char c : text) {
+    const char16_t letter = letters_[static_cast<unsigned char>(c)];
+    if (letter == kNoLetter) return std::nullopt;
+    wide += letter;
+  }
+  return wide;
+}
+
 std::string_view TextDecoder::Decode(std::string_view text, std::string& scratch) const {
   if (!NeedsWork(text, kind_ != Kind::kHost)) return text;
-  std::string repaired;
-  if (Repair(text, repaired)) text = repaired;
-  std::u16string wide;
-  if (kind_ == Kind::kUtf8) {
-    wide = FromUtf8(text).value_or(std::u16string());
-  } else if (kind_ == Kind::kMultiByte) {
-    wide = Convert(other_, text).value_or(std::u16string());
-  } else if (kind_ == Kind::kSingleByte) {
-    wide.reserve(text.size());
-    for (char c : text) wide += letters_[static_cast<unsigned char>(c)];
-  } else {
-    wide = win::ToUtf16(text);
+  std::optional<std::u16string> wide = Characters(text);
+  if (!wide) {
+    // What the code page gives no character reads as the replacement, the rest as it is.
+    std::string repaired;
+    Repair(text, repaired);
+    wide = Characters(repaired);
+    if (!wide) wide = win::ToUtf16(repaired);
   }
   scratch.clear();
-  AppendInHostCodePage(scratch, wide);
+  AppendInHostCodePage(scratch, *wide);
   return scratch;
 }
 

@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,9 @@ class TextDecoder {
   std::string_view Decode(std::string_view text, std::string& scratch) const;
 
  private:
+  // The characters of a text; none when the encoding gives some of its bytes none.
+  std::optional<std::u16string> Characters(std::string_view text) const;
+
   // kSingleByte: each byte is one character, looked up in `letters_`; kMultiByte: the converter reads each text
   // whole and is flushed at its end.
   enum class Kind { kHost, kUtf8, kSingleByte, kMultiByte };

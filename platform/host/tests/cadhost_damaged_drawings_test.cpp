@@ -371,7 +371,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {{"\xBE \x8A" "ed\xE1\x81",
                          "the text holds bytes the code page ANSI_1252 has no letter for: they are read as \"?\" "
                          "(\"\xC2\xBE \xC5\xA0" "ed\xC3\xA1?\")"}},
-                       "print(doc.modelspace()[0].get_xdata('QOR_DATA')[2][1], doc.modelspace()[1].dxf.text, sep='\\n')\n",
+                       "print(doc.modelspace()[0].get_xdata('QOR_DATA')[2][1], doc.modelspace()[1].dxf.text,\n"
+                       "      sep='\\n')\n",
                        "\xC2\xBE \xC5\xA0" "ed\xC3\xA1?\n\xC2\xBE \xC5\xA0" "ed\xC3\xA1",
                        {"\r\n1000\r\n\xBE \x8A" "ed\xE1?\r\n", "\r\n  1\r\n\xBE \x8A" "ed\xE1\r\n"}},
         // Without a header the drawing names no units: none are added (a drawing read takes millimetres).

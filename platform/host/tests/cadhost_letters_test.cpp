@@ -56,7 +56,8 @@ std::string EscapeOf(unsigned c) {
 std::vector<unsigned> LettersThePageLacks(const char* converter) {
   std::set<unsigned> has;
   for (unsigned byte = 0; byte < 256; ++byte) {
-    const std::optional<std::string> wide = ConvertedByGlibc("UTF-16LE", converter, std::string(1, static_cast<char>(byte)));
+    const std::optional<std::string> wide =
+        ConvertedByGlibc("UTF-16LE", converter, std::string(1, static_cast<char>(byte)));
     if (wide && wide->size() == 2) {
       has.insert(static_cast<unsigned char>((*wide)[0]) | static_cast<unsigned char>((*wide)[1]) << 8);
     }
@@ -903,7 +904,8 @@ std::string InPage(const CaseTwins& row, const std::string& name) {
 // The line of `text` that `start` begins (it follows a line break); 0 when there is none.
 int LineOfRecord(const std::string& text, const std::string& start) {
   const std::size_t at = text.find("\n" + start);
-  return at == std::string::npos ? 0 : 2 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+  if (at == std::string::npos) return 0;
+  return 2 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
 }
 
 // The blocks but the layouts', each with its entities, the INSERTs with the names they give and the block ezdxf
@@ -927,8 +929,10 @@ print("layers", *(e.dxf.name for e in doc.entitydb.values() if e.dxftype() == "L
 // saved drawing holds every name as the file did but the renamed block's, and ezdxf finds each INSERT's block.
 TEST(CadHostLetters, NamesThatDifferOnlyInCaseAreOneNameInEveryAlphabet) {
   const CaseTwins rows[] = {
+      // A layer name of more than 40 letters, told whole.
       {"Cyrillic", "AC1015", "ANSI_1251", "CP1251", "КЛАПАН", "клапан", "БЛОК", "блок",
-       "СЛОЙ ПРИТОЧНЫХ ВОЗДУХОВОДОВ СИСТЕМЫ П1 НА ОТМЕТКЕ 3.000", "слой приточных воздуховодов системы п1 на отметке 3.000"},
+       "СЛОЙ ПРИТОЧНЫХ ВОЗДУХОВОДОВ СИСТЕМЫ П1 НА ОТМЕТКЕ 3.000",
+       "слой приточных воздуховодов системы п1 на отметке 3.000"},
       {"Cyrillic", "AC1032", "ANSI_1251", "", "КЛАПАН", "клапан", "БЛОК", "блок", "СЛОЙ", "слой"},
       {"Greek", "AC1015", "ANSI_1253", "CP1253", "ΣΟΦΑΣ", "σοφας", "ΜΠΛΟΚ", "μπλοκ", "ΣΤΡΩΣΗ", "στρωση"},
       {"Greek", "AC1032", "UTF-8", "", "ΣΟΦΑΣ", "σοφας", "ΜΠΛΟΚ", "μπλοκ", "ΣΤΡΩΣΗ", "στρωση"},
