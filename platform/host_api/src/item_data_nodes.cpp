@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -77,6 +78,12 @@ TableMarker ReadTableMarker(std::string_view firstText) {
   const std::optional<std::size_t> columns = rows ? Digits(size.substr(x + 1)) : std::nullopt;
   if (!columns) return {TableMarker::kUnreadable};
   return {TableMarker::kTable, *rows, *columns};
+}
+
+std::size_t ItemDataMatrixTexts(std::string_view first) {
+  const TableMarker marker = ReadTableMarker(first);
+  if (marker.kind == TableMarker::kUnreadable) return std::numeric_limits<std::size_t>::max();
+  return marker.kind == TableMarker::kTable ? marker.cells() : 0;
 }
 
 ItemDataNodes ReadItemDataNodes(const resbuf_16* chain) {
