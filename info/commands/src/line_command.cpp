@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,12 +34,11 @@ constexpr UINT kNotAPolyline = 3;
 constexpr UINT kOtherDiscipline = 50;
 constexpr UINT kRouteSegmentQuestion = 96;
 constexpr UINT kSeveralItemsQuestion = 98;
-// A cable table that cannot be read whole, by its fault: a marker without rows and columns, fewer strings than it
-// announces, more columns than the dialog holds, a value longer than its box (each naming the line and the marker).
-constexpr UINT kCableTableMarker = 400;
-constexpr UINT kCableTableShort = 401;
-constexpr UINT kCableTableWide = 402;
-constexpr UINT kCableTableLong = 403;
+// A cable table that cannot be read whole, by its fault (CableTableFault from kMarker on: a marker without rows and
+// columns, fewer strings than it announces, more columns than the dialog holds, a value longer than its box), each
+// naming the line and the marker.
+constexpr UINT kCableTableFaults[] = {400, 401, 402, 403};
+static_assert(std::size(kCableTableFaults) == static_cast<std::size_t>(CableTableFault::kLong));
 constexpr int kNoGeometryType = 197;
 
 void CloseBinaryBatch(int code) {
@@ -87,23 +87,8 @@ std::string WithTexts(std::string format, std::initializer_list<std::string_view
 // line by its handle: the line is left as it is rather than written back without what could not be read.
 bool CableTableReadable(HWND owner, const std::string& handle, const resbuf_16* data) {
   const CableTableRead table = ReadCableTable(data, [](const char*) { return -1; }, CQorLin2Dlg::kMaxCount);
-  UINT message = 0;
-  switch (table.fault) {
-    case CableTableFault::kNone:
-      return true;
-    case CableTableFault::kMarker:
-      message = kCableTableMarker;
-      break;
-    case CableTableFault::kShort:
-      message = kCableTableShort;
-      break;
-    case CableTableFault::kWide:
-      message = kCableTableWide;
-      break;
-    case CableTableFault::kLong:
-      message = kCableTableLong;
-      break;
-  }
+  if (table.fault == CableTableFault::kNone) return true;
+  const UINT message = kCableTableFaults[static_cast<int>(table.fault) - static_cast<int>(CableTableFault::kMarker)];
   const std::string text = WithTexts(static_cast<const char*>(ResourceText(message)), {handle, table.marker});
   ShowMessage(owner, text.c_str(), nullptr, 1);
   return false;

@@ -92,31 +92,6 @@ bool IsPlainAscii(std::string_view name) {
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// UTF-16 units in UTF-8, a pair as its character, half a pair alone as its unit.
-void AppendUtf8(std::string& out, std::u16string_view units) {
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    char32_t c = units[i];
-    if (IsHighSurrogate(c) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-}
-
 // A letter's place in the order: the code page's bytes first, by value, then the escaped letters by character.
 char32_t OrderOf(const TextLetter& letter) { return letter.escaped ? 0x100 + letter.code : letter.code; }
 
@@ -203,8 +178,8 @@ std::string FoldedName(std::string_view name) {
   } else {
     folded.resize(static_cast<std::size_t>(length));
   }
-  AppendUtf8(key, folded);
-  return key;
+  // In UTF-8, half a pair alone as its unit.
+  return qor::res::Utf16ToUtf8(folded);
 }
 
 bool SameNameInAnyCase(std::string_view a, std::string_view b) {
