@@ -385,7 +385,8 @@ CableTableRead ReadCableTable(const resbuf_16* itemData, const std::function<int
   if (node == nullptr || node->code != 1000 || node->value.text == nullptr) return table;
   table.marker = node->value.text;
   node = node->next;
-  const TableMarker marker = ReadTableMarker(table.marker);
+  // A table's marker begins with the letter E; another first string is no table.
+  const TableMarker marker = table.marker.starts_with("E") ? ReadTableMarker(table.marker) : TableMarker();
   if (marker.kind == TableMarker::kUnreadable) {
     table.fault = CableTableFault::kMarker;
     return table;

@@ -117,6 +117,8 @@ TEST(CableTableTest, RowsMarkerAndCounts) {
        table("E@2x10", {row("ECA0000-0001", "Power cable", "A"), row("ECA0000-0001", "Power cable", "a")}), 9999,
        {"11:1:A", "11:1:a"}},
       {"no marker", MakeChain({{1001, "QOR_DATA"}, {1000, "ECA0000-0001"}, {1000, "a"}}), 9999, {}},
+      {"a marker of another letter is no table",
+       MakeChain({{1001, "QOR_DATA"}, {1000, "T@1x2"}, {1000, "E1"}, {1000, "a"}}), 9999, {}},
       {"no rows", MakeChain({{1001, "QOR_DATA"}, {1000, "E@0x10"}, {1000, "E1"}}), 9999, {}},
       {"no item data", MakeChain({{0, "LINE"}, {1001, "OTHER"}, {1000, "E@1x1"}, {1000, "E1"}}), 9999, {}},
       // Faults: 1 a marker without rows and columns, 2 fewer strings than announced, 3 more than ten columns,

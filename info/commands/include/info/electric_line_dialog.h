@@ -79,7 +79,7 @@ struct CableTableRead {
 };
 
 // The entries of the table an electric line's item data holds: after the "QOR_DATA" name, its first string the marker
-// "E@<rows>x<columns>" (host_api/item_data_nodes.h), then the rows' strings, `columns` a row (column 0 the ID and
+// "E@<rows>x<columns>" (host_api/item_data_nodes.h; another first letter is no table), then the rows' strings, `columns` a row (column 0 the ID and
 // column 1 the item's text, kept as read, the text's position found by `itemPosition` in the item box: -1 when it is
 // not there; columns 2 to 8 the values, 9 the underline), up to the next application name. A row equal to the
 // entry before it adds one to that entry's count (up to `maxCount`). None without the marker, or with a fault.
