@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "resources/code_page.h"
 #include "win/codepage.h"
 
 namespace qor::host::dxf {
@@ -28,9 +29,8 @@ std::string_view NumberAfter(std::string_view name, std::string_view prefix) {
 
 // The Windows-1250 byte of a character; none when the code page lacks it.
 std::optional<char> AnsiChar(char16_t c) {
-  std::string ansi = win::FromUtf16(std::u16string_view(&c, 1));
-  if (ansi == "?" && c != u'?') return std::nullopt;
-  return ansi[0];
+  if (c < 0x80) return static_cast<char>(c);
+  return res::ByteOf(c);
 }
 
 int HexValue(char16_t c) {
@@ -54,23 +54,35 @@ int EscapeAt(std::u16string_view text) {
   return value;
 }
 
-// Windows-1250 text: escapes decoded where the code page has their character, characters it lacks escaped.
+void AppendEscape(std::string& out, char16_t c) {
+  char escape[8];
+  std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(c));
+  out += escape;
+}
+
+// Windows-1250 text: escapes decoded where the code page has their character, characters it lacks escaped (an
+// escape of a character the code page lacks stays as it stands).
 void AppendInHostCodePage(std::string& out, std::u16string_view text) {
+  out.reserve(out.size() + text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    int escaped = EscapeAt(text.substr(i));
-    if (escaped >= 0) {
+    const char16_t c = text[i];
+    if (c < 0x80 && c != u'\\') {
+      out += static_cast<char>(c);
+      continue;
+    }
+    if (const int escaped = EscapeAt(text.substr(i)); escaped >= 0) {
       if (std::optional<char> ansi = AnsiChar(static_cast<char16_t>(escaped))) {
         out += *ansi;
-        i += kEscapeSize - 1;
-        continue;
+      } else {
+        for (std::size_t k = 0; k < kEscapeSize; ++k) out += static_cast<char>(text[i + k]);
       }
+      i += kEscapeSize - 1;
+      continue;
     }
-    if (std::optional<char> ansi = AnsiChar(text[i])) {
+    if (std::optional<char> ansi = AnsiChar(c)) {
       out += *ansi;
     } else {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(text[i]));
-      out += escape;
+      AppendEscape(out, c);
     }
   }
 }
@@ -124,12 +136,6 @@ std::u16string Unescaped(std::u16string_view text) {
     }
   }
   return out;
-}
-
-void AppendEscape(std::string& out, char16_t c) {
-  char escape[8];
-  std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(c));
-  out += escape;
 }
 
 // The length of the valid UTF-8 character at the start of `text` (a byte of 0x80 or above first), or, for an

@@ -187,7 +187,7 @@ bool SameNameInAnyCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
   }
-  return FoldedName(a) == FoldedName(b);
+  return CompareNamesInAnyCase(a, b) == 0;
 }
 
 int CompareNamesInAnyCase(std::string_view a, std::string_view b) {
@@ -199,7 +199,18 @@ int CompareNamesInAnyCase(std::string_view a, std::string_view b) {
     }
     return (a.size() > b.size()) - (a.size() < b.size());
   }
-  const int order = FoldedName(a).compare(FoldedName(b));
+  if (a == b) return 0;
+  // ICU compares the folded letters without making them, in the order of their characters: the order of the keys
+  // (the folded letters in UTF-8).
+  const std::u16string x = LettersToUtf16(a), y = LettersToUtf16(b);
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t order =
+      u_strCaseCompare(x.data(), static_cast<int32_t>(x.size()), y.data(), static_cast<int32_t>(y.size()),
+                       U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER, &status);
+  if (U_FAILURE(status)) {
+    const int keys = FoldedName(a).compare(FoldedName(b));  // not reached: the texts are within ICU's lengths
+    return (keys > 0) - (keys < 0);
+  }
   return (order > 0) - (order < 0);
 }
 
