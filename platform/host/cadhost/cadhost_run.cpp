@@ -617,18 +617,24 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
       err << "cadhost: script " << options.script << ": "
           << (!script.ok() && script.errorLine > 0 ? "line " + std::to_string(script.errorLine) + ": "
                                                     : std::string())
-          << EscapeControls(script.ok() ? error : script.error) << "\n";
+          // A fault of a line is told in the script's letters; one of the file names its path as the system does.
+          << (!script.ok() && script.errorLine > 0 ? ReportText(script.error)
+                                                   : EscapeControls(script.ok() ? error : script.error))
+          << "\n";
       return kCadHostFailed;
     }
   }
 
   DxfReadResult read = ReadDxf(options.drawing);
   if (!read) {
-    err << "cadhost: drawing " << options.drawing << ": " << EscapeControls(read.error.ToString()) << "\n";
+    // An error of the file's content (with its line) is told in the drawing's letters; one of the file itself names
+    // its path as the system does.
+    err << "cadhost: drawing " << options.drawing << ": "
+        << (read.error.line > 0 ? ReportText(read.error.ToString()) : EscapeControls(read.error.ToString())) << "\n";
     return kCadHostFailed;
   }
   for (const DxfError& warning : read.warnings) {
-    err << "cadhost: drawing " << options.drawing << ": warning: " << EscapeControls(warning.ToString()) << "\n";
+    err << "cadhost: drawing " << options.drawing << ": warning: " << ReportText(warning.ToString()) << "\n";
   }
 
   // The host, by the name modules look for.

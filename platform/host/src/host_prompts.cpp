@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "host_api/text_letters.h"
 #include "win/codepage.h"
 #include "win/ui_driver.h"
 
@@ -140,7 +141,7 @@ std::vector<Handle> Resolve(const PickAnswer& answer, const Drawing& drawing) {
       return picked;
     case PickKind::Layer:
       for (const Entity& entity : drawing.entities()) {
-        if (win::EqualNoCase(entity.layer(), answer.layer)) picked.push_back(entity.handle());
+        if (host_api::SameNameInAnyCase(entity.layer(), answer.layer)) picked.push_back(entity.handle());
       }
       return picked;
     case PickKind::Window: {
