@@ -21,7 +21,7 @@
 // reads: route/model/src/route_check.cpp
 // reads: route/model/src/route_item_data.cpp
 // reads: route/model/src/route_segment_xdata.cpp
-// reads: route/ui/src/qor_route_v_read.cpp
+// reads: route/ui/src/route_dialog_read.cpp
 // reads: route/ui/src/route_edit_read.cpp
 // reads: route/ui/src/route_edit_items.cpp
 // reads: route/ui/src/route_edit_geometry.cpp
@@ -42,7 +42,7 @@
 #include "itemdb/database_file.h"
 #include "itemdb/definition_codec.h"
 #include "mfc/module_state.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_context.h"
 #include "route/route_edit_dlg.h"
 #include "route/route_item.h"
@@ -137,10 +137,10 @@ qor::itemdb::RecordsetPtr database;  // the sample air database, opened once
 void ReadWithTheRouteDialog(int edit) {
   const RouteContext context = RouteContext::ForRoute(kUnitsPerMetre, "");
   CQorRouteV dialog(nullptr, nullptr, kUnitsPerMetre, 1.0, "0", &context);
-  dialog.Host = &host;
+  dialog.Route.Host = &host;
   // The standard sizes the module's settings give the dialog as it opens.
-  dialog.RectSizes = {"100", "200", "300", "400", "500"};
-  dialog.RoundSizes = {"100", "200", "315", "400"};
+  dialog.Route.RectSizes = {"100", "200", "300", "400", "500"};
+  dialog.Route.RoundSizes = {"100", "200", "315", "400"};
   FuzzHost::made = 0;
   if (dialog.ReadRouteFromDrawing(edit) != 1) return;
   // What the reading did not keep went back to the drawing, once.

@@ -120,10 +120,19 @@ void RouteIni(std::string_view bytes, bool profile) {
   for (int kind : {0, 2}) {
     const StandardSizeList& list = kind == 0 ? design.RectSizes : design.RoundSizes;
     if (list.empty()) continue;
+    // A set of sizes: every entry a number above 0, from the smallest up, none twice.
+    double largest = 0.0;
+    for (const std::string& entry : list) {
+      const std::optional<double> number = ReadTypedNumber(entry);
+      FUZZ_CHECK(number && *number > largest);
+      largest = number.value_or(largest);
+    }
     for (double value : {0.0, 99.5, 315.0, 1e300, -1.0}) {
       std::string size;
       design.RoundToStandardSize(kind, value, size);
       FUZZ_CHECK(InList(list, size));
+      // The size carries the value, or none does and it is the largest.
+      FUZZ_CHECK(ReadTypedNumber(size).value_or(0.0) >= value || size == list.Texts().back());
     }
   }
   FUZZ_CHECK(missing.empty() || missing == "Kruhove" || missing == "Hranate" || missing == "Kruhove, Hranate");
@@ -180,14 +189,15 @@ void QorIni(std::string_view bytes, bool kindV, std::size_t box) {
   qor::fuzz::PutFile(app->SettingsPath, bytes);
 
   RouteDesign design(1000, &app->Context);
-  LoadRememberedValues(design, kindV, false);
+  LoadRememberedValues(design, kindV, false, 50);
   for (const std::string* number : {&design.LastW, &design.LastT, &design.LastRo, &design.LastRough,
                                     &design.LastLoss1, &design.LastLoss2, &design.LastLoss3, &design.LastLoss4,
                                     &design.LastLoss5, &design.LastOwnQ}) {
     FUZZ_CHECK(number->empty() || IsNumber(*number));
   }
-  FUZZ_CHECK(std::isfinite(ReadDescTextHeight(1.0, 1000)));
-  FUZZ_CHECK(std::isfinite(ReadDescScaleFactor()));
+  // The labels are drawn above 0 high and wide, whatever the file holds.
+  FUZZ_CHECK(std::isfinite(ReadDescTextHeight(1.0, 1000)) && ReadDescTextHeight(1.0, 1000) > 0);
+  FUZZ_CHECK(std::isfinite(ReadDescScaleFactor(1.0)) && ReadDescScaleFactor(1.0) > 0);
   const DescLayerSettings layer = ReadDescLayerSettings(nullptr, "ROUTE");
   FUZZ_CHECK(layer.BehindText.size() <= 20);
   const std::optional<int> scheme = ReadPreviewScheme();

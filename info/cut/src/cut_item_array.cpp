@@ -9,6 +9,7 @@
 #include "connection_points.h"
 #include "cut/cut_item_data.h"
 #include "host_api/number_text.h"
+#include "host_api/outside_value.h"
 #include "info/item_number.h"
 #include "info/module_context.h"
 #include "info/plane_geometry.h"
@@ -51,6 +52,9 @@ InfoPoint PointOf(const resbuf_16* node) {
 }
 
 bool IsBranchType(int type) { return type == 1411 || type == 3459; }
+
+// The factor of an item's plan length that gives its length (a bounce code 3 or 4): above 0.
+constexpr qor::OutsideValue kBounceLength = qor::ItemData("_BOUNCE_LENGTH").Within(qor::Above(0)).Told();
 
 }  // namespace
 
@@ -156,6 +160,11 @@ void CutItemArray::ReadItem(CutItem& item, const TextKeys& keys) {
     const bool found = get("_BOUNCE_LENGTH", value) == 1;
     ItemNumber length = ReadItemReal(found, value.substr(0, value.find(',')));
     if (found) length.text = value;
+    // It scales the item's plan length: one of 0 or below would draw the item with no length or backwards, and
+    // count it so in the table. It is told and read as missing, as a code-3 item without a length is read.
+    if (length.usable() && !qor::ReadOutsideNumber(kBounceLength, length.value).taken()) {
+      length.state = ItemNumber::kUnusable;
+    }
     const bool hasLength = told("_BOUNCE_LENGTH", length).usable();
     if (hasLength) item.bounceLength = length.value;
     const bool hasReplacement = get("_BOUNCE_REPLACE_ID", value) == 1;

@@ -180,6 +180,19 @@ const UnusableValueCase kUnusableValueCases[] = {
      "_BOUNCE_LENGTH \"1e12\"",
      "_BOUNCE_CODE 3 _BOUNCE_LENGTH 1e12 _LABEL S1 _BRANCH MAINLINE _SLOPE 2.500000 _HEIGHT_START -0.019996 "
      "_HEIGHT_END -0.094973 "},
+    // A bounce length scales the item's plan length: one of 0 or below would draw S1 with no length, or count it
+    // backwards, while the profile drew it whole. Told and read as missing, S1 is read as bounce code 0, as the 1e12
+    // above: 3 m at 2.5 %, to -0.094973.
+    {"ANegativeBounceLength", "_SLOPE\n1000\n2,5\n",
+     "_SLOPE\n1000\n2,5\n1000\n_BOUNCE_CODE\n1000\n3\n1000\n_BOUNCE_LENGTH\n1000\n-1.5\n",
+     "_BOUNCE_LENGTH \"-1.5\"",
+     "_BOUNCE_CODE 3 _BOUNCE_LENGTH -1.5 _LABEL S1 _BRANCH MAINLINE _SLOPE 2.500000 _HEIGHT_START -0.019996 "
+     "_HEIGHT_END -0.094973 "},
+    {"AZeroBounceLength", "_SLOPE\n1000\n2,5\n",
+     "_SLOPE\n1000\n2,5\n1000\n_BOUNCE_CODE\n1000\n3\n1000\n_BOUNCE_LENGTH\n1000\n0\n",
+     "_BOUNCE_LENGTH \"0\"",
+     "_BOUNCE_CODE 3 _BOUNCE_LENGTH 0 _LABEL S1 _BRANCH MAINLINE _SLOPE 2.500000 _HEIGHT_START -0.019996 "
+     "_HEIGHT_END -0.094973 "},
     {"AnEmptyFlag", "_SLOPE\n1000\n2,5\n", "_SLOPE\n1000\n2\n1000\n_FIXED_LO\n1000\n\n", "_FIXED_LO \"\"",
      "_LABEL S1 _BRANCH MAINLINE _SLOPE 2.000000 _HEIGHT_START -0.019996 _HEIGHT_END -0.079984 _FIXED_LO 0 "},
 };

@@ -16,6 +16,7 @@
 
 #include "cut/cut_dlg.h"
 #include "cut/cut_pages.h"
+#include "host_api/outside_value.h"
 #include "info/entity_chain.h"
 #include "info/module_context.h"
 #include "settings_fixture.h"
@@ -258,6 +259,26 @@ TEST_F(CutWindowTest, ALevelTypedInTheList) {
     EXPECT_EQ(dialog.dirty, 0) << refused;
   }
 
+  // A sewer line falls along the flow: a slope below 0 would make the pipe rise without a word. The walk over the
+  // slope cell's declaration: a slope of 0 (a flat pipe) is taken; every other trial text is refused, naming the
+  // value, and the item stays as it was.
+  const std::string slope = Cell(1, 6);
+  for (std::string_view trial : qor::OutsideTrialTexts()) {
+    const std::string text(trial);
+    if (text.empty() || text == "0") continue;
+    SCOPED_TRACE(text);
+    const double before = dialog.items.At(1)->slope;
+    type(1, 6, text.c_str());
+    EXPECT_EQ(Cell(1, 6), slope);
+    EXPECT_EQ(dialog.items.At(1)->slope, before);
+    EXPECT_EQ(dialog.dirty, 0);
+  }
+  type(1, 6, "-2");
+  EXPECT_EQ(Cell(1, 6), slope) << "a rising pipe is refused";
+  type(1, 6, "0");
+  EXPECT_EQ(Cell(1, 6), "0.000");
+  EXPECT_EQ(dialog.items.At(1)->slope, 0.0);
+
   // Enter and Esc in the list are swallowed.
   MSG enter{list.m_hWnd, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
   MSG escape{list.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
@@ -347,6 +368,26 @@ TEST_F(CutWindowTest, TheTableSettingsAndTheLayerAreSavedAndReadBack) {
   EXPECT_EQ(Options().Text(CPage3::kLayer), "KAN1");
   EXPECT_EQ(Options().LayerText(), "KAN1");
   EXPECT_EQ(SendMessageA(Option(CPage3::kTableSpace), CB_GETCOUNT, 0, 0), 2) << "the list of QOR_SET.DAT";
+}
+
+// The table's decimals are an entry of the list, 0 to 6: a stored count outside it (10, 21, -1, or no whole number)
+// is told as the window opens, naming the setting, and the default 3 is selected, where a failed selection left the
+// table at 3 decimals without a word.
+TEST_F(CutWindowTest, AStoredTablePrecisionOutsideTheListIsToldAndTheDefaultTaken) {
+  for (const char* stored : {"10", "21", "-1", "2.5"}) {
+    SCOPED_TRACE(stored);
+    qor::win::ScriptedDriver driver;
+    qor::win::ScopedUiDriver scoped{driver};
+    WriteIni(std::string("[CUT]\r\nTAB_CUT_PRECISION=") + stored + "\r\n");
+    Open();
+    EXPECT_EQ(SendMessageA(Option(CPage3::kTablePrecision), CB_GETCURSEL, 0, 0), 3);
+    ASSERT_FALSE(driver.MessageBoxes().empty());
+    EXPECT_NE(driver.MessageBoxes().front().text.find(std::string("TAB_CUT_PRECISION=") + stored +
+                                                      " [CUT] QOR.INI is not a whole number from 0 to 6"),
+              std::string::npos)
+        << driver.MessageBoxes().front().text;
+    dialog_->DestroyWindow();
+  }
 }
 
 // A number box holding a text no drawing can use when OK is pressed (put there without the box being left) is

@@ -16,13 +16,11 @@
 #include "host/dxf.h"
 #include "host/host_control.h"
 #include "host/host_prompts.h"
+#include "host_api/command_words.h"
 #include "host_api/item_recordset.h"
 #include "host_api/resbuf.h"
 #include "module_commands.h"
 #include "win/codepage.h"
-#include "win/control_header.h"
-#include "win/control_listbox.h"
-#include "win/control_listview.h"
 #include "win/message_queue.h"
 #include "win/module.h"
 #include "win/path.h"
@@ -183,15 +181,12 @@ ItemRecordset* DatabaseOf(const CallContext& context, const std::string& letter,
   return database;
 }
 
-int WholeNumber(const std::string& word) { return static_cast<int>(std::strtol(word.c_str(), nullptr, 10)); }
-
-double Number(const std::string& word) {
-  std::istringstream in(word);
-  in.imbue(std::locale::classic());
-  double value = 0;
-  in >> value;
-  return value;
-}
+// A word's number, read through its declaration (the words were checked against theirs before the run).
+double WordNumber(const OutsideValue& declared, const std::string& word) { return ReadOutside(declared, word).number; }
+int RecordId(const std::string& word) { return static_cast<int>(WordNumber(CommandWord("RECORD-ID").Whole(), word)); }
+unsigned Mode(const std::string& word) { return static_cast<unsigned>(WordNumber(command_words::kMode, word)); }
+int Units(const std::string& word) { return static_cast<int>(WordNumber(command_words::kUnits, word)); }
+double Scale(const std::string& word) { return WordNumber(command_words::kScale, word); }
 
 // The item picker's forms: the first word names the discipline, the rest are what to offer. The database comes
 // through the host record and is released after the call; the choice is said.
@@ -203,7 +198,7 @@ int CallItemChoice(FARPROC address, const ModuleCommand& command, const std::vec
   std::string choice;
   if (command.form == CallForm::kItemRecordIds) {
     std::vector<int> ids;
-    for (std::size_t i = 1; i < words.size(); ++i) ids.push_back(WholeNumber(words[i]));
+    for (std::size_t i = 1; i < words.size(); ++i) ids.push_back(RecordId(words[i]));
     int id = 0;
     chosen = reinterpret_cast<bool (*)(HWND, const char*, ItemRecordset*, int*, const int*, int)>(address)(
         context.owner, "Items", database, &id, ids.data(), static_cast<int>(ids.size()));
@@ -258,28 +253,28 @@ CallResult CallCommand(FARPROC address, const ModuleCommand& command, std::vecto
       call.result = reinterpret_cast<Owner>(address)(owner);
       break;
     case CallForm::kOwnerMode:
-      call.result = reinterpret_cast<OwnerMode>(address)(owner, static_cast<unsigned>(WholeNumber(words[0])));
+      call.result = reinterpret_cast<OwnerMode>(address)(owner, Mode(words[0]));
       break;
     case CallForm::kOwnerDatabase:
       call.result = reinterpret_cast<OwnerDatabase>(address)(owner, DatabaseOf(context, words[0], call));
       break;
     case CallForm::kOwnerUnitsScale:
-      call.result = reinterpret_cast<OwnerUnitsScale>(address)(owner, WholeNumber(words[0]), Number(words[1]));
+      call.result = reinterpret_cast<OwnerUnitsScale>(address)(owner, Units(words[0]), Scale(words[1]));
       break;
     case CallForm::kOwnerUnitsScaleText:
       call.result =
-          reinterpret_cast<OwnerUnitsScaleText>(address)(owner, WholeNumber(words[0]), Number(words[1]), textAt(2));
+          reinterpret_cast<OwnerUnitsScaleText>(address)(owner, Units(words[0]), Scale(words[1]), textAt(2));
       break;
     case CallForm::kOwnerDatabaseUnitsScale: {
       ItemRecordset* database = DatabaseOf(context, words[0], call);
       call.result =
-          reinterpret_cast<OwnerDatabaseUnitsScale>(address)(owner, database, WholeNumber(words[1]), Number(words[2]));
+          reinterpret_cast<OwnerDatabaseUnitsScale>(address)(owner, database, Units(words[1]), Scale(words[2]));
       break;
     }
     case CallForm::kOwnerDatabaseUnitsScaleText: {
       ItemRecordset* database = DatabaseOf(context, words[0], call);
-      call.result = reinterpret_cast<OwnerDatabaseUnitsScaleText>(address)(owner, database, WholeNumber(words[1]),
-                                                                         Number(words[2]), textAt(3));
+      call.result = reinterpret_cast<OwnerDatabaseUnitsScaleText>(address)(owner, database, Units(words[1]),
+                                                                         Scale(words[2]), textAt(3));
       break;
     }
     case CallForm::kItemDescription: {
@@ -315,40 +310,6 @@ constexpr const char kSelectedStep[] = "selected";  // selected handles H1 [H2 .
 constexpr const char kDrawnStep[] = "drawn";        // drawn line X1 Y1 X2 Y2 [LAYER]: a line the user drew;
                                                     // drawn polyline X1 Y1 X2 Y2 ... [LAYER]: a polyline
 constexpr const char kNextStep[] = "next";          // the steps after it belong to the next command
-constexpr const char kRowsStep[] = "rows";          // rows CTL: the rows a list shows, into the transcript
-
-// The rows of a list view (columns joined by " | ") or of a list box, one text each.
-std::vector<std::string> ListRows(HWND list) {
-  char className[64] = {};
-  GetClassNameA(list, className, sizeof className);
-  std::vector<std::string> rows;
-  if (win::EqualNoCase(className, "SysListView32")) {
-    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
-    const int columns = header != nullptr ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
-    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int row = 0; row < count; ++row) {
-      std::string line;
-      for (int column = 0; column < std::max(columns, 1); ++column) {
-        char text[512] = {};
-        LVITEMA item{};
-        item.iSubItem = column;
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-        line += (column > 0 ? " | " : "") + std::string(text);
-      }
-      rows.push_back(line);
-    }
-  } else if (win::EqualNoCase(className, "LISTBOX")) {
-    const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
-    for (int row = 0; row < count; ++row) {
-      std::string text(static_cast<std::size_t>(std::max<LRESULT>(SendMessageA(list, LB_GETTEXTLEN, row, 0), 0)), '\0');
-      SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
-      rows.push_back(text.c_str());
-    }
-  }
-  return rows;
-}
 
 void RegisterCadHostSteps() {
   auto notHere = [](const win::ScriptStep& step, HWND, std::string* error) {
@@ -358,15 +319,6 @@ void RegisterCadHostSteps() {
   win::RegisterUiStepKind(kSelectedStep, win::UiStepKind{2, -1, notHere});
   win::RegisterUiStepKind(kDrawnStep, win::UiStepKind{5, -1, notHere});
   win::RegisterUiStepKind(kNextStep, win::UiStepKind{0, 0, notHere});
-  win::RegisterUiStepKind(kRowsStep, win::UiStepKind{1, 1, [](const win::ScriptStep& step, HWND target,
-                                                              std::string* error) {
-                            HWND list = win::FindScriptControl(target, step.args[0], error);
-                            if (list == nullptr) return false;
-                            for (const std::string& row : ListRows(list)) {
-                              win::CurrentUiDriver().Note("row " + step.args[0] + ": " + row);
-                            }
-                            return true;
-                          }});
 }
 
 bool IsStep(const win::ScriptStep& step, const char* kind) { return win::EqualNoCase(step.kind, kind); }
@@ -619,18 +571,24 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
       err << "cadhost: script " << options.script << ": "
           << (!script.ok() && script.errorLine > 0 ? "line " + std::to_string(script.errorLine) + ": "
                                                     : std::string())
-          << EscapeControls(script.ok() ? error : script.error) << "\n";
+          // A fault of a line is told in the script's letters; one of the file names its path as the system does.
+          << (!script.ok() && script.errorLine > 0 ? ReportText(script.error)
+                                                   : EscapeControls(script.ok() ? error : script.error))
+          << "\n";
       return kCadHostFailed;
     }
   }
 
   DxfReadResult read = ReadDxf(options.drawing);
   if (!read) {
-    err << "cadhost: drawing " << options.drawing << ": " << EscapeControls(read.error.ToString()) << "\n";
+    // An error of the file's content (with its line) is told in the drawing's letters; one of the file itself names
+    // its path as the system does.
+    err << "cadhost: drawing " << options.drawing << ": "
+        << (read.error.line > 0 ? ReportText(read.error.ToString()) : EscapeControls(read.error.ToString())) << "\n";
     return kCadHostFailed;
   }
   for (const DxfError& warning : read.warnings) {
-    err << "cadhost: drawing " << options.drawing << ": warning: " << EscapeControls(warning.ToString()) << "\n";
+    err << "cadhost: drawing " << options.drawing << ": warning: " << ReportText(warning.ToString()) << "\n";
   }
 
   // The host, by the name modules look for.

@@ -755,7 +755,9 @@ int HostSession::BlkMake(int step, va_list args) {
       const char* name = va_arg(args, const char*);
       if (!draft_ || name == nullptr) return kHostError;
       std::string actual(TextOf(FindInRecord(draft_->begin.get(), 2)));
-      if (!win::EqualNoCase(name, draft_->requested) && !win::EqualNoCase(name, actual)) return kHostError;
+      if (!host_api::SameNameInAnyCase(name, draft_->requested) && !host_api::SameNameInAnyCase(name, actual)) {
+        return kHostError;
+      }
       FinishComplex(kToBlock, true);
       PackedChainBuilder& record = entityBuilder_;
       AppendBlockRecordHead(record, "ENDBLK", drawing_.NewHandle(), "AcDbBlockEnd");
@@ -856,7 +858,11 @@ int HostSession::GetPoint(const double* base, const char* prompt, double* point)
 int HostSession::Transform(double* point, int) { return point != nullptr ? kHostOk : kHostError; }
 
 ItemRecordset* HostSession::OpenItemDatabase(int letter) {
-  return opener_ ? opener_(static_cast<char>(letter)) : OpenDisciplineDatabase(static_cast<char>(letter));
+  if (opener_) return opener_(static_cast<char>(letter));
+  std::string told;
+  ItemRecordset* database = OpenDisciplineDatabase(static_cast<char>(letter), &told);
+  if (!told.empty()) Note("told: " + told);
+  return database;
 }
 
 int HostSession::ExtSend(const char* text) {

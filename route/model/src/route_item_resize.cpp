@@ -11,6 +11,7 @@
 #include "route/item_ids.h"
 #include "route/number_text.h"
 #include "route/route_item.h"
+#include "route/standard_size_list.h"
 
 using qor::route::FormatFixed;
 using qor::route::TextToDouble;
@@ -284,17 +285,7 @@ void SplitCommaList(const std::string& text, std::vector<std::string>& list) {
 }
 
 void PickStandardSize(const std::vector<std::string>& list, double value, std::string& out) {
-  if (list.empty()) {
-    out = "80";
-    return;
-  }
-  for (const std::string& entry : list) {
-    if (!(TextToDouble(entry) < value)) {
-      out = entry;
-      return;
-    }
-  }
-  out = list.back();
+  out = StandardSizeList(list).NotBelow(value).text;
 }
 
 bool FindVectorIndex(const std::vector<AcGePoint3d>& vectors, const AcGeVector3d& vector, std::int32_t& index,

@@ -314,20 +314,31 @@ TEST(SizeLists, SplitCommaListTakesEveryEntry) {
   EXPECT_EQ(list, (std::vector<std::string>{"80", "100", "125"}));
 }
 
-TEST(SizeLists, PickStandardSizeTakesTheFirstNotBelow) {
-  const std::vector<std::string> list = {"100", "125", "160"};
-  std::string out;
-  PickStandardSize(list, 101, out);
-  EXPECT_EQ(out, "125");
-  PickStandardSize(list, 100, out);
-  EXPECT_EQ(out, "100");
-  PickStandardSize(list, 200, out);
-  EXPECT_EQ(out, "160");
-  PickStandardSize({}, 200, out);
-  EXPECT_EQ(out, "80");
-  // The list's own order counts; it is not sorted.
-  PickStandardSize({"200", "100"}, 90, out);
-  EXPECT_EQ(out, "200");
+// A size list is a set of sizes: the size chosen is the smallest that carries the value, the largest where none
+// does, whatever the order written; entries that are no sizes (0, below 0, no number) are none of its sizes.
+TEST(SizeLists, PickStandardSizeTakesTheSmallestNotBelowInAnyOrder) {
+  const struct {
+    std::vector<std::string> list;
+    double value;
+    const char* size;
+  } cases[] = {
+      {{"100", "125", "160"}, 101, "125"},
+      {{"160", "100", "125"}, 101, "125"},
+      {{"160", "125", "100"}, 100, "100"},  // not below: equal counts
+      {{"125", "160", "100"}, 200, "160"},  // above every size: the largest, not the last written
+      {{"200", "100"}, 90, "100"},
+      {{"400", "0.001"}, 500, "400"},       // a size after the largest is no longer what a large value gets
+      {{"0", "-160", "abc", "125"}, 10, "125"},
+      {{"0", "-160", "abc", "125"}, 200, "125"},
+      {{"125", "125.0", "125,0"}, 100, "125"},  // one size written three ways: the first
+      {{}, 200, "80"},
+      {{"0", "abc"}, 200, "80"},            // no size at all: as an empty list
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    PickStandardSize(c.list, c.value, out);
+    EXPECT_EQ(out, c.size) << ::testing::PrintToString(c.list) << " " << c.value;
+  }
 }
 
 TEST(SizeLists, VectorIndexAndStringLookup) {

@@ -163,7 +163,7 @@ BOOL CRouteEditDlg::OnInitDialog() {
   std::vector<std::string> notes;
   basisColour = ReadRememberedChoice("BASIS_COLOR", 0, 1, &notes);
   const int drawDimRemembered = ReadRememberedChoice("DRAW_DIM", 0, 1, &notes);
-  for (std::string& note : UnusableDescNumbers(settings)) notes.push_back(std::move(note));
+  for (std::string& note : UnusableDescNumbers(settings, drawingScale * 0.001)) notes.push_back(std::move(note));
   if (!notes.empty()) {
     std::string text;
     for (const std::string& note : notes) text += "\n" + note;

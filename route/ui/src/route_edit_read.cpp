@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host_api/left_out_entities.h"
+#include "host_api/text_letters.h"
 #include "route/item_data.h"
 #include "route/number_text.h"
 #include "route/route_edit_dlg.h"
@@ -29,7 +30,7 @@ std::string RecordText(const resbuf_16* record, int code) {
   return "";
 }
 
-bool SameName(const std::string& a, const char* b) { return qor::win::CompareNoCase(a, b) == 0; }
+bool SameName(const std::string& a, const char* b) { return qor::host_api::SameNameInAnyCase(a, b); }
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include "controls/edit_list_messages.h"
 #include "mfc/data_exchange.h"
 #include "page_controls.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_dialog_values.h"
 #include "route/route_module_app.h"
 #include "route/route_segment.h"
@@ -78,8 +78,8 @@ BOOL CTabDim::OnInitDialog() {
   if (Dialog == nullptr) return FALSE;
   // The side given last is the width or the height; another is told as the dialog opens (by the dialog's own
   // reading of it, when it sizes on a velocity).
-  FixedSide =
-      ReadRememberedChoice("LAST_AORB", FixedSide, 1, Dialog->DimensionsOnly ? &Dialog->UnusableValues : nullptr);
+  FixedSide = ReadRememberedChoice("LAST_AORB", FixedSide, 1,
+                                   Dialog->Route.DimensionsOnly ? &Dialog->Route.UnusableValues : nullptr);
   SideCombo.SetCurSel(FixedSide);
   const std::string settings = GetSettingsPath();
   struct History {
@@ -89,7 +89,7 @@ BOOL CTabDim::OnInitDialog() {
     const char* last;
     CString* text;
   };
-  const bool dimensionsOnly = Dialog->DimensionsOnly;
+  const bool dimensionsOnly = Dialog->Route.DimensionsOnly;
   CString velocity;
   const History histories[] = {{VelocityCombo, "HIST_W", kVelocityHistory, "LAST_W", &velocity},
                                {WidthCombo, "HIST_WIDTH", kSizeHistory, "LAST_WIDTH", &WidthText},
@@ -101,7 +101,7 @@ BOOL CTabDim::OnInitDialog() {
     const int found = SelectIniValueInCombo(history.last, history.combo);
     if (found >= 0) history.combo.GetLBText(found, *history.text);
   }
-  if (!velocity.IsEmpty()) Dialog->LastW = static_cast<LPCSTR>(velocity);
+  if (!velocity.IsEmpty()) Dialog->Route.LastW = static_cast<LPCSTR>(velocity);
   if (!Dialog->EditMode) {
     ApplyingDefaults = true;
     Dialog->ApplyPageDefaults();
@@ -116,7 +116,7 @@ BOOL CTabDim::OnInitDialog() {
 void CTabDim::OnShowWindow(BOOL bShow, UINT nStatus) {
   RouteScrolledPage::OnShowWindow(bShow, nStatus);
   if (!bShow || Dialog == nullptr) return;
-  ArrangeForMode(Dialog->DimensionsOnly);
+  ArrangeForMode(Dialog->Route.DimensionsOnly);
   if (CWnd* button = GetDlgItem(kFittingPositions)) button->SetFocus();
   Dialog->SectionsToPages();
   Dialog->SelectionToPageDim();
@@ -221,7 +221,7 @@ void CTabDim::OnPipeTypeChange() {
   }
   FixedSide = selected;
   Dialog->ApplyFixedSide(selected);
-  ShowSideControls(Dialog->DimensionsOnly, SideFlags());
+  ShowSideControls(Dialog->Route.DimensionsOnly, SideFlags());
 }
 
 void CTabDim::OnSelChange1108() {
@@ -279,7 +279,7 @@ BOOL CTabDim::PreTranslateMessage(MSG* pMsg) {
 
 void CTabDim::ApplyToSection(RouteSegment& section) {
   if (Dialog == nullptr) return;
-  if (Dialog->DimensionsOnly) {
+  if (Dialog->Route.DimensionsOnly) {
     Dialog->ApplyComboValue(DiameterCombo, &section, "LAST_DIAM", nullptr);
     Dialog->ApplyComboValue(WidthCombo, &section, "LAST_WIDTH", nullptr);
     Dialog->ApplyComboValue(HeightCombo, &section, "LAST_HEIGHT", nullptr);
@@ -318,7 +318,7 @@ void CTabDim::ShowSection(RouteSegment& section) {
     ApplyToSection(section);
     return;
   }
-  if (Dialog->DimensionsOnly) {
+  if (Dialog->Route.DimensionsOnly) {
     SelectOrInsert(WidthCombo, section.GetWidth(RouteDimensions::kChosen));
     SelectOrInsert(HeightCombo, section.GetHeight(RouteDimensions::kChosen));
     SelectOrInsert(DiameterCombo, section.GetDiameter(RouteDimensions::kChosen));
@@ -329,12 +329,12 @@ void CTabDim::ShowSection(RouteSegment& section) {
     SelectOrInsert(HeightCombo, section.GetHeight(RouteSegment::kEffective));
     Dialog->TakeComboSelection(HeightCombo, HeightText);
   }
-  ShowSideControls(Dialog->DimensionsOnly, SideFlags());
+  ShowSideControls(Dialog->Route.DimensionsOnly, SideFlags());
 }
 
 void CTabDim::OnFittingPositions() {
   if (Dialog == nullptr) return;
-  Dialog->CreateFittingPositions();
+  Dialog->Route.CreateFittingPositions();
 }
 
 void CTabDim::OnHelpVelocities() {

@@ -4,7 +4,7 @@
 #include "controls/edit_list_messages.h"
 #include "mfc/data_exchange.h"
 #include "page_controls.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_module_app.h"
 #include "route/route_segment.h"
 #include "route/route_settings.h"
@@ -89,7 +89,7 @@ BOOL CTabLoss::OnInitDialog() {
   const History histories[] = {{TemperatureCombo, "HIST_T", kAirHistory, "LAST_T"},
                                {DensityCombo, "HIST_RO", kAirHistory, "LAST_RO"},
                                {RoughnessCombo, "HIST_ROUGH", kRoughnessHistory, "LAST_ROUGH"}};
-  std::string* targets[] = {&Dialog->LastT, &Dialog->LastRo, nullptr};
+  std::string* targets[] = {&Dialog->Route.LastT, &Dialog->Route.LastRo, nullptr};
   for (int k = 0; k < 3; ++k) {
     const History& history = histories[k];
     history.combo.AttachHistory(settings.c_str(), MakeRouteIniKey(history.history).c_str(), history.count);

@@ -4,7 +4,7 @@
 #include "mfc/data_exchange.h"
 #include "page_controls.h"
 #include "route/number_text.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_dialog_values.h"
 #include "route/route_module_app.h"
 #include "route/route_segment.h"
@@ -73,7 +73,7 @@ BOOL CTabQ::OnInitDialog() {
   if (Dialog == nullptr) return FALSE;
   // The method chosen last is one of the four (room, persons, person types, own flow); another is told as the
   // dialog opens.
-  MethodIndex = ReadRememberedChoice("LAST_QBY", MethodIndex, RouteAirData::kOwnFlow, &Dialog->UnusableValues);
+  MethodIndex = ReadRememberedChoice("LAST_QBY", MethodIndex, RouteAirData::kOwnFlow, &Dialog->Route.UnusableValues);
   MethodCombo.SetCurSel(MethodIndex);
   const std::string settings = GetSettingsPath();
   const struct {
@@ -91,7 +91,7 @@ BOOL CTabQ::OnInitDialog() {
     const int found = SelectIniValueInCombo(history.last, history.combo);
     if (found >= 0) history.combo.GetLBText(found, history.text);
   }
-  OwnFlowText = qor::route::FormatFixed(qor::route::TextToDouble(Dialog->LastOwnQ), 0).c_str();
+  OwnFlowText = qor::route::FormatFixed(qor::route::TextToDouble(Dialog->Route.LastOwnQ), 0).c_str();
   OwnFlowEdit.SetWindowText(OwnFlowText);
   PersonTypes.Load();
   FirstFreeRow = PersonTypes.FirstFreeRow;
@@ -108,7 +108,7 @@ BOOL CTabQ::OnInitDialog() {
 void CTabQ::OnShowWindow(BOOL bShow, UINT nStatus) {
   RouteScrolledPage::OnShowWindow(bShow, nStatus);
   if (!bShow) TypeList.SaveColumnWidths();
-  if (!bShow || Dialog == nullptr || Dialog->DimensionsOnly || !Created) return;
+  if (!bShow || Dialog == nullptr || Dialog->Route.DimensionsOnly || !Created) return;
   Dialog->SelectionToPageQ();
   UpdateData(FALSE);
 }
@@ -211,7 +211,7 @@ void CTabQ::ApplyToSection(RouteSegment& section) {
 }
 
 void CTabQ::ShowFlow(RouteSegment& section) {
-  if (Dialog == nullptr || Dialog->DimensionsOnly || !section.Air) return;
+  if (Dialog == nullptr || Dialog->Route.DimensionsOnly || !section.Air) return;
   RouteAirData& air = *section.Air.Get();
   if (air.FlowMethod != RouteAirData::kContinued) {
     if (air.FlowMethod == RouteAirData::kNoMethod) {
@@ -219,14 +219,14 @@ void CTabQ::ShowFlow(RouteSegment& section) {
     } else {
       MethodIndex = air.FlowMethod;
     }
-    section.SetFlowMethod(Dialog->SystemIndex, air.FlowMethod);
+    section.SetFlowMethod(Dialog->Route.SystemIndex, air.FlowMethod);
   } else if (Dialog->EditMode && Dialog->FirstShow && section.Previous.GetSize() == 0) {
-    section.SetFlowMethod(Dialog->SystemIndex, RouteAirData::kContinued);
+    section.SetFlowMethod(Dialog->Route.SystemIndex, RouteAirData::kContinued);
     MethodIndex = RouteAirData::kContinued;
   }
   // The route model brings the section's sizes and velocity up to date; the page shows its flow.
-  Dialog->SectionChanged(section);
-  Dialog->UpdateSectionValues();
+  Dialog->Route.SectionChanged(section);
+  Dialog->Route.UpdateSectionValues();
   if (air.FlowMethod != RouteAirData::kContinued) {
     MethodCombo.SetCurSel(MethodIndex);
     CString text;
@@ -239,7 +239,7 @@ void CTabQ::ShowFlow(RouteSegment& section) {
 }
 
 void CTabQ::ShowSection(RouteSegment& section) {
-  if (Dialog == nullptr || Dialog->DimensionsOnly || !section.Air) return;
+  if (Dialog == nullptr || Dialog->Route.DimensionsOnly || !section.Air) return;
   const RouteAirData& air = *section.Air.Get();
   switch (air.FlowMethod) {
     case RouteAirData::kRoom:
@@ -260,8 +260,8 @@ void CTabQ::ShowSection(RouteSegment& section) {
       RebuildTypeRows(section);
       break;
     case RouteAirData::kOwnFlow:
-      Dialog->LastOwnQ = qor::route::FormatFixed(qor::route::TextToDouble(air.GetOwnFlow()), 0);
-      OwnFlowText = Dialog->LastOwnQ.c_str();
+      Dialog->Route.LastOwnQ = qor::route::FormatFixed(qor::route::TextToDouble(air.GetOwnFlow()), 0);
+      OwnFlowText = Dialog->Route.LastOwnQ.c_str();
       OwnFlowEdit.SetWindowText(OwnFlowText);
       break;
     default:

@@ -7,7 +7,7 @@
 #include "host_api/decimal_text.h"
 #include "mfc/dc.h"
 #include "route/number_text.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
 #include "route/tab_q.h"
@@ -181,7 +181,7 @@ void TypeListCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
 }
 
 void TypeListCtrl::DrawItem(LPDRAWITEMSTRUCT item) {
-  if (Page == nullptr || (Page->Dialog != nullptr && Page->Dialog->DimensionsOnly)) return;
+  if (Page == nullptr || (Page->Dialog != nullptr && Page->Dialog->Route.DimensionsOnly)) return;
   CDC* dc = CDC::FromHandle(item->hDC);
   CRect rect(item->rcItem);
   dc->FillSolidRect(&rect, GetSysColor(COLOR_WINDOW));

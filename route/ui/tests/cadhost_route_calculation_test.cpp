@@ -25,11 +25,15 @@
 #include <string>
 #include <vector>
 
+#include "cadhost_route_script.h"
 #include "support/ezdxf.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using qor::test::Cell;
+using qor::test::TableRows;
 
 struct SectionFigures {
   const char* flow;      // the axis's _QSEGMENT, m3/h
@@ -77,39 +81,6 @@ std::string OwnFlow(int number, int flow) {
 const std::string kLabelsTableOk =
     "click 1169\ndialog 105\ncheck 1171\ncheck 1172\ncheck 1173\ncheck 1174\ncheck 1175\nclick IDOK\ndialog 1050\n"
     "click 1168\nmessagebox OK\nclick IDOK\n";
-
-// The values of the table's tab with the title, one map per row, from the table module's report line.
-std::vector<std::vector<std::pair<std::string, std::string>>> TableRows(const std::string& report,
-                                                                        const std::string& title) {
-  std::vector<std::vector<std::pair<std::string, std::string>>> rows;
-  const std::size_t box = report.find("messagebox qor_ItemsEvaluate.crx \"");
-  if (box == std::string::npos) return rows;
-  const std::string text = report.substr(box, report.find('\n', box) - box);
-  std::size_t at = text.find(title + "\\n");
-  if (at == std::string::npos) return rows;
-  at += title.size() + 2;
-  while (text.compare(at, 2, "  ") == 0) {
-    const std::size_t end = text.find("\\n", at);
-    std::istringstream cells(text.substr(at + 2, end - at - 2));
-    std::vector<std::pair<std::string, std::string>> row;
-    std::string cell;
-    while (std::getline(cells, cell, ';')) {
-      cell.erase(0, cell.find_first_not_of(' '));
-      const std::size_t equals = cell.find('=');
-      if (equals != std::string::npos) row.emplace_back(cell.substr(0, equals), cell.substr(equals + 1));
-    }
-    rows.push_back(row);
-    at = end + 2;
-  }
-  return rows;
-}
-
-std::string Cell(const std::vector<std::pair<std::string, std::string>>& row, const std::string& key) {
-  for (const auto& [name, value] : row) {
-    if (name == key) return value;
-  }
-  return "(missing " + key + ")";
-}
 
 // Each route axis (LINE with segment item data) as "AXIS flow diameter", then each text as "TEXT text", in the
 // drawing's order.
@@ -311,3 +282,38 @@ INSTANTIATE_TEST_SUITE_P(Shapes, RouteCalculationShapes, ::testing::ValuesIn(kSh
                          });
 
 }  // namespace
+
+// An own flow no calculation can work with: 1e300 m3/h on the sample L. Its sections are sized to the list's last
+// diameter, 1250 mm, and v = (1e300 / 3600) / (pi 0.625^2) = 2.26e296 m/s, whose square is beyond a double: no
+// velocity, Reynolds' number, friction factor or R can be had. The calculation table shows none of them, OK names
+// both sections and writes nothing, and the dialog (cancelled when the script ends) leaves the drawing as it was.
+TEST(RouteCalculationBeyondNumbers, FiguresThatAreNoNumbersAreNeverShownOrWritten) {
+  qor::test::TempDir temp;
+  const std::string samples = qor::test::SourceDir() + "/samples/";
+  const std::string profile = temp / "profile";
+  std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
+  const std::string script = temp.Write(
+      "script.txt",
+      "pick handles 33 34\npick none\ndialog 1050\npickname 1020 2\nselect 1113 #1\npickname 1020 1\n"
+      "select 1113 #1\nselect 1129 #3\nfocus 1173\nset 1173 1e300\nfocus 1129\nselect 1131 #1\n"
+      "click 1168\nmessagebox OK\nclick IDOK\nmessagebox OK \"The calculation of sections 1, 2 gives figures that "
+      "are no numbers\"\n");
+  const qor::test::ProgramRun run = qor::test::RunProgram(
+      qor::test::BinDir() + "/cadhost",
+      {"--profile", profile, "--script", script, "-o", temp / "out.dxf", samples + "drawings/route-sample.dxf",
+       "QOR_ROUTEV.crx", "RouteV"},
+      temp);
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("result: 2 "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed"), std::string::npos) << run.out;
+  const auto sections = TableRows(run.out, "tab 0 Sections");
+  ASSERT_EQ(sections.size(), 2u) << run.out;
+  for (const auto& row : sections) {
+    EXPECT_EQ(Cell(row, "COLUMN_DW"), "1250");
+    for (const char* figure : {"COLUMN_WS", "COLUMN_V", "COLUMN_RE", "COLUMN_lo", "COLUMN_l", "COLUMN_R"}) {
+      EXPECT_EQ(Cell(row, figure), "") << figure << "\n" << run.out;
+    }
+  }
+  EXPECT_EQ(run.out.find("e+296"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("inf"), std::string::npos) << run.out;
+}

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "route/load_make_table.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_air_data.h"
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"
@@ -24,7 +24,7 @@ using Row = std::map<std::string, std::string>;
 class CalculationTableTest : public RouteControlsTest {
  protected:
   RouteSegment& AddSection(std::int32_t pipeType) {
-    RouteSegment& section = dialog.Sections.Emplace(&dialog, dialog.Sections.GetSize(), nullptr);
+    RouteSegment& section = dialog.Route.Sections.Emplace(&dialog.Route, dialog.Route.Sections.GetSize(), nullptr);
     section.Dimensions->PipeType = pipeType;
     return section;
   }
@@ -79,8 +79,8 @@ class CalculationTableTest : public RouteControlsTest {
 };
 
 TEST_F(CalculationTableTest, ARouteWithoutSectionsGivesNoSectionRowsAndNoFlow) {
-  dialog.LastT = "20";
-  dialog.LastRo = "1,2";
+  dialog.Route.LastT = "20";
+  dialog.Route.LastRo = "1,2";
   dialog.OnCalculationTable();
   EXPECT_EQ(Tabs(), (std::vector<std::string>{"0 Sections", "20 System", "21 Losses of the longest path",
                                               "21 Losses of the whole route", "21 Other losses",
@@ -93,8 +93,8 @@ TEST_F(CalculationTableTest, ARouteWithoutSectionsGivesNoSectionRowsAndNoFlow) {
 }
 
 TEST_F(CalculationTableTest, SectionRowsTakeTheValuesAsTheyStand) {
-  dialog.LastPrefix = "SECTION-";
-  dialog.SystemIndex = 1;
+  dialog.Route.LastPrefix = "SECTION-";
+  dialog.Route.SystemIndex = 1;
   RouteSegment& first = AddSection(2);
   first.Dimensions->Velocity = 3.5;
   first.Dimensions->HydraulicDiameter = 266.7;
@@ -125,7 +125,7 @@ TEST_F(CalculationTableTest, SectionRowsTakeTheValuesAsTheyStand) {
 }
 
 TEST_F(CalculationTableTest, ALongPrefixIsCutToElevenCharacters) {
-  dialog.LastPrefix = "ABCDEFGHIJKL";
+  dialog.Route.LastPrefix = "ABCDEFGHIJKL";
   AddSection(2);
   dialog.OnCalculationTable();
   EXPECT_EQ(Rows("Sections").at(0).at("COLUMN_NR_SEC"), "ABCDEFGHIJK");
@@ -135,9 +135,9 @@ TEST_F(CalculationTableTest, ALongPrefixIsCutToElevenCharacters) {
 TEST_F(CalculationTableTest, LossesSumTheExtraLossesAndAOneSectionRouteIsItsOwnLongestPath) {
   RouteSegment& section = AddSection(2);
   section.Dimensions->LocalLossSum = 5;
-  dialog.LastLoss1 = "10";
-  dialog.LastLoss2 = "abc";
-  dialog.LastLoss3 = "2,5";
+  dialog.Route.LastLoss1 = "10";
+  dialog.Route.LastLoss2 = "abc";
+  dialog.Route.LastLoss3 = "2,5";
   dialog.OnCalculationTable();
   EXPECT_EQ(Rows("Losses of the longest path").at(0), (Row{{"COLUMN_PL_A_1", "0"}, {"COLUMN_PL_A_2", "5"}}));
   EXPECT_EQ(Rows("Losses of the whole route").at(0), (Row{{"COLUMN_PL_B_1", "0"}, {"COLUMN_PL_B_2", "5"}}));

@@ -12,7 +12,7 @@
 
 #include "itemdb/database_file.h"
 #include "route/part_connections.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_part.h"
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"
@@ -29,13 +29,13 @@ class FittingRoute : public CQorRouteV {
 
   // The automatic fitting position of the node kind; 0 when none.
   std::int32_t PositionOfKind(std::int32_t kind) {
-    for (NodeList* node = ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
+    for (NodeList* node = Route.ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
       auto* object = dynamic_cast<RouteObject*>(node);
       if (object != nullptr && object->TypeCode == kind) return object->Key;
     }
     return 0;
   }
-  RoutePart* Part(std::int32_t key) { return dynamic_cast<RoutePart*>(FindRouteObject(key, &ObjectLists.Parts)); }
+  RoutePart* Part(std::int32_t key) { return dynamic_cast<RoutePart*>(FindRouteObject(key, &Route.ObjectLists.Parts)); }
   void Pick(std::int32_t key) { OnSelectionChanged(key - 1); }
 
  protected:
@@ -58,13 +58,14 @@ class FittingInsertionTest : public RouteControlsTest {
     return Route({Point3D(0, 0, 0), Point3D(firstLeg, 0, 0), Point3D(firstLeg, 0, 0), Point3D(firstLeg, 2000, 0)},
                  pipeType);
   }
-  // The route of the axes (pairs of points), every section of the same duct.
+  // The route of the axes (pairs of points), every section of the same duct, its sizes as typed by the user: the
+  // sections carry no flow, and the dialog shows the section selected as it opens, sizing it from its flow.
   std::unique_ptr<FittingRoute> Route(const std::vector<Point3D>& axes, std::int32_t pipeType = 2) {
     auto dialog = std::make_unique<FittingRoute>(db_.get());
     dialog->BuildPreviewEntities(axes, false);
-    dialog->CheckRouteGeometry(false);
-    for (std::int32_t k = 0; k < dialog->Sections.GetSize(); ++k) {
-      RouteSegment& segment = *dialog->Sections.GetAt(k);
+    dialog->Route.CheckRouteGeometry(false);
+    for (std::int32_t k = 0; k < dialog->Route.Sections.GetSize(); ++k) {
+      RouteSegment& segment = *dialog->Route.Sections.GetAt(k);
       segment.Dimensions->PipeType = pipeType;
       segment.Dimensions->FixedSide = pipeType == 2 ? 0 : 2;
       for (int variant : {0, 1}) {
@@ -73,6 +74,7 @@ class FittingInsertionTest : public RouteControlsTest {
         segment.Dimensions->SetDiameter("250", variant);
       }
       segment.Dimensions->Velocity = 5.0;
+      segment.WidthByUser = segment.HeightByUser = segment.DiameterByUser = true;
     }
     return dialog;
   }
@@ -86,7 +88,7 @@ class FittingInsertionTest : public RouteControlsTest {
   static std::vector<Connection> Connections(FittingRoute& d, const RoutePart& part) {
     std::vector<Connection> found;
     for (std::int32_t key : part.AttachedKeys) {
-      if (const RouteObject* object = FindRouteObject(key, &d.ObjectLists.Objects)) {
+      if (const RouteObject* object = FindRouteObject(key, &d.Route.ObjectLists.Objects)) {
         found.push_back({object->Description, object->StartPoint, object->SegmentIndex, object->GetWidthText()});
       }
     }
@@ -127,17 +129,17 @@ TEST_F(FittingInsertionTest, ABendAtTheElbowIsPlacedWithItsLossAndTakingItOffGiv
     std::uint32_t objectsBefore = 9;
   } seen;
   dialog->whileOpen = [&seen](FittingRoute& d) {
-    d.CreateFittingPositions();
+    d.Route.CreateFittingPositions();
     const std::int32_t elbow = d.PositionOfKind(RouteDesign::kNodeElbow);
     ASSERT_NE(elbow, 0);
-    RouteSegment& first = *d.Sections.GetAt(0);
-    RouteSegment& second = *d.Sections.GetAt(1);
+    RouteSegment& first = *d.Route.Sections.GetAt(0);
+    RouteSegment& second = *d.Route.Sections.GetAt(1);
     const double before = first.Dimensions->LocalLossSum;
     const double firstLength = first.Dimensions->LengthSum;
     const double secondLength = second.Dimensions->LengthSum;
-    seen.objectsBefore = d.ObjectLists.Objects.GetCount();
+    seen.objectsBefore = d.Route.ObjectLists.Objects.GetCount();
     d.Pick(elbow);
-    seen.parts = d.ObjectLists.Parts.GetCount();
+    seen.parts = d.Route.ObjectLists.Parts.GetCount();
     RoutePart* part = d.Part(10000);
     ASSERT_NE(part, nullptr);
     seen.key = part->Key;
@@ -157,16 +159,16 @@ TEST_F(FittingInsertionTest, ABendAtTheElbowIsPlacedWithItsLossAndTakingItOffGiv
     ReadPartConnections(d.Recordset, 0, part->DefinitionChain.get(), named);
     RouteDesign::GetPartParameter(part->DataChain.get(), ConnectionParameterName(named, "A", 2, 0), seen.widthAtA);
     seen.itemId = part->ItemId;
-    seen.positionHidden = FindRouteObject(elbow, &d.ObjectLists.Objects)->Entity->IsHidden();
+    seen.positionHidden = FindRouteObject(elbow, &d.Route.ObjectLists.Objects)->Entity->IsHidden();
     seen.added = part->AddedLocalLoss;
     seen.lossAfterInsert = first.Dimensions->LocalLossSum - before;
     d.Pick(10000);  // the none button: the bend comes off
     seen.lossAfterRemoval = first.Dimensions->LocalLossSum - before;
-    seen.partsAfterRemoval = d.ObjectLists.Parts.GetCount();
+    seen.partsAfterRemoval = d.Route.ObjectLists.Parts.GetCount();
     seen.firstAfterRemoval = first.Dimensions->LengthSum - firstLength;
     seen.secondAfterRemoval = second.Dimensions->LengthSum - secondLength;
-    seen.objectsAfterRemoval = d.ObjectLists.Objects.GetCount();
-    seen.positionShown = !FindRouteObject(elbow, &d.ObjectLists.Objects)->Entity->IsHidden();
+    seen.objectsAfterRemoval = d.Route.ObjectLists.Objects.GetCount();
+    seen.positionShown = !FindRouteObject(elbow, &d.Route.ObjectLists.Objects)->Entity->IsHidden();
     seen.nextKey = d.PartKeyCounter;
   };
   EXPECT_EQ(Run(*dialog, "dialog 1039\nselect 1073 #0\nclick IDOK\ndialog PPDlg\nclick IDOK\n"
@@ -220,17 +222,17 @@ TEST_F(FittingInsertionTest, ABendLongerThanItsFirstLegIsRefusedAndTheRouteIsNot
   double second = -1.0;
   bool positionShown = false;
   dialog->whileOpen = [&](FittingRoute& d) {
-    d.CreateFittingPositions();
+    d.Route.CreateFittingPositions();
     const std::int32_t elbow = d.PositionOfKind(RouteDesign::kNodeElbow);
-    const double firstLength = d.Sections.GetAt(0)->Dimensions->LengthSum;
-    const double secondLength = d.Sections.GetAt(1)->Dimensions->LengthSum;
-    objectsBefore = d.ObjectLists.Objects.GetCount();
+    const double firstLength = d.Route.Sections.GetAt(0)->Dimensions->LengthSum;
+    const double secondLength = d.Route.Sections.GetAt(1)->Dimensions->LengthSum;
+    objectsBefore = d.Route.ObjectLists.Objects.GetCount();
     d.Pick(elbow);
-    parts = d.ObjectLists.Parts.GetCount();
-    objects = d.ObjectLists.Objects.GetCount();
-    first = d.Sections.GetAt(0)->Dimensions->LengthSum - firstLength;
-    second = d.Sections.GetAt(1)->Dimensions->LengthSum - secondLength;
-    positionShown = !FindRouteObject(elbow, &d.ObjectLists.Objects)->Entity->IsHidden();
+    parts = d.Route.ObjectLists.Parts.GetCount();
+    objects = d.Route.ObjectLists.Objects.GetCount();
+    first = d.Route.Sections.GetAt(0)->Dimensions->LengthSum - firstLength;
+    second = d.Route.Sections.GetAt(1)->Dimensions->LengthSum - secondLength;
+    positionShown = !FindRouteObject(elbow, &d.Route.ObjectLists.Objects)->Entity->IsHidden();
   };
   EXPECT_EQ(Run(*dialog, "dialog 1039\nselect 1073 #0\nclick IDOK\ndialog PPDlg\nclick IDOK\nmessagebox OK\n"), 2)
       << driver_.TranscriptText();
@@ -254,14 +256,14 @@ TEST_F(FittingInsertionTest, ABendLongerThanItsLegReachesOnIntoTheStraightRunBef
   std::vector<double> before;
   std::vector<Connection> connections;
   dialog->whileOpen = [&](FittingRoute& d) {
-    d.CreateFittingPositions();
-    for (std::int32_t k = 0; k < 3; ++k) before.push_back(d.Sections.GetAt(k)->Dimensions->LengthSum);
+    d.Route.CreateFittingPositions();
+    for (std::int32_t k = 0; k < 3; ++k) before.push_back(d.Route.Sections.GetAt(k)->Dimensions->LengthSum);
     d.Pick(d.PositionOfKind(RouteDesign::kNodeElbow));
-    parts = d.ObjectLists.Parts.GetCount();
-    for (std::int32_t k = 0; k < 3; ++k) lengths.push_back(d.Sections.GetAt(k)->Dimensions->LengthSum);
+    parts = d.Route.ObjectLists.Parts.GetCount();
+    for (std::int32_t k = 0; k < 3; ++k) lengths.push_back(d.Route.Sections.GetAt(k)->Dimensions->LengthSum);
     if (RoutePart* part = d.Part(10000)) connections = Connections(d, *part);
     d.Pick(10000);  // the none button: the bend comes off
-    for (std::int32_t k = 0; k < 3; ++k) afterRemoval.push_back(d.Sections.GetAt(k)->Dimensions->LengthSum);
+    for (std::int32_t k = 0; k < 3; ++k) afterRemoval.push_back(d.Route.Sections.GetAt(k)->Dimensions->LengthSum);
   };
   EXPECT_EQ(Run(*dialog, "dialog 1039\nselect 1073 #0\nclick IDOK\ndialog PPDlg\nclick IDOK\n"
                          "dialog 1039\nclick 1057\n"),
@@ -294,17 +296,17 @@ TEST_F(FittingInsertionTest, ABendChosenAgainReplacesTheOldOneItsDrawingAndItsLo
   std::vector<double> shortened;
   std::vector<double> reach;
   dialog->whileOpen = [&](FittingRoute& d) {
-    d.CreateFittingPositions();
+    d.Route.CreateFittingPositions();
     const std::int32_t elbow = d.PositionOfKind(RouteDesign::kNodeElbow);
-    const double first = d.Sections.GetAt(0)->Dimensions->LengthSum;
-    const double second = d.Sections.GetAt(1)->Dimensions->LengthSum;
+    const double first = d.Route.Sections.GetAt(0)->Dimensions->LengthSum;
+    const double second = d.Route.Sections.GetAt(1)->Dimensions->LengthSum;
     d.Pick(elbow);
     if (RoutePart* part = d.Part(10000)) {
       oldDrawing = part->Entities;
       oldId = part->ItemId;
     }
     d.Pick(10000);
-    parts = d.ObjectLists.Parts.GetCount();
+    parts = d.Route.ObjectLists.Parts.GetCount();
     oldDrawingHidden = !oldDrawing.empty();
     for (RoutePreviewEntity* entity : oldDrawing) oldDrawingHidden = oldDrawingHidden && entity->IsHidden();
     if (RoutePart* part = d.Part(10001)) {
@@ -313,10 +315,10 @@ TEST_F(FittingInsertionTest, ABendChosenAgainReplacesTheOldOneItsDrawingAndItsLo
       newDrawingShown = !part->Entities.empty() && !part->Entities[0]->IsHidden();
       reach = {part->EndReach(0), part->EndReach(1)};
     }
-    positionHidden = FindRouteObject(elbow, &d.ObjectLists.Objects)->Entity->IsHidden();
-    loss = d.Sections.GetAt(0)->Dimensions->LocalLossSum;
-    shortened = {first - d.Sections.GetAt(0)->Dimensions->LengthSum,
-                 second - d.Sections.GetAt(1)->Dimensions->LengthSum};
+    positionHidden = FindRouteObject(elbow, &d.Route.ObjectLists.Objects)->Entity->IsHidden();
+    loss = d.Route.Sections.GetAt(0)->Dimensions->LocalLossSum;
+    shortened = {first - d.Route.Sections.GetAt(0)->Dimensions->LengthSum,
+                 second - d.Route.Sections.GetAt(1)->Dimensions->LengthSum};
   };
   // The second bend (the list's third, 90 degrees with guide vanes) meets both legs as the first does.
   EXPECT_EQ(Run(*dialog, "dialog 1039\nselect 1073 #0\nclick IDOK\ndialog PPDlg\nclick IDOK\n"
@@ -345,17 +347,17 @@ TEST_F(FittingInsertionTest, ANewSectionSizeGoesToItsPositionsAndTakesTheBendOff
   double length = -1.0;
   double lengthBefore = 0.0;
   dialog->whileOpen = [&](FittingRoute& d) {
-    d.CreateFittingPositions();
+    d.Route.CreateFittingPositions();
     const std::int32_t elbow = d.PositionOfKind(RouteDesign::kNodeElbow);
-    RouteSegment& first = *d.Sections.GetAt(0);
+    RouteSegment& first = *d.Route.Sections.GetAt(0);
     lengthBefore = first.Dimensions->LengthSum;
     d.Pick(elbow);
-    partsPlaced = d.ObjectLists.Parts.GetCount();
+    partsPlaced = d.Route.ObjectLists.Parts.GetCount();
     first.Dimensions->SetWidth("630", 0);
     first.Dimensions->SetWidth("630", 1);
     d.RecalcSection(first, true);
-    partsAfter = d.ObjectLists.Parts.GetCount();
-    elbowWidth = FindRouteObject(elbow, &d.ObjectLists.Objects)->GetWidthText();
+    partsAfter = d.Route.ObjectLists.Parts.GetCount();
+    elbowWidth = FindRouteObject(elbow, &d.Route.ObjectLists.Objects)->GetWidthText();
     loss = first.Dimensions->LocalLossSum;
     length = first.Dimensions->LengthSum;
   };
@@ -387,7 +389,7 @@ TEST_F(FittingUnderHostTest, ThePlacedBendHasTheSizesOfTheRouteRatherThanTheCata
   std::string b;
   std::string u;
   dialog->whileOpen = [&](FittingRoute& d) {
-    d.CreateFittingPositions();
+    d.Route.CreateFittingPositions();
     d.Pick(d.PositionOfKind(RouteDesign::kNodeElbow));
     if (RoutePart* part = d.Part(10000)) {
       RouteDesign::GetPartParameter(part->DataChain.get(), "A", a);
@@ -410,11 +412,11 @@ TEST_F(FittingUnderHostTest, ATeeSizedOtherwiseInThePartDialogGivesItsPositionIt
   std::string width;
   std::string partWidth;
   dialog->whileOpen = [&](FittingRoute& d) {
-    d.CreateFittingPositions();
+    d.Route.CreateFittingPositions();
     const std::int32_t key = d.PositionOfKind(RouteDesign::kNodeBranch90);
     ASSERT_NE(key, 0);
     d.Pick(key);
-    width = FindRouteObject(key, &d.ObjectLists.Objects)->GetWidthText();
+    width = FindRouteObject(key, &d.Route.ObjectLists.Objects)->GetWidthText();
     if (RoutePart* part = d.Part(10000)) {
       itemId = part->ItemId;
       RouteDesign::GetPartParameter(part->DataChain.get(), "A", partWidth);
@@ -433,10 +435,10 @@ TEST_F(FittingInsertionTest, ACancelledPartDialogChangesNothingAndShowsNothing) 
   std::uint32_t parts = 9;
   double loss = -1.0;
   dialog->whileOpen = [&](FittingRoute& d) {
-    d.CreateFittingPositions();
+    d.Route.CreateFittingPositions();
     d.Pick(d.PositionOfKind(RouteDesign::kNodeElbow));
-    parts = d.ObjectLists.Parts.GetCount();
-    loss = d.Sections.GetAt(0)->Dimensions->LocalLossSum;
+    parts = d.Route.ObjectLists.Parts.GetCount();
+    loss = d.Route.Sections.GetAt(0)->Dimensions->LocalLossSum;
   };
   EXPECT_EQ(Run(*dialog, "dialog 1039\nselect 1073 #0\nclick IDOK\ndialog PPDlg\nclick IDCANCEL\n"), 2)
       << driver_.TranscriptText();
@@ -449,7 +451,7 @@ TEST_F(FittingInsertionTest, ASingleCandidateIsInsertedWithoutThePicker) {
   auto dialog = LRoute(54);  // spiral ducts: one bend in the catalogue
   std::string placed;
   dialog->whileOpen = [&placed](FittingRoute& d) {
-    d.CreateFittingPositions();
+    d.Route.CreateFittingPositions();
     d.Pick(d.PositionOfKind(RouteDesign::kNodeElbow));
     if (RoutePart* part = d.Part(10000)) placed = part->ItemId;
   };
@@ -471,9 +473,9 @@ TEST_F(FittingInsertionTest, AnItemWithoutConnectionAIsRefusedAfterThePartDialog
   auto dialog = LRoute(54);
   std::uint32_t parts = 9;
   dialog->whileOpen = [&parts](FittingRoute& d) {
-    d.CreateFittingPositions();
+    d.Route.CreateFittingPositions();
     d.Pick(d.PositionOfKind(RouteDesign::kNodeElbow));
-    parts = d.ObjectLists.Parts.GetCount();
+    parts = d.Route.ObjectLists.Parts.GetCount();
   };
   EXPECT_EQ(Run(*dialog, "dialog PPDlg\nclick IDOK\nmessagebox OK\n"), 2) << driver_.TranscriptText();
   EXPECT_EQ(parts, 0u);

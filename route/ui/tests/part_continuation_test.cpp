@@ -10,7 +10,7 @@
 
 #include "host_api/resbuf.h"
 #include "route/part_connections.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_part.h"
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"
@@ -54,9 +54,9 @@ class CrossContinuationTest : public RouteControlsTest {
                                    Point3D(3000, 0, 0), Point3D(3000, 2000, 0), Point3D(3000, 0, 0),
                                    Point3D(3000, -2000, 0), Point3D(3000, -2000, 0), Point3D(legEnd, -2000, 0)},
                                   false);
-    dialog_->CheckRouteGeometry(false);
-    for (std::int32_t k = 0; k < dialog_->Sections.GetSize(); ++k) {
-      RouteSegment& segment = *dialog_->Sections.GetAt(k);
+    dialog_->Route.CheckRouteGeometry(false);
+    for (std::int32_t k = 0; k < dialog_->Route.Sections.GetSize(); ++k) {
+      RouteSegment& segment = *dialog_->Route.Sections.GetAt(k);
       segment.Dimensions->PipeType = 2;
       segment.Dimensions->FixedSide = 0;
       for (int variant : {0, 1}) {
@@ -67,7 +67,7 @@ class CrossContinuationTest : public RouteControlsTest {
   }
   // The section whose axis runs from the point (in either sense); null when none.
   RouteSegment* SectionAt(const Point3D& a, const Point3D& b) {
-    for (RouteSegment* segment : dialog_->Sections) {
+    for (RouteSegment* segment : dialog_->Route.Sections) {
       Point3D start;
       Point3D end;
       segment->CurrentAxis(start, end);
@@ -87,11 +87,11 @@ class CrossContinuationTest : public RouteControlsTest {
     position->Direction = Vector3D(1, 0, 0);
     position->Side = Near(main->EndNode, Point3D(3000, 0, 0)) ? 0 : 1;
     part_.Position = position.get();
-    dialog_->ObjectLists.Objects.AddTail(std::move(position));
+    dialog_->Route.ObjectLists.Objects.AddTail(std::move(position));
     part_.SegmentIndex = main->Index;
     part_.Side = part_.Position->Side;
     part_.Dimensions->PipeType = 2;
-    part_.OwnerList = &dialog_->ObjectLists.Objects;
+    part_.OwnerList = &dialog_->Route.ObjectLists.Objects;
     part_.MirrorMatrix.SetIdentity();
     part_.Placement.SetIdentity().SetTranslation(2700, 0, 0);
     return part_;
@@ -110,7 +110,7 @@ class CrossContinuationTest : public RouteControlsTest {
 
 TEST_F(CrossContinuationTest, TheSectionAtTheSecondBranchMovesAcrossToMeetIt) {
   Read(3500.0);
-  ASSERT_FALSE(dialog_->RouteInvalid);
+  ASSERT_FALSE(dialog_->Route.RouteInvalid);
   RoutePart& part = Place();
   RouteSegment* down = SectionAt(Point3D(3000, 0, 0), Point3D(3000, -2000, 0));
   RouteSegment* leg = SectionAt(Point3D(3000, -2000, 0), Point3D(3500, -2000, 0));
@@ -133,12 +133,12 @@ TEST_F(CrossContinuationTest, TheSectionAtTheSecondBranchMovesAcrossToMeetIt) {
 TEST_F(CrossContinuationTest, ABranchWhoseSectionCannotMoveRefusesTheCrossWithMessage40) {
   // The leg beyond the branch runs back 40 along X: moving the corner 50 would turn it round.
   Read(2960.0);
-  ASSERT_FALSE(dialog_->RouteInvalid);
+  ASSERT_FALSE(dialog_->Route.RouteInvalid);
   RoutePart& part = Place();
   RouteSegment* down = SectionAt(Point3D(3000, 0, 0), Point3D(3000, -2000, 0));
   ASSERT_NE(down, nullptr);
   const double lengthBefore = down->Dimensions->LengthSum;
-  const std::uint32_t objectsBefore = dialog_->ObjectLists.Objects.GetCount();
+  const std::uint32_t objectsBefore = dialog_->Route.ObjectLists.Objects.GetCount();
   std::string error;
   ASSERT_TRUE(driver_.AppendScript("messagebox OK\n", &error)) << error;
 
@@ -146,7 +146,7 @@ TEST_F(CrossContinuationTest, ABranchWhoseSectionCannotMoveRefusesTheCrossWithMe
   EXPECT_TRUE(SectionAt(Point3D(3000, 0, 0), Point3D(3000, -2000, 0)) == down) << "nothing moved";
   EXPECT_TRUE(SectionAt(Point3D(3000, -2000, 0), Point3D(2960, -2000, 0)) != nullptr);
   EXPECT_EQ(down->Dimensions->LengthSum, lengthBefore) << "not shortened";
-  EXPECT_EQ(dialog_->ObjectLists.Objects.GetCount(), objectsBefore) << "no connection position";
+  EXPECT_EQ(dialog_->Route.ObjectLists.Objects.GetCount(), objectsBefore) << "no connection position";
   ASSERT_EQ(driver_.MessageBoxes().size(), 1u) << driver_.TranscriptText();
   EXPECT_EQ(driver_.MessageBoxes()[0].text, LoadResString(40));
 }
@@ -162,10 +162,10 @@ TEST_F(CrossContinuationTest, ACrossRefusedAtItsSecondBranchLeavesTheRouteAsItWa
                                      Point3D(3000, 0, 0),     Point3D(3000, 2000, 0),  Point3D(3000, 0, 0),
                                      Point3D(3000, -2000, 0), Point3D(3000, -2000, 0), Point3D(2960, -2000, 0)};
   dialog_->BuildPreviewEntities(read, false);
-  dialog_->CheckRouteGeometry(false);
-  ASSERT_FALSE(dialog_->RouteInvalid);
-  dialog_->SystemIndex = 1;
-  for (RouteSegment* segment : dialog_->Sections) {
+  dialog_->Route.CheckRouteGeometry(false);
+  ASSERT_FALSE(dialog_->Route.RouteInvalid);
+  dialog_->Route.SystemIndex = 1;
+  for (RouteSegment* segment : dialog_->Route.Sections) {
     segment->Dimensions->PipeType = 2;
     segment->Dimensions->Position = 0;
     segment->Dimensions->FixedSide = 0;
@@ -221,10 +221,10 @@ TEST_F(CrossContinuationTest, TheDuctBeyondAReducerMovesAcrossToItsAlignedEdge) 
     dialog_->BuildPreviewEntities({Point3D(0, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 0, 0), Point3D(6000, 0, 0),
                                    Point3D(6000, 0, 0), Point3D(6000, c.leg, 0)},
                                   false);
-    dialog_->CheckRouteGeometry(false);
-    ASSERT_FALSE(dialog_->RouteInvalid);
-    dialog_->SystemIndex = 1;  // a supply route: the part's far side is on towards the leg
-    for (RouteSegment* segment : dialog_->Sections) {
+    dialog_->Route.CheckRouteGeometry(false);
+    ASSERT_FALSE(dialog_->Route.RouteInvalid);
+    dialog_->Route.SystemIndex = 1;  // a supply route: the part's far side is on towards the leg
+    for (RouteSegment* segment : dialog_->Route.Sections) {
       segment->Dimensions->PipeType = 2;
       segment->Dimensions->Position = 0;
     }
@@ -249,11 +249,11 @@ TEST_F(CrossContinuationTest, TheDuctBeyondAReducerMovesAcrossToItsAlignedEdge) 
     position->StartPoint = Point3D(3000, 0, 0);
     position->Side = Near(first->EndNode, Point3D(3000, 0, 0)) ? 0 : 1;
     part.Position = position.get();
-    dialog_->ObjectLists.Objects.AddTail(std::move(position));
+    dialog_->Route.ObjectLists.Objects.AddTail(std::move(position));
     part.SegmentIndex = first->Index;
     part.Side = part.Position->Side;
     part.Dimensions->PipeType = 2;
-    part.OwnerList = &dialog_->ObjectLists.Objects;
+    part.OwnerList = &dialog_->Route.ObjectLists.Objects;
     part.MirrorMatrix.SetIdentity();
     part.Placement.SetIdentity().SetTranslation(2850, 0, 0);
     std::string error;

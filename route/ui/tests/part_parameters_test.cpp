@@ -12,7 +12,7 @@
 #include "itemdb/database_file.h"
 #include "route/part_connections.h"
 #include "route/part_list.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"
 #include "support/temp_dir.h"
@@ -35,9 +35,9 @@ class PartParametersTest : public RouteControlsTest {
   // The route read from axes (pairs of points in the plan), checked.
   void Read(const std::vector<Point3D>& axes) {
     dialog_->BuildPreviewEntities(axes, false);
-    dialog_->CheckRouteGeometry(false);
-    for (std::int32_t k = 0; k < dialog_->Sections.GetSize(); ++k) {
-      RouteSegment& segment = *dialog_->Sections.GetAt(k);
+    dialog_->Route.CheckRouteGeometry(false);
+    for (std::int32_t k = 0; k < dialog_->Route.Sections.GetSize(); ++k) {
+      RouteSegment& segment = *dialog_->Route.Sections.GetAt(k);
       segment.Dimensions->PipeType = 2;
       segment.Dimensions->FixedSide = 0;
       for (int variant : {0, 1}) {
@@ -57,7 +57,7 @@ class PartParametersTest : public RouteControlsTest {
     object->TypeCode = kind;
     object->Dimensions->PipeType = 2;
     object->SetSizeTexts("", width, height);
-    dialog_->ObjectLists.Objects.AddTail(std::move(object));
+    dialog_->Route.ObjectLists.Objects.AddTail(std::move(object));
     return 5;
   }
   // Collects the item's parameters at the position (key 0: none) with the division text; the part list after.
@@ -65,12 +65,12 @@ class PartParametersTest : public RouteControlsTest {
     EXPECT_EQ(db_->GoToItemById(itemId), kItemDbOk);
     connections_.Clear();
     ReadPartConnections(db_.get(), 0, nullptr, connections_);
-    list_ = std::make_unique<PartList>(db_.get(), dialog_->Context());
+    list_ = std::make_unique<PartList>(db_.get(), dialog_->Route.Context());
     int side = -1;
     std::int32_t pipeType = -1;
     std::string typeMatch;
-    EXPECT_EQ(dialog_->CollectPartParameters(*list_, db_.get(), key, 0, side, pipeType, typeMatch, connections_,
-                                             itemId, division),
+    EXPECT_EQ(dialog_->Route.CollectPartParameters(*list_, db_.get(), key, 0, side, pipeType, typeMatch, connections_,
+                                                   itemId, division),
               1);
     return *list_;
   }
@@ -80,7 +80,7 @@ class PartParametersTest : public RouteControlsTest {
   }
   // The value stored for the item as its last one.
   std::string Stored(const char* itemId, const char* key) {
-    PartList stored(db_.get(), dialog_->Context());
+    PartList stored(db_.get(), dialog_->Route.Context());
     EXPECT_EQ(db_->GoToItemById(itemId), kItemDbOk);
     stored.Load();
     stored.LoadLast(SysAllocStringByteLen(itemId, static_cast<UINT>(std::strlen(itemId))));
@@ -111,13 +111,13 @@ TEST_F(PartParametersTest, AStraightDuctLongerThanTheDivisionStoresTheDivisionAn
 
 TEST_F(PartParametersTest, ABendTakesTheAngleOfTheTurnAtASegmentsEndAndNinetyElsewhere) {
   Read({Point3D(0, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 0, 0), Point3D(5000, 2000, 0)});
-  ASSERT_EQ(dialog_->Sections.GetAt(0)->Next.GetSize(), 1);
+  ASSERT_EQ(dialog_->Route.Sections.GetAt(0)->Next.GetSize(), 1);
   const std::int32_t atEnd = Position(0);
   PartList& bend = Collect("VPH0000-0001", atEnd, "0");
   EXPECT_EQ(Value(bend, "U"), "45.0");
   EXPECT_EQ(Value(bend, "A"), "630") << "the position's sizes behind connection A";
   EXPECT_EQ(Value(bend, "B"), "315");
-  FindRouteObject(atEnd, &dialog_->ObjectLists.Objects)->Side = 1;
+  FindRouteObject(atEnd, &dialog_->Route.ObjectLists.Objects)->Side = 1;
   EXPECT_EQ(Value(Collect("VPH0000-0001", atEnd, "0"), "U"), "90");
   EXPECT_EQ(Value(Collect("VPH0000-0005", atEnd, "0"), "U"), "(none)") << "an item without U";
 }
@@ -141,8 +141,8 @@ TEST_F(PartParametersTest, ATeeTakesItsRunFromTheStraightSegmentAndItsBranchFrom
   // A duct 600 x 300 splitting at (3000, 0) into a run on along X and a branch up along Y.
   Read({Point3D(0, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 0, 0), Point3D(6000, 0, 0), Point3D(3000, 0, 0),
         Point3D(3000, 2000, 0)});
-  ASSERT_FALSE(dialog_->RouteInvalid);
-  RouteSegment& main = *dialog_->Sections.GetAt(0);
+  ASSERT_FALSE(dialog_->Route.RouteInvalid);
+  RouteSegment& main = *dialog_->Route.Sections.GetAt(0);
   ASSERT_EQ(main.StraightNext, 1);
   ASSERT_EQ(main.BranchNext1, 2);
   const struct {
@@ -152,8 +152,8 @@ TEST_F(PartParametersTest, ATeeTakesItsRunFromTheStraightSegmentAndItsBranchFrom
   } sizes[] = {{0, "600", "300"}, {1, "500", "300"}, {2, "300", "200"}};
   for (const auto& size : sizes) {
     for (int variant : {0, 1}) {
-      dialog_->Sections.GetAt(size.index)->Dimensions->SetWidth(size.width, variant);
-      dialog_->Sections.GetAt(size.index)->Dimensions->SetHeight(size.height, variant);
+      dialog_->Route.Sections.GetAt(size.index)->Dimensions->SetWidth(size.width, variant);
+      dialog_->Route.Sections.GetAt(size.index)->Dimensions->SetHeight(size.height, variant);
     }
   }
   PartList& tee = Collect("VPH0000-0008", Position(0), "0");
@@ -193,7 +193,7 @@ class TwoBranchFittingTest : public PartParametersTest {
     ASSERT_EQ(db_->SetPartList(list.c_str()), kItemDbOk);
     ASSERT_EQ(db_->Update(kItemTableWizard), kItemDbOk);
     dialog_ = std::make_unique<CQorRouteV>(nullptr, db_.get(), 1000, 1.0, "0");
-    dialog_->SystemIndex = 0;
+    dialog_->Route.SystemIndex = 0;
     // A duct 600 x 300 crossing at (3000, 0): on along X, branches up and down along Y.
     Read({Point3D(0, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 0, 0), Point3D(6000, 0, 0), Point3D(3000, 0, 0),
           Point3D(3000, 2000, 0), Point3D(3000, 0, 0), Point3D(3000, -2000, 0)});
@@ -211,8 +211,8 @@ class TwoBranchFittingTest : public PartParametersTest {
   }
   void SetWidth(std::int32_t index, const char* width, const char* height) {
     for (int variant : {0, 1}) {
-      dialog_->Sections.GetAt(index)->Dimensions->SetWidth(width, variant);
-      dialog_->Sections.GetAt(index)->Dimensions->SetHeight(height, variant);
+      dialog_->Route.Sections.GetAt(index)->Dimensions->SetWidth(width, variant);
+      dialog_->Route.Sections.GetAt(index)->Dimensions->SetHeight(height, variant);
     }
   }
   std::int32_t PositionOn(std::int32_t segment, int side) {
@@ -231,25 +231,25 @@ class TwoBranchFittingTest : public PartParametersTest {
   }
   int CollectAt(std::int32_t segment, std::int32_t key, const PartConnectionArray& connections, double& sign) {
     EXPECT_EQ(db_->GoToItemById("VPH0000-0008"), kItemDbOk);
-    list_ = std::make_unique<PartList>(db_.get(), dialog_->Context());
+    list_ = std::make_unique<PartList>(db_.get(), dialog_->Route.Context());
     int side = -1;
     std::int32_t pipeType = -1;
     std::string typeMatch;
-    return dialog_->CollectPartParameters(*list_, db_.get(), key, segment, side, pipeType, typeMatch, connections,
-                                          "VPH0000-0008", "0", &sign);
+    return dialog_->Route.CollectPartParameters(*list_, db_.get(), key, segment, side, pipeType, typeMatch, connections,
+                                                "VPH0000-0008", "0", &sign);
   }
 
   qor::test::TempDir folder_;
 };
 
 TEST_F(TwoBranchFittingTest, TheSideConnectionsTakeTheBranchesWhereTheTurnAndTheirSizesPutThem) {
-  RouteSegment& main = *dialog_->Sections.GetAt(0);
-  ASSERT_FALSE(dialog_->RouteInvalid);
+  RouteSegment& main = *dialog_->Route.Sections.GetAt(0);
+  ASSERT_FALSE(dialog_->Route.RouteInvalid);
   ASSERT_GE(main.BranchNext1, 2);
   ASSERT_GE(main.BranchNext2, 2);
   const std::int32_t b1 = main.BranchNext1;
   const std::int32_t b2 = main.BranchNext2;
-  const bool b1Up = dialog_->Sections.GetAt(b1)->Direction().y > 0.0;
+  const bool b1Up = dialog_->Route.Sections.GetAt(b1)->Direction().y > 0.0;
   const struct {
     const char* name;
     std::int32_t type;
@@ -273,7 +273,7 @@ TEST_F(TwoBranchFittingTest, TheSideConnectionsTakeTheBranchesWhereTheTurnAndThe
     main.BranchNext2 = b2;
     SetWidth(b1, c.s1, "250");
     SetWidth(b2, c.s2, "200");
-    dialog_->ObjectLists.Objects.RemoveAll();
+    dialog_->Route.ObjectLists.Objects.RemoveAll();
     double sign = 1.0;
     ASSERT_EQ(CollectAt(0, PositionOn(0, 0), Cross(c.sameTurn == b1Up), sign), 1);
     EXPECT_EQ(Value(*list_, "A3"), c.a3);
@@ -287,21 +287,21 @@ TEST_F(TwoBranchFittingTest, TheSideConnectionsTakeTheBranchesWhereTheTurnAndThe
 
 TEST_F(TwoBranchFittingTest, AgainstTheFlowACrossTakesTheBranchesOfTheStraightNeighbourOrHasNone) {
   SetType(3459);
-  RouteSegment& main = *dialog_->Sections.GetAt(0);
+  RouteSegment& main = *dialog_->Route.Sections.GetAt(0);
   const std::int32_t b1 = main.BranchNext1;
   SetWidth(main.BranchNext1, "300", "250");
   SetWidth(main.BranchNext2, "400", "200");
-  const bool b1Up = dialog_->Sections.GetAt(b1)->Direction().y > 0.0;
+  const bool b1Up = dialog_->Route.Sections.GetAt(b1)->Direction().y > 0.0;
   // Against the flow (flow sense 0) the segments' branch fields lie on the other side of the node.
-  dialog_->SystemIndex = 0;
+  dialog_->Route.SystemIndex = 0;
   // At the start of the run on beyond the cross: its branches are the straight neighbour's, the segment before.
-  ASSERT_LT(dialog_->Sections.GetAt(1)->BranchNext1, 0);
+  ASSERT_LT(dialog_->Route.Sections.GetAt(1)->BranchNext1, 0);
   double sign = 1.0;
   ASSERT_EQ(CollectAt(1, PositionOn(1, 1), Cross(b1Up), sign), 1);
   EXPECT_EQ(Value(*list_, "A3"), "300");
   EXPECT_EQ(Value(*list_, "A4"), "400");
   // At the open end of that run there is no straight neighbour: nothing is collected.
-  dialog_->ObjectLists.Objects.RemoveAll();
+  dialog_->Route.ObjectLists.Objects.RemoveAll();
   EXPECT_EQ(CollectAt(1, PositionOn(1, 0), Cross(b1Up), sign), 0);
 }
 

@@ -17,7 +17,7 @@
 #include "route/item_data.h"
 #include "route/number_text.h"
 #include "route/part_wizard_library.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/resbuf_chain.h"
 #include "route/route_part.h"
 #include "route/route_segment.h"
@@ -98,7 +98,7 @@ class RouteOkTest : public RouteControlsTest {
 
   std::unique_ptr<CQorRouteV> Dialog() {
     auto dialog = std::make_unique<FlowsGivenDialog>(nullptr, nullptr, 1000, 1.0, "0");
-    dialog->Host = &host_;
+    dialog->Route.Host = &host_;
     return dialog;
   }
   // Opens the dialog and presses OK (after the steps given).
@@ -108,7 +108,7 @@ class RouteOkTest : public RouteControlsTest {
     return static_cast<int>(dialog.DoModal());
   }
   static RouteSegment& AddSection(CQorRouteV& dialog, const Point3D& start, const Point3D& end) {
-    RouteSegment& section = dialog.Sections.Emplace(&dialog, dialog.Sections.GetSize(), nullptr);
+    RouteSegment& section = dialog.Route.Sections.Emplace(&dialog.Route, dialog.Route.Sections.GetSize(), nullptr);
     section.AxisStart = section.StartNode = start;
     section.AxisEnd = section.EndNode = end;
     section.Dimensions->PipeType = 38;
@@ -145,10 +145,10 @@ class RouteOkTest : public RouteControlsTest {
 
 TEST_F(RouteOkTest, EveryOkStartsItsBlockNamesAtZeroAndBlocksLeaveOutTheDefpointsLines) {
   auto dialog = Dialog();
-  dialog->ObjectLists.Parts.AddTail(Part(0));
-  dialog->ObjectLists.Parts.AddTail(Part(1000));
+  dialog->Route.ObjectLists.Parts.AddTail(Part(0));
+  dialog->Route.ObjectLists.Parts.AddTail(Part(1000));
   ASSERT_EQ(RunOk(*dialog), IDOK) << driver_.TranscriptText();
-  dialog->ObjectLists.Parts.AddTail(Part(2000));
+  dialog->Route.ObjectLists.Parts.AddTail(Part(2000));
   ASSERT_EQ(RunOk(*dialog), IDOK) << driver_.TranscriptText();
   EXPECT_EQ(BlockNamesBegun(), (std::vector<std::string>{"*UMC101020000", "*UMC101020001", "*UMC101020000"}));
 
@@ -164,16 +164,16 @@ TEST_F(RouteOkTest, EveryOkStartsItsBlockNamesAtZeroAndBlocksLeaveOutTheDefpoint
 
 TEST_F(RouteOkTest, PartsWithoutDrawingsWriteNoBlockWhileDimensionTextsAndLabelsStillCome) {
   auto dialog = Dialog();
-  dialog->DrawDim = true;
+  dialog->Route.DrawDim = true;
   AddSection(*dialog, Point3D(0, 0, 0), Point3D(1000, 0, 0));
-  dialog->ObjectLists.Parts.AddTail(Part(0, false));
+  dialog->Route.ObjectLists.Parts.AddTail(Part(0, false));
   auto end = std::make_unique<RouteObject>(0);
   end->PlacedFlag = 1;
   end->Dimensions->PipeType = 38;
   end->Direction = Vector3D(1, 0, 0);
   end->SetDiameterText("200");
-  dialog->ObjectLists.Objects.AddTail(std::move(end));
-  dialog->AutoPositionCount = 1;  // the object is an automatic position, not a new one
+  dialog->Route.ObjectLists.Objects.AddTail(std::move(end));
+  dialog->Route.AutoPositionCount = 1;  // the object is an automatic position, not a new one
   ASSERT_EQ(RunOk(*dialog, "check 1046\n"), IDOK) << driver_.TranscriptText();
   EXPECT_TRUE(BlockNamesBegun().empty());
   EXPECT_TRUE(Entities("INSERT").empty());
@@ -187,7 +187,7 @@ TEST_F(RouteOkTest, OnlyVisibleObjectsMadeSinceTheRouteWasReadAreWritten) {
   FakeScene scene;
   auto dialog = Dialog();
   AddSection(*dialog, Point3D(0, 0, 0), Point3D(2000, 0, 0)).Dimensions->LengthSum = 2000;
-  dialog->AutoPositionCount = 5;
+  dialog->Route.AutoPositionCount = 5;
   for (const int key : {2, 6, 7}) {
     auto object = std::make_unique<RouteObject>(0);
     object->Key = key;
@@ -197,10 +197,10 @@ TEST_F(RouteOkTest, OnlyVisibleObjectsMadeSinceTheRouteWasReadAreWritten) {
     object->SetDiameterText("200");
     object->Entity = scene.Add("marker " + std::to_string(key), RoutePreviewEntity::Shape::kPickPoint);
     object->Entity->SetHidden(key == 7);
-    dialog->ObjectLists.Objects.AddTail(std::move(object));
+    dialog->Route.ObjectLists.Objects.AddTail(std::move(object));
   }
   dialog->CommandFlag = true;
-  dialog->DeletePline = true;
+  dialog->Route.DeletePline = true;
   ASSERT_EQ(RunOk(*dialog), IDOK) << driver_.TranscriptText();
   const auto lines = Entities("LINE");
   EXPECT_EQ(lines.size(), 3u) << "the flexible duct of object 6 only";
@@ -224,7 +224,7 @@ TEST_P(RouteOkEndingTest, TheFlagAndDeletePlineChooseLabelsSourceAxesOrNothing) 
   const ResbufChain axis(BuildResbufs(nullptr, 0, "LWPOLYLINE", 8, "SOURCE", 90, 2, 10, P(0, 0), 10, P(1000, 0), -9));
   dialog->AxisEntities.Add(std::make_unique<EntityData>(axis.get(), true));
   dialog->CommandFlag = c.commandFlag;
-  dialog->DeletePline = c.deletePline;
+  dialog->Route.DeletePline = c.deletePline;
   ASSERT_EQ(RunOk(*dialog), IDOK) << driver_.TranscriptText();
   std::vector<std::string> written;
   for (const qor::host::Entity& entity : control_->drawing().entities()) {
@@ -255,8 +255,8 @@ class NoLayerDialog : public FlowsGivenDialog {
 
 TEST_F(RouteOkTest, WithoutALayerOkIsRefusedAndNothingWritten) {
   NoLayerDialog dialog;
-  dialog.Host = &host_;
-  dialog.ObjectLists.Parts.AddTail(Part(0));
+  dialog.Route.Host = &host_;
+  dialog.Route.ObjectLists.Parts.AddTail(Part(0));
   EXPECT_EQ(RunOk(dialog), IDCANCEL) << driver_.TranscriptText();
   EXPECT_TRUE(BlockNamesBegun().empty());
   EXPECT_TRUE(control_->drawing().entities().empty());
@@ -266,7 +266,7 @@ TEST_F(RouteOkTest, ATurnedInsertIsSavedInDegreesReadBackInRadiansAndPassesTheAu
   auto dialog = Dialog();
   auto part = Part(500);
   part->Direction = Vector3D(0, 1, 0);
-  dialog->ObjectLists.Parts.AddTail(std::move(part));
+  dialog->Route.ObjectLists.Parts.AddTail(std::move(part));
   ASSERT_EQ(RunOk(*dialog), IDOK) << driver_.TranscriptText();
   ASSERT_EQ(control_->EndCommand(), false);
 
@@ -316,7 +316,7 @@ class RoutePartsTest : public RouteOkTest {
     ASSERT_NE(db_, nullptr);
     ASSERT_TRUE(wizard_.IsBound());
     dialog_ = std::make_unique<FlowsGivenDialog>(nullptr, db_.get(), 1000, 1.0, "0");
-    dialog_->Host = &host_;
+    dialog_->Route.Host = &host_;
     dialog_->Wizard = &wizard_;
   }
   void TearDown() override {
@@ -334,7 +334,7 @@ class RoutePartsTest : public RouteOkTest {
     object->Dimensions->TypeMatch = typeMatch;
     object->SetDiameterText("200");
     RouteObject& added = *object;
-    dialog_->ObjectLists.Objects.AddTail(std::move(object));
+    dialog_->Route.ObjectLists.Objects.AddTail(std::move(object));
     return added;
   }
 
@@ -370,7 +370,7 @@ TEST_P(DuctCoverTest, TheSectionIsCoveredEndToEnd) {
     object.Direction = Vector3D(-1, 0, 0);
   }
   dialog.CommandFlag = true;
-  dialog.DeletePline = true;
+  dialog.Route.DeletePline = true;
 
   Store("LAST_DIVIDE", c.division);  // the division combo opens with it
   ASSERT_EQ(RunOk(dialog), IDOK) << driver_.TranscriptText();
@@ -423,8 +423,8 @@ TEST_F(RoutePartsTest, TheRoundTransitionTakesTheObjectsDiameterAndJoinsThePartL
   dialog_->PlaceRoundTransition(object, names, values);
   EXPECT_EQ(names, "#A/#B/#d");
   EXPECT_EQ(values, "400/200/200");
-  ASSERT_EQ(dialog_->ObjectLists.Parts.GetCount(), 1u);
-  const auto* part = dynamic_cast<const RoutePart*>(dialog_->ObjectLists.Parts.GetHead());
+  ASSERT_EQ(dialog_->Route.ObjectLists.Parts.GetCount(), 1u);
+  const auto* part = dynamic_cast<const RoutePart*>(dialog_->Route.ObjectLists.Parts.GetHead());
   ASSERT_NE(part, nullptr);
   EXPECT_EQ(part->ItemId, "VPH0000-0006");
   EXPECT_EQ(part->Key, CQorRouteV::kFirstPartKey);
@@ -450,11 +450,11 @@ TEST_F(RoutePartsTest, TheEndOfTheRouteAtAStraightDuctsFarEndGetsItsSizeAsADimen
   end->Dimensions->PipeType = 38;
   end->Entity = scene.Add("end", RoutePreviewEntity::Shape::kPickPoint);
   end->Entity->SetHidden(false);
-  dialog_->ObjectLists.Objects.AddTail(std::move(end));
-  dialog_->AutoPositionCount = 2;
+  dialog_->Route.ObjectLists.Objects.AddTail(std::move(end));
+  dialog_->Route.AutoPositionCount = 2;
   AddObject(38, "VPS*");
   dialog_->CommandFlag = true;
-  dialog_->DeletePline = true;
+  dialog_->Route.DeletePline = true;
   ASSERT_EQ(RunOk(*dialog_, "check 1046\n"), IDOK) << driver_.TranscriptText();
   EXPECT_EQ(Entities("INSERT").size(), 1u);
   const auto texts = Entities("TEXT");

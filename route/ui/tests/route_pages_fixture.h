@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "preview_fakes.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"
 
@@ -60,7 +60,7 @@ class PagesDialog : public CQorRouteV {
 
 // Every air terminal the preview made gets an own flow: the tabs of all three pages are there.
 inline void Complete(CQorRouteV& dialog) {
-  for (NodeList* node = dialog.ObjectLists.AirData.GetHead(); node != nullptr; node = node->GetNext()) {
+  for (NodeList* node = dialog.Route.ObjectLists.AirData.GetHead(); node != nullptr; node = node->GetNext()) {
     if (auto* air = dynamic_cast<RouteAirData*>(node)) {
       air->FlowMethod = RouteAirData::kOwnFlow;
       air->SetFlow(100.0);
@@ -92,10 +92,10 @@ class RoutePagesTest : public RouteControlsTest {
     return section;
   }
   static void Select(CQorRouteV& dialog, std::vector<std::int32_t> indices) {
-    for (std::int32_t k = 0; k < dialog.Sections.GetSize(); ++k) {
-      dialog.Sections.GetAt(k)->SetColor(RouteSegment::kColourNormal);
+    for (std::int32_t k = 0; k < dialog.Route.Sections.GetSize(); ++k) {
+      dialog.Route.Sections.GetAt(k)->SetColor(RouteSegment::kColourNormal);
     }
-    for (std::int32_t index : indices) dialog.Sections.GetAt(index)->SetColor(RouteSegment::kColourSelected);
+    for (std::int32_t index : indices) dialog.Route.Sections.GetAt(index)->SetColor(RouteSegment::kColourSelected);
     dialog.SelectedSections = std::move(indices);
   }
   std::vector<std::string> Messages() const {

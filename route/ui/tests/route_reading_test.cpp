@@ -10,7 +10,7 @@
 #include "host_api/resbuf.h"
 #include "route/creation_stamp.h"
 #include "route/item_data.h"
-#include "route/qor_route_v.h"
+#include "route/route_dialog.h"
 #include "route/resbuf_chain.h"
 #include "route_controls_fixture.h"
 #include "win/module.h"
@@ -117,7 +117,7 @@ TEST_F(RouteReadingTest, ANewDesignKeepsTheLinesAndPolylinesAndHandsTheRestBackU
   CQorRouteV dialog(nullptr, nullptr, 1000, 1.0, "0");
   EXPECT_EQ(dialog.ReadRouteFromDrawing(0), 1) << driver_.TranscriptText();
   EXPECT_EQ(dialog.AxisEntities.GetSize(), 2);
-  EXPECT_EQ(dialog.Sections.GetSize(), 2);
+  EXPECT_EQ(dialog.Route.Sections.GetSize(), 2);
   EXPECT_EQ(dialog.RouteEntities.GetSize(), 0);
   EXPECT_FALSE(InDrawing(line)) << "the axes are the route's until it is written";
   EXPECT_FALSE(InDrawing(polyline));
@@ -166,7 +166,7 @@ TEST_F(RouteReadingTest, EachSectionTakesTheItemDataOfTheAxisItCameFrom) {
   Pick({bent, straight});
   CQorRouteV dialog(nullptr, nullptr, 1000, 1.0, "0");
   ASSERT_EQ(dialog.ReadRouteFromDrawing(1), 1) << driver_.TranscriptText();
-  ASSERT_EQ(dialog.Sections.GetSize(), 3);
+  ASSERT_EQ(dialog.Route.Sections.GetSize(), 3);
   EXPECT_EQ(dialog.SectionAxes, (std::vector<std::int32_t>{0, 0, 1}));
   std::string speed;
   ASSERT_NE(dialog.AxisOfSection(2), nullptr);
@@ -181,8 +181,8 @@ TEST_F(RouteReadingTest, TheSourcePickKeepsLinesArcsCirclesAndPolylines) {
   ASSERT_TRUE(control_->SetPick({line, circle, text}, PickUse::Reference));
   CQorRouteV dialog(nullptr, nullptr, 1000, 1.0, "0");
   EXPECT_EQ(dialog.PickSourceEntities(), 1);
-  ASSERT_EQ(dialog.SourceEntities.size(), 2u);
-  EXPECT_STREQ(dialog.SourceEntities[0]->value.text, "LINE") << "copied after the host's header node";
+  ASSERT_EQ(dialog.Route.SourceEntities.size(), 2u);
+  EXPECT_STREQ(dialog.Route.SourceEntities[0]->value.text, "LINE") << "copied after the host's header node";
   EXPECT_EQ(control_->drawing().entities().size(), 3u) << "a reference pick takes nothing out";
 }
 
@@ -211,7 +211,7 @@ TEST_F(RouteReadingTest, TheRoomOutlineGivesItsAreaInSquareMetres) {
     ASSERT_NE(dialog.PointsModule, nullptr) << qor::win::LastLoadError();
     Export2D host = *record_;
     host.GetPoint = AnswerPoint;
-    dialog.Host = &host;
+    dialog.Route.Host = &host;
     dialog.LastRoomA = "7";
     gPoints.assign(c.answers.begin(), c.answers.end());
     EXPECT_EQ(dialog.PickRoomOutline(), c.result);
@@ -240,7 +240,7 @@ TEST_F(RouteReadingTest, ARoomOutlineThatCannotBeMeasuredIsTold) {
     dialog.PointsModule = c.module != nullptr ? LoadLibraryA(c.module) : nullptr;
     Export2D host = *record_;
     host.GetPoint = AnswerPoint;
-    dialog.Host = &host;
+    dialog.Route.Host = &host;
     dialog.LastRoomA = "7";
     gPoints.clear();
     EXPECT_EQ(dialog.PickRoomOutline(), 3);
@@ -255,7 +255,7 @@ TEST_F(RouteReadingTest, TheRoomHeightIsTheDistanceOfTwoPoints) {
   CQorRouteV dialog(nullptr, nullptr, 1000, 1.0, "0");
   Export2D host = *record_;
   host.GetPoint = AnswerPoint;
-  dialog.Host = &host;
+  dialog.Route.Host = &host;
   gPoints = {{kHostOk, 100, 100, 0}, {kHostOk, 100, 100, 2800}};
   EXPECT_EQ(dialog.PickRoomHeight(), 2);
   EXPECT_EQ(dialog.LastRoomH, "2.8");

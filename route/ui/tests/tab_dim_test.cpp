@@ -61,7 +61,7 @@ TEST_F(TabDimTest, AHeatingRouteStartsFromItsOwnRememberedValues) {
     page.VelocityCombo.SetCurSel(page.VelocityCombo.GetCount() - 1);
     d.ApplyComboValue(page.VelocityCombo, nullptr, "LAST_T", nullptr);
     d.ApplyComboValue(page.VelocityCombo, nullptr, "LAST_RO", nullptr);
-    RouteSegment section(&d, 0, nullptr);
+    RouteSegment section(&d.Route, 0, nullptr);
     page.StdWidthEdit.SetWindowText("3");
     d.ApplyEditValue(page.StdWidthEdit, section, "LAST_LOSS1");
   };
@@ -89,8 +89,8 @@ TEST_F(TabDimTest, AHeatingRouteStartsFromItsOwnRememberedValues) {
 
 TEST_F(TabDimTest, TheNoChoiceSideIsNeverChosenAndGoesOnceAnotherSideIs) {
   PagesDialog dialog;
-  AddSection(dialog, 2, 0);
-  AddSection(dialog, 2, 1);
+  AddSection(dialog.Route, 2, 0);
+  AddSection(dialog.Route, 2, 1);
   dialog.EditMode = true;  // the sections keep their sides
   dialog.onOpen = [](PagesDialog& d) {
     Complete(d);
@@ -104,7 +104,7 @@ TEST_F(TabDimTest, TheNoChoiceSideIsNeverChosenAndGoesOnceAnotherSideIs) {
     CTabDim& page = *d.PageDim;
     seen.push_back(page.FixedSide);
     entries = qor::test::Entries(page.SideCombo);
-    for (std::int32_t k = 0; k < 2; ++k) sides.push_back(d.Sections.GetAt(k)->Dimensions->FixedSide);
+    for (std::int32_t k = 0; k < 2; ++k) sides.push_back(d.Route.Sections.GetAt(k)->Dimensions->FixedSide);
     // The no-choice entry cannot be chosen: the side shown before comes back.
     d.SelectNoChoice(page.SideCombo, nullptr);
     page.SendMessage(WM_COMMAND, MAKEWPARAM(CTabDim::kSideCombo, CBN_SELCHANGE),
@@ -121,7 +121,7 @@ TEST_F(TabDimTest, TheNoChoiceSideIsNeverChosenAndGoesOnceAnotherSideIs) {
 
 TEST_F(TabDimTest, EnterInAStandardSizeAppliesItAndKeepsItsTextSelected) {
   PagesDialog dialog;
-  AddSection(dialog, 2, 0);
+  AddSection(dialog.Route, 2, 0);
   dialog.EditMode = true;
   dialog.onOpen = [](PagesDialog& d) {
     Complete(d);
@@ -131,13 +131,13 @@ TEST_F(TabDimTest, EnterInAStandardSizeAppliesItAndKeepsItsTextSelected) {
   int start = -1;
   int end = -1;
   dialog.whileOpen = [&](PagesDialog& d) {
-    height = d.Sections.GetAt(0)->GetHeight(1);
+    height = d.Route.Sections.GetAt(0)->GetHeight(1);
     d.PageDim->StdHeightEdit.GetSel(start, end);
   };
   EXPECT_EQ(Run(dialog, "select 1131 #1\nfocus 1125\nset 1125 450\nkey 1125 enter\n"), 2)
       << driver_.TranscriptText();
   EXPECT_EQ(height, "450");
-  EXPECT_TRUE(dialog.Sections.GetSize() == 0) << "the dialog went on until Cancel";
+  EXPECT_TRUE(dialog.Route.Sections.GetSize() == 0) << "the dialog went on until Cancel";
   EXPECT_EQ(start, 0);
   EXPECT_EQ(end, 3);
   EXPECT_EQ(Stored("LAST_HEIGHT"), "") << "typed sizes are not remembered";
@@ -145,17 +145,17 @@ TEST_F(TabDimTest, EnterInAStandardSizeAppliesItAndKeepsItsTextSelected) {
 
 TEST_F(TabDimTest, TheFittingPositionsButtonDoesNothingWhenPositionsExist) {
   PagesDialog dialog;
-  dialog.DimensionsOnly = true;
-  AddSection(dialog);
-  dialog.ObjectLists.Objects.AddTail(std::make_unique<RouteObject>(RouteDesign::kNodeOpenEnd));
+  dialog.Route.DimensionsOnly = true;
+  AddSection(dialog.Route);
+  dialog.Route.ObjectLists.Objects.AddTail(std::make_unique<RouteObject>(RouteDesign::kNodeOpenEnd));
   bool enabled = false;
   dialog.whileOpen = [&](PagesDialog& d) {
     enabled = d.PageDim->GetDlgItem(CTabDim::kFittingPositions)->IsWindowEnabled() != FALSE;
   };
   EXPECT_EQ(Run(dialog, "click 1166\n"), 2) << driver_.TranscriptText();
   EXPECT_TRUE(enabled);
-  EXPECT_EQ(dialog.AutoPositionCount, 0);
-  EXPECT_EQ(dialog.ObjectLists.Objects.GetCount(), 0u) << "freed with the window";
+  EXPECT_EQ(dialog.Route.AutoPositionCount, 0);
+  EXPECT_EQ(dialog.Route.ObjectLists.Objects.GetCount(), 0u) << "freed with the window";
 }
 
 TEST_F(TabDimTest, TheSideControlsFollowTheModeAndTheSides) {

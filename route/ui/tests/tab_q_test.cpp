@@ -74,17 +74,17 @@ TEST_F(TabQTest, EachMethodEnablesItsInputsAndTheOwnFlowTakesTheFlowDisplaysPlac
 
 TEST_F(TabQTest, TheFlowIsShownPerHourAndPerSecond) {
   PagesDialog dialog;
-  AddSection(dialog);
+  AddSection(dialog.Route);
   // The preview gives the first section the page's method as the dialog opens: the own flow is typed after.
   dialog.onOpen = [](PagesDialog& d) {
-    RouteAirData& air = *d.Sections.GetAt(0)->Air.Get();
+    RouteAirData& air = *d.Route.Sections.GetAt(0)->Air.Get();
     air.FlowMethod = RouteAirData::kOwnFlow;
     air.SetOwnFlow("5400");
   };
   std::string perHour;
   std::string perSecond;
   dialog.whileOpen = [&](PagesDialog& d) {
-    d.PageQ->ShowFlow(*d.Sections.GetAt(0));
+    d.PageQ->ShowFlow(*d.Route.Sections.GetAt(0));
     perHour = qor::test::WindowText(d.PageQ->GetDlgItem(CTabQ::kFlow)->m_hWnd);
     perSecond = qor::test::WindowText(d.PageQ->GetDlgItem(CTabQ::kFlowPerSecond)->m_hWnd);
   };
@@ -117,7 +117,7 @@ TEST_F(TabQTest, ASectionReadFromTheDrawingKeepsTheInputsOfItsOwnMethod) {
   Store("LAST_ROOMA", "40");
   PagesDialog dialog;
   dialog.EditMode = true;
-  RouteSegment& section = AddSection(dialog);
+  RouteSegment& section = AddSection(dialog.Route);
   section.Air->FlowMethod = RouteAirData::kPersons;
   section.Air->SetPersons("4");
   section.Air->SetFlowPerPerson("30");
@@ -126,7 +126,7 @@ TEST_F(TabQTest, ASectionReadFromTheDrawingKeepsTheInputsOfItsOwnMethod) {
   std::vector<std::string> values;
   dialog.whileOpen = [&](PagesDialog& d) {
     d.PageQ->OwnFlowEdit.SetWindowText("700");
-    RouteSegment& s = *d.Sections.GetAt(0);
+    RouteSegment& s = *d.Route.Sections.GetAt(0);
     d.PageQ->ApplyToSection(s);
     const RouteAirData& air = *s.Air.Get();
     values = {air.GetPersons(), air.GetFlowPerPerson(), air.GetRoomArea(), air.GetOwnFlow()};
@@ -140,19 +140,19 @@ TEST_F(TabQTest, ThePersonTypeRowsGoToASectionAndComeBackFromIt) {
   ASSERT_TRUE(WritePrivateProfileStringA("ROUTEV", "Value.0", "office;2;50", routeApp.RouteIniPath.c_str()));
   ASSERT_TRUE(WritePrivateProfileStringA("ROUTEV", "Value.1", "", routeApp.RouteIniPath.c_str()));
   PagesDialog dialog;
-  AddSection(dialog);
-  AddSection(dialog).Air->FlowMethod = RouteAirData::kPersonTypes;
+  AddSection(dialog.Route);
+  AddSection(dialog.Route).Air->FlowMethod = RouteAirData::kPersonTypes;
   int firstFree = -1;
   double flow = 0.0;
   std::vector<std::string> rebuilt;
   dialog.whileOpen = [&](PagesDialog& d) {
     CTabQ& page = *d.PageQ;
     firstFree = page.FirstFreeRow;
-    RouteSegment& first = *d.Sections.GetAt(0);
+    RouteSegment& first = *d.Route.Sections.GetAt(0);
     page.ApplyTypeRows(first);
     first.Air->ComputeFlow(RouteAirData::kPersonTypes);
     flow = first.Air->Flow();
-    RouteSegment& second = *d.Sections.GetAt(1);
+    RouteSegment& second = *d.Route.Sections.GetAt(1);
     second.Air->AppendListEntry("lab", "3", "80");
     page.ShowSection(second);
     for (const TypeRow& row : page.PersonTypes.Rows) {

@@ -46,7 +46,7 @@ class TypeListTest : public RoutePagesTest {
   }
   // A section given the table's rows, selected.
   static RouteSegment& TableSection(PagesDialog& d, std::int32_t index) {
-    RouteSegment& section = *d.Sections.GetAt(index);
+    RouteSegment& section = *d.Route.Sections.GetAt(index);
     section.Air->FlowMethod = RouteAirData::kPersonTypes;
     d.PageQ->ApplyTypeRows(section);
     section.Air->ComputeFlow(RouteAirData::kPersonTypes);
@@ -120,7 +120,7 @@ TEST_F(TypeListTest, OnlyRowsUpToTheFirstFreeOneOpenAndTheTypeOnlyThere) {
   Put("Value.1", "");
   Put("Value.2", "");
   PagesDialog dialog;
-  AddSection(dialog);
+  AddSection(dialog.Route);
   struct Case {
     int item;
     int column;
@@ -155,7 +155,7 @@ TEST_F(TypeListTest, ANewTypeGetsCountAndAirOpensTheNextRowAndASavedRowAddsItsTy
   Put("Value.2", "");
   Put("Type.0", "Lab");
   PagesDialog dialog;
-  AddSection(dialog);
+  AddSection(dialog.Route);
   Texts item;
   Texts section;
   int firstFree = -1;
@@ -166,10 +166,10 @@ TEST_F(TypeListTest, ANewTypeGetsCountAndAirOpensTheNextRowAndASavedRowAddsItsTy
     TypeListCtrl& list = d.PageQ->TypeList;
     EXPECT_TRUE(Type(list, 1, 0, "lab"));
     item = ItemTexts(list, 1);
-    section = SectionRow(*d.Sections.GetAt(0), 1);
+    section = SectionRow(*d.Route.Sections.GetAt(0), 1);
     firstFree = d.PageQ->FirstFreeRow;
     EXPECT_TRUE(Type(list, 1, 1, "3"));
-    counted = SectionRow(*d.Sections.GetAt(0), 1);
+    counted = SectionRow(*d.Route.Sections.GetAt(0), 1);
   };
   EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
   EXPECT_EQ(item, (Texts{"lab", "0", "100"}));
@@ -186,8 +186,8 @@ TEST_F(TypeListTest, AZeroAirIsRefusedAndAZeroCountOnlyWhenASelectedSectionWould
   Put("Value.1", "lab;1;80");
   Put("Value.2", "");
   PagesDialog dialog;
-  AddSection(dialog);
-  AddSection(dialog);
+  AddSection(dialog.Route);
+  AddSection(dialog.Route);
   std::vector<bool> kept;
   Texts rowTexts;
   double flow = -1.0;
@@ -197,9 +197,9 @@ TEST_F(TypeListTest, AZeroAirIsRefusedAndAZeroCountOnlyWhenASelectedSectionWould
     Select(d, {0});
     kept.push_back(Type(list, 0, 2, "0"));  // 78
     kept.push_back(Type(list, 0, 1, "0"));  // the lab row keeps the section's air
-    flow = d.Sections.GetAt(0)->Air->Flow();
+    flow = d.Route.Sections.GetAt(0)->Air->Flow();
     // The second section has the lab row alone.
-    RouteSegment& second = *d.Sections.GetAt(1);
+    RouteSegment& second = *d.Route.Sections.GetAt(1);
     second.Air->FlowMethod = RouteAirData::kPersonTypes;
     second.Air->AppendListEntry("office", "0", "50");
     second.Air->AppendListEntry("lab", "1", "80");
@@ -220,14 +220,14 @@ TEST_F(TypeListTest, CellsInWhichTheSelectedSectionsDifferShowTheNoChoiceText) {
   Put("Value.0", "office;2;50");
   Put("Value.1", "lab;1;80");
   PagesDialog dialog;
-  AddSection(dialog);
-  AddSection(dialog);
-  AddSection(dialog);
+  AddSection(dialog.Route);
+  AddSection(dialog.Route);
+  AddSection(dialog.Route);
   std::vector<Texts> items;
   dialog.whileOpen = [&](PagesDialog& d) {
     const char* counts[][2] = {{"2", "1"}, {"3", "1"}, {"7", "7"}};
     for (std::int32_t k = 0; k < 3; ++k) {
-      RouteAirData& air = *d.Sections.GetAt(k)->Air.Get();
+      RouteAirData& air = *d.Route.Sections.GetAt(k)->Air.Get();
       air.FlowMethod = k < 2 ? RouteAirData::kPersonTypes : RouteAirData::kOwnFlow;
       air.AppendListEntry("office", counts[k][0], "50");
       air.AppendListEntry("lab", counts[k][1], "80");

@@ -1,13 +1,13 @@
-// One air-duct route being designed in the route dialog: its segments, the air state the user typed (velocity,
-// temperature, density), the standard sizes, the flow sense, the five extra losses, and the calculations that the
-// dialog runs on them: rounding to standard sizes, a segment's friction loss, the local loss coefficient of a fitting
-// and the route's loss totals.
+// One route as it is designed: an air-duct route (kind V) or a heating-pipe route (kind T). It holds the route's
+// sections, the air state typed for an air route (velocity, temperature, density), the standard sizes, the flow
+// sense, the five extra losses, and the calculations run on them: rounding to standard sizes, a section's friction
+// loss, the local loss coefficient of a fitting and the route's loss totals.
 //
 // It also checks the route's topology and groups its segments into runs, classifies the route's nodes and makes the
 // fitting positions, and walks the route to find positions, neighbours and the longest path and to move items.
 //
-// This is the computational side of the route dialog CQorRouteV, which inherits it; the dialog's window side reaches
-// the calculations through RouteDialogHooks (page updates, recalculation, the losses page, messages, markers).
+// The route dialog CQorRouteV holds one while it runs; its window side is reached through RouteDialogHooks (page
+// updates, recalculation, the losses page, messages, markers), which a route without a dialog leaves null.
 //
 // Ownership: Sections owns the route's segments; LongestPath refers to some of them. ObjectLists owns the route
 // objects (fitting positions, parts, air records), which refer to segments by index; it is declared after Sections,
@@ -73,14 +73,14 @@ class RouteDesign {
 
   // Reads the lists "Hranate" (RectSizes) and "Kruhove" (RoundSizes) of section [ROUTEV] of the settings file (the
   // user's "ROUTEV.INI"), or, for a key it lacks, of the defaults file (the module's default settings): comma lists
-  // (SplitCommaList) of which the entries read as numbers count; a key with no such entry is lacked. A list that
+  // of sizes in any order (standard_size_settings.h); a key with no size is lacked. A list that
   // neither file has is left empty, never guessed: the result names such lists ("Kruhove", "Hranate", joined by
   // ", "), empty when both were found. A key that holds no size and entries that are no sizes are told in `notes`,
   // one text each naming the file and the key, and the sizes used instead.
   std::string LoadStandardSizes(const std::string& routeIniPath, const std::string& defaultsPath = {},
                                 std::vector<std::string>* notes = nullptr);
-  // Kinds 0 and 1 (width, height) round with RectSizes, kind 2 (diameter) with RoundSizes: the first entry that is
-  // not below the value, the last entry when all are below, "80" for an empty list. Other kinds leave out as it is.
+  // Kinds 0 and 1 (width, height) round with RectSizes, kind 2 (diameter) with RoundSizes: the smallest size not
+  // below the value, the largest when all are below, "80" for an empty list. Other kinds leave out as it is.
   void RoundToStandardSize(int kind, double value, std::string& out) const;
   // The same size as a text valid until the list changes; null for the other kinds.
   const char* StandardSizeText(int kind, double value) const;
@@ -307,13 +307,17 @@ class RouteDesign {
   std::int32_t ClassifyNode(std::int32_t index, int side, std::int32_t& kind);
   // A fitting position at the segment's start (side 1) or end (0): its marker, the next object key, the segment's
   // index, direction and dimension record (after its family filter), the flow label of an air record at its point,
-  // and the node kind. A node that cannot be classified gives message 46; the position stays.
-  void CreateFittingPosition(int side, RouteSegment& segment);
+  // and the node kind. False when no fitting joins the node (ClassifyNode gives 0): the position stays, without a
+  // kind, and no fitting can be placed on it.
+  bool CreateFittingPosition(int side, RouteSegment& segment);
   // The automatic fitting positions, once: the air records' markers hidden (route kind V, unless dimensions only),
   // the runs rebuilt, then along every run a position at each route start, at each end with at most one next
   // segment and at each straight-through node on the side the flow sense gives. AutoPositionCount then marks
-  // them. Nothing when the runs fail or positions exist.
+  // them. Nothing when the runs fail or positions exist. Nodes no fitting joins are named together in one message
+  // once every position is made; the other positions take fittings as ever.
   void CreateFittingPositions();
+  // A node no fitting joins as the user is told of it: "the end of section 3 (a branch at 120 degrees)".
+  std::string NodeNoFittingJoins(const RouteSegment& segment, int side) const;
   // The segment's type match becomes the family filter of its pipe type: 2 "VPH*", 38 "VPS*", 54 "VPK*" ("TPT*"
   // for route kind T), 70 "VPF*", else empty.
   void BuildFamilyFilter(RouteSegment& segment) const;

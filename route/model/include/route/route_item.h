@@ -257,8 +257,8 @@ class RouteItem : public RoutePart {
 // Appends every entry of the comma list, with or without a comma after the last one ("80,100,125" and
 // "80, 100, 125," give the same three entries; host_api/separated_list.h).
 void SplitCommaList(const std::string& text, std::vector<std::string>& list);
-// The first entry of the list whose number is not below the value; the last entry when every one is below it; "80"
-// for an empty list. The list is walked in its own order.
+// The list's entries taken as a set of sizes (StandardSizeList): the smallest size not below the value; the largest
+// when every one is below it; "80" for a list with no size.
 void PickStandardSize(const std::vector<std::string>& list, double value, std::string& out);
 // Index of the first point that, taken as a vector, equals the vector under the tolerance's equal-vector value;
 // false (index untouched) when none does.

@@ -1,0 +1,184 @@
+// OK of the route dialog: the designed route leaves the dialog for the drawing.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "route/label_style.h"
+#include "route/number_text.h"
+#include "route/route_dialog.h"
+#include "route/route_messages.h"
+#include "route/route_module_app.h"
+#include "route/route_part.h"
+#include "route/route_segment.h"
+#include "settings/settings_store_ini.h"
+
+namespace {
+
+// The linetype of a flexible duct's centre line.
+constexpr UINT kFlexibleLinetype = 16;
+bool IsPositiveSize(const std::string& size) { return qor::route::TextToDouble(size) > 0.0; }
+
+}  // namespace
+
+std::string SectionNumbers(const std::vector<bool>& marked) {
+  std::string numbers;
+  for (std::size_t k = 0; k < marked.size(); ++k) {
+    if (!marked[k]) continue;
+    if (!numbers.empty()) numbers += ", ";
+    numbers += std::to_string(k + 1);
+  }
+  return numbers;
+}
+
+std::string CQorRouteV::SectionsWithoutSize() const {
+  std::vector<bool> unsized(static_cast<std::size_t>(std::max<std::int32_t>(Route.Sections.GetSize(), 0)), false);
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
+    const RouteSegment* section = Route.Sections.GetAt(k);
+    if (section == nullptr) continue;
+    const bool sized = section->Dimensions->PipeType == RouteDimensions::kRectangular
+                           ? IsPositiveSize(section->GetWidth(RouteSegment::kEffective)) &&
+                                 IsPositiveSize(section->GetHeight(RouteSegment::kEffective))
+                           : IsPositiveSize(section->GetDiameter(RouteSegment::kEffective));
+    unsized[static_cast<std::size_t>(k)] = !sized;
+  }
+  return SectionNumbers(unsized);
+}
+
+std::string CQorRouteV::SectionsUncomputable() const {
+  std::vector<bool> marked(static_cast<std::size_t>(std::max<std::int32_t>(Route.Sections.GetSize(), 0)), false);
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
+    const RouteSegment* section = Route.Sections.GetAt(k);
+    marked[static_cast<std::size_t>(k)] = section != nullptr && section->Dimensions->Uncomputable;
+  }
+  return SectionNumbers(marked);
+}
+
+std::int32_t CQorRouteV::SectionsWithoutDucts() const {
+  // The sections a duct covers, each counted once, gathered from the ducts: the note is shown at every pick, and
+  // a route with few ducts costs as little however many sections it has.
+  std::vector<std::int32_t> covered = NewDuctSections();
+  // A section read with its ducts keeps them while it keeps its size.
+  for (const ReadPart& part : ReadParts) {
+    if (!part.duct) continue;
+    for (const std::int32_t k : part.sections) {
+      const RouteSegment* section = Route.Sections.GetAt(k);
+      if (section != nullptr && SectionSizeText(*section) == ReadSectionSizeText(k)) covered.push_back(k);
+    }
+  }
+  std::sort(covered.begin(), covered.end());
+  covered.erase(std::unique(covered.begin(), covered.end()), covered.end());
+  return std::max<std::int32_t>(Route.Sections.GetSize(), 0) - static_cast<std::int32_t>(covered.size());
+}
+
+void CQorRouteV::UpdateDuctNote() {
+  CWnd* note = m_hWnd != nullptr ? GetDlgItem(kDuctNote) : nullptr;
+  if (note == nullptr) return;
+  const std::int32_t without = SectionsWithoutDucts();
+  if (without == 0) {
+    note->ShowWindow(SW_HIDE);
+    return;
+  }
+  char count[64];
+  std::snprintf(count, sizeof count, "%d of %d section%s", static_cast<int>(without),
+                static_cast<int>(Route.Sections.GetSize()), Route.Sections.GetSize() == 1 ? "" : "s");
+  const std::string text = qor::route::FormatResourceText(qor::route::ResourceText(kDuctNoteText), count);
+  note->SetWindowText(text.c_str());
+  note->ShowWindow(SW_SHOW);
+}
+
+void CQorRouteV::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  Route.UpdateRouteValues();  // the labels and totals written below read them
+  CString layer;
+  if (LayerCombo.m_hWnd == nullptr || !LayerCombo.GetValue(&layer, nullptr) || layer.IsEmpty()) {
+    if (LayerCombo.m_hWnd != nullptr) LayerCombo.SetFocus();
+    return;
+  }
+  // A route is written with the sizes its sections have: while one has none, OK writes nothing.
+  const std::string unsized = SectionsWithoutSize();
+  if (!unsized.empty()) {
+    ShowResMessage(m_hWnd, kSectionsWithoutSize, MB_ICONEXCLAMATION, unsized.c_str());
+    return;
+  }
+  // Nor with a calculation that gave no numbers: its figures would be written as sound.
+  const std::string uncomputable = SectionsUncomputable();
+  if (!uncomputable.empty()) {
+    ShowResMessage(m_hWnd, kSectionsUncomputable, MB_ICONEXCLAMATION, uncomputable.c_str());
+    return;
+  }
+  settingsStoreIni store;
+  const std::string settings = GetSettingsPath();
+  if (!settings.empty() && store.Open(settings.c_str(), "ROUTEV")) {
+    // A history list is a convenience: one not kept loses no result.
+    static_cast<void>(LayerCombo.SaveHistory(store, Route.KindIsV ? "LAYERV" : "LAYERT", true));
+  }
+  LayerCopy = static_cast<LPCSTR>(layer);
+
+  // The route objects made since the route was read; a duct can take over (hide) a later object of its run, so
+  // each is looked at when the walk reaches it.
+  const RouteDesign::FlexibleDuctStyle flexible{LayerKey, LoadResString(kFlexibleLinetype), DrawingScale};
+  std::vector<std::int32_t> newKeys;
+  MissingStraightDucts.clear();
+  for (NodeList* node = Route.ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
+    const auto* object = dynamic_cast<const RouteObject*>(node);
+    if (object != nullptr && object->Key >= Route.AutoPositionCount) newKeys.push_back(object->Key);
+  }
+  for (const std::int32_t key : newKeys) {
+    RouteObject* object = FindRouteObject(key, &Route.ObjectLists.Objects);
+    if (object == nullptr || (object->Entity != nullptr && object->Entity->IsHidden())) continue;
+    if (object->Dimensions->PipeType == RouteDimensions::kFlexibleDuct) {
+      Route.WriteFlexibleDuct(*object, flexible);
+    } else {
+      PlaceStraightDuct(*object);
+    }
+  }
+
+  long counter = 0;
+  for (NodeList* node = Route.ObjectLists.Parts.GetHead(); node != nullptr; node = node->GetNext()) {
+    auto* part = dynamic_cast<RoutePart*>(node);
+    if (part == nullptr || part->DefinitionChain == nullptr) continue;
+    const Point3D base = Route.InsertionBase(part->DefinitionChain.get(), part->InsertionConnection);
+    const std::string name = Route.PartBlockName(counter++);
+    PartConnectionArray connections;
+    Route.FilterDefpoints(name.c_str(), base, part->DefinitionChain.get(), connections);
+    Route.WriteInsertionData(name.c_str(), base, connections, part->ConnectionVariant, *part, LayerCopy.c_str());
+  }
+
+  // A route read for editing: its parts that stay come back as they were read.
+  const std::string lostFittings = EditMode ? WriteKeptReadParts() : std::string();
+
+  const RouteDesign::LabelStyle labels =
+      ReadLabelStyle(Route.Host, DrawingScale, Route.UnitsPerMetre(), Route.LayerName);
+  if (Route.DrawDim) Route.WriteDimensionTexts(labels);
+  SavePlacement();
+  EndDialog(IDOK);
+  if (!CommandFlag) {
+    // The axes go to the layer of the application-layer combo.
+    CString axisLayer;
+    if (AppLayerCombo.m_hWnd != nullptr) AppLayerCombo.GetWindowText(axisLayer);
+    LayerKey = static_cast<LPCSTR>(axisLayer);
+    Route.WriteSegmentLabels(labels, LayerKey);
+  } else if (!Route.DeletePline) {
+    // The source axes go back as they were read (an empty suffix changes no layer).
+    Route.RelayerEntities(&AxisEntities, nullptr);
+  }
+  if (!lostFittings.empty()) {
+    const CRouteModuleApp* app = CRouteModuleApp::Current();
+    ShowResMessage(app != nullptr ? app->HostWindow : nullptr, kFittingsToPlaceAgain, MB_ICONINFORMATION,
+                   lostFittings.c_str());
+  }
+  // A section whose family has no straight duct in the item database is written without ducts: the user is told
+  // which part is missing, and where.
+  std::string missing;
+  for (const auto& [family, sections] : MissingStraightDucts) {
+    if (!missing.empty()) missing += "; ";
+    missing += family + " (section" + (std::count(sections.begin(), sections.end(), true) == 1 ? " " : "s ") +
+               SectionNumbers(sections) + ")";
+  }
+  if (!missing.empty()) {
+    const CRouteModuleApp* app = CRouteModuleApp::Current();
+    ShowResMessage(app != nullptr ? app->HostWindow : nullptr, kStraightDuctMissing, MB_ICONWARNING,
+                   missing.c_str());
+  }
+}
