@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "c_locale.h"
+#include "cell_graphic.h"
 #include "evaluate/column.h"
 #include "evaluate/item.h"
 #include "evaluate/items_evaluate.h"
@@ -23,12 +24,7 @@ CQvDatTableCell::CQvDatTableCell(const CQvDatTableCell& other)
       m_summationColumnID(other.m_summationColumnID),
       m_columnID(other.m_columnID),
       m_val(other.m_val),
-      m_rbX(other.m_rbX),
-      m_rbY(other.m_rbY),
-      m_rbScale(other.m_rbScale) {
-  std::copy(std::begin(other.m_rbExtend), std::end(other.m_rbExtend), std::begin(m_rbExtend));
-  for (const QvResbufChain& chain : other.m_rbArray) AddRbCpy(chain.get());
-}
+      m_graphic(other.m_graphic != nullptr ? std::make_unique<Graphic>(*other.m_graphic) : nullptr) {}
 
 CQvDatTableCell& CQvDatTableCell::operator=(const CQvDatTableCell& other) {
   if (this == &other) return *this;
@@ -37,11 +33,7 @@ CQvDatTableCell& CQvDatTableCell::operator=(const CQvDatTableCell& other) {
   m_summationColumnID = copy.m_summationColumnID;
   m_columnID = copy.m_columnID;
   m_val = std::move(copy.m_val);
-  m_rbArray = std::move(copy.m_rbArray);
-  m_rbX = copy.m_rbX;
-  m_rbY = copy.m_rbY;
-  m_rbScale = copy.m_rbScale;
-  std::copy(std::begin(copy.m_rbExtend), std::end(copy.m_rbExtend), std::begin(m_rbExtend));
+  m_graphic = std::move(copy.m_graphic);
   return *this;
 }
 
@@ -260,18 +252,4 @@ std::string CQvDatTableCell::GetSizeValStrQorDirect(const char* text) {
   if (text == nullptr) return std::string();
   const char* slash = std::strrchr(text, '/');
   return slash != nullptr ? std::string(text, static_cast<size_t>(slash - text)) : std::string(text);
-}
-
-void CQvDatTableCell::SetRbExtend(double a, double b, double c, double d) {
-  m_rbExtend[0] = a;
-  m_rbExtend[1] = b;
-  m_rbExtend[2] = c;
-  m_rbExtend[3] = d;
-}
-
-void CQvDatTableCell::GetRbExtend(double& a, double& b, double& c, double& d) const {
-  a = m_rbExtend[0];
-  b = m_rbExtend[1];
-  c = m_rbExtend[2];
-  d = m_rbExtend[3];
 }

@@ -168,7 +168,7 @@ int CQvDatItemsEvaluate::ItemsEvaluateExport(HWND parent, QvTabExport kind, cons
     ev::ShowWarningBox(NotExportedText(choice.file, "The library has no export functions.").c_str(), kExportTitle);
     return -1;
   }
-  std::unique_ptr<CQvDatItemsEvaluate> merged = m_tabManager.GetCompleteItemsEvaluate();
+  std::unique_ptr<CQvDatItemsEvaluate> merged = m_tabManager.GetCompleteItemsEvaluateMerged();
   if (merged == nullptr) {
     ev::ShowWarningBox(NotExportedText(choice.file, "There is no evaluation to export.").c_str(), kExportTitle);
     return -1;

@@ -1,6 +1,7 @@
 // The pipeline: the passes that turn the raw items of a merged evaluation into finished tables, each looping over
 // the tables in list order.
 #include "evaluate/items_evaluate.h"
+#include "merging_fill.h"
 
 namespace {
 
@@ -67,6 +68,14 @@ void CQvDatItemsEvaluate::MergeItems() {
     default:
       break;
   }
+}
+
+qor::evaluate::BuildingServicesMerge qor::evaluate::BuildingServicesMergeOf(const CQvDatItemsEvaluate& evaluation) {
+  // MergeItemsQOR merges nothing without m_mergeItems; with it, the code "Z" clears m_mergeDirectItems first, and
+  // the directly entered items are kept apart by the first merge and merged by MergeItemsQOR_direct exactly when
+  // m_mergeDirectItems is still set.
+  if (!evaluation.m_mergeItems) return {};
+  return {true, evaluation.m_mergeDirectItems && evaluation.m_professionCode != kProfessionWithoutDirectMerge};
 }
 
 void CQvDatItemsEvaluate::MergeItemsQOR() {

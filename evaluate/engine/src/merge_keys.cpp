@@ -23,129 +23,143 @@ std::string_view DuctText(const CQvDatTableItem& item, const Column& column) {
   return cell->m_val.m_str;
 }
 
-std::vector<MergeKey> DuctKeys(const ItemList& items, const CQvDatTable& table, int tableKind, int sizeType,
-                               bool textCellRequired, const CellRule& rule) {
-  std::vector<MergeKey> keys(items.size(), MergeKey::Never());
-  const Column* size = table.GetPtrFromColumnType(static_cast<QvDatTableType::QvColumnType>(sizeType));
-  const Column* text = table.GetPtrFromColumnType(QvDatTableType::colDuctText);
-  if (table.m_tableKind != tableKind || size == nullptr || text == nullptr) return keys;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const CQvDatTableItem* item = items[i].get();
-    if (item == nullptr) continue;
-    const Cell* textCell = item->GetCellFromID(text->m_columnID);
-    if (textCellRequired && (textCell == nullptr || !textCell->CellIsStrVal())) continue;
-    MergeKey key;
-    key.Add(static_cast<std::uint64_t>(CountedCells(*item, table, rule)));
-    const Cell* sizeCell = item->GetCellFromID(size->m_columnID);
-    if (sizeCell == nullptr) {
-      key.Add(std::uint64_t{0});  // items without a size are equal whatever their text
-    } else if (sizeCell->CellIsRealVal()) {
-      key.Add(std::uint64_t{1});
-      key.AddReal(sizeCell->m_val.m_real, 0.0);
-      key.Add(DuctText(*item, *text));
-    } else {
-      continue;
-    }
-    keys[i] = key;
-  }
-  return keys;
-}
+// The columns and rule that key the items of one comparison, looked up once for all items.
+struct Keyer {
+  MergeRule rule = MergeRule::kUnkeyed;
+  const CQvDatTable* table = nullptr;
+  double tolerance = 0.0;
+  CellRule cells{};                    // a comparison of cells
+  std::vector<unsigned int> compared;  // its compared columns
+  const Column* size = nullptr;        // a duct comparison's size and text columns
+  const Column* text = nullptr;
 
-// The keys of the items of a comparison of cells: the group, the counted cells and the cell of every compared
-// column (ComparedCell); an item that `keyed` refuses gets a Never key.
-template <class Keyed>
-std::vector<MergeKey> CellKeys(const ItemList& items, const CQvDatTable& table, const CellRule& rule,
-                               double tolerance, Keyed keyed) {
-  std::vector<unsigned int> compared;
-  for (const auto& column : table.m_columns) {
-    if (column != nullptr && column->m_columnID != 0 && rule.compared(*column)) compared.push_back(column->m_columnID);
+  // The key of an item under the rule: the group, the counted cells and the cell of every compared column
+  // (ComparedCell) for a comparison of cells, a Never key for an item the rule never finds equal.
+  MergeKey Key(const CQvDatTableItem* item) const {
+    if (item == nullptr) return MergeKey::Never();
+    switch (rule) {
+      case MergeRule::kItem:
+      case MergeRule::kItemDirectApart:
+      case MergeRule::kBlocks:
+      case MergeRule::kBubbleFloors:
+      case MergeRule::kBubbleFloorCounts: {
+        if (rule == MergeRule::kItemDirectApart && item->isDirectItemQor()) return MergeKey::Never();
+        MergeKey key;
+        key.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(item->m_group)));
+        key.Add(static_cast<std::uint64_t>(CountedCells(*item, *table, cells)));
+        for (const unsigned int id : compared) key.AddCell(ComparedCell(*item, id), tolerance);
+        return key;
+      }
+      case MergeRule::kFloor: {
+        MergeKey key;
+        key.Add(static_cast<std::uint64_t>(item->GetCellCount()));
+        key.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(item->m_kind)));
+        key.Add(std::string_view(item->GetFloorStr(table)));
+        return key;
+      }
+      case MergeRule::kDirect: {
+        // Only directly entered items of one group and one number of counted cells can be equal; their sizes and
+        // texts are compared by a rule of their own, so they are left out of the key.
+        if (!item->isDirectItemQor() || item->GetCellCount() == 0) return MergeKey::Never();
+        MergeKey key;
+        key.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(item->m_group)));
+        key.Add(static_cast<std::uint64_t>(CountedCells(*item, *table, kDirectCells)));
+        return key;
+      }
+      case MergeRule::kSquareDuct:
+      case MergeRule::kCircularDuct: {
+        if (size == nullptr || text == nullptr) return MergeKey::Never();
+        const Cell* textCell = item->GetCellFromID(text->m_columnID);
+        if (rule == MergeRule::kCircularDuct && (textCell == nullptr || !textCell->CellIsStrVal())) {
+          return MergeKey::Never();
+        }
+        MergeKey key;
+        key.Add(static_cast<std::uint64_t>(CountedCells(*item, *table, cells)));
+        const Cell* sizeCell = item->GetCellFromID(size->m_columnID);
+        if (sizeCell == nullptr) {
+          key.Add(std::uint64_t{0});  // items without a size are equal whatever their text
+        } else if (sizeCell->CellIsRealVal()) {
+          key.Add(std::uint64_t{1});
+          key.AddReal(sizeCell->m_val.m_real, 0.0);
+          key.Add(DuctText(*item, *text));
+        } else {
+          return MergeKey::Never();
+        }
+        return key;
+      }
+      case MergeRule::kNothing:
+      case MergeRule::kUnkeyed:
+        return MergeKey::Never();
+    }
+    return MergeKey::Never();
   }
-  std::vector<MergeKey> keys(items.size(), MergeKey::Never());
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const CQvDatTableItem* item = items[i].get();
-    if (item == nullptr || !keyed(*item)) continue;
-    MergeKey key;
-    key.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(item->m_group)));
-    key.Add(static_cast<std::uint64_t>(CountedCells(*item, table, rule)));
-    for (const unsigned int id : compared) key.AddCell(ComparedCell(*item, id), tolerance);
-    keys[i] = key;
+};
+
+// The keyer of a comparison; false when its items cannot be keyed.
+bool MakeKeyer(const CQvDatTable& table, MergeRule rule, double tolerance, Keyer& keyer) {
+  keyer.rule = rule;
+  keyer.table = &table;
+  keyer.tolerance = tolerance;
+  const auto comparing = [&](const CellRule& cells) {
+    keyer.cells = cells;
+    for (const auto& column : table.m_columns) {
+      if (column != nullptr && column->m_columnID != 0 && cells.compared(*column)) {
+        keyer.compared.push_back(column->m_columnID);
+      }
+    }
+    return true;
+  };
+  const auto duct = [&](int tableKind, int sizeType, const CellRule& cells) {
+    keyer.cells = cells;
+    if (table.m_tableKind != tableKind) return true;  // every item Never
+    keyer.size = table.GetPtrFromColumnType(static_cast<QvDatTableType::QvColumnType>(sizeType));
+    keyer.text = table.GetPtrFromColumnType(QvDatTableType::colDuctText);
+    return true;
+  };
+  switch (rule) {
+    case MergeRule::kItem:
+    case MergeRule::kItemDirectApart: return comparing(kItemCells);
+    case MergeRule::kBlocks: return comparing(kBlockCells);
+    case MergeRule::kBubbleFloors: return comparing(kBubbleFloorCells);
+    case MergeRule::kBubbleFloorCounts: return comparing(kBubbleFloorCountCells);
+    case MergeRule::kSquareDuct: return duct(1, QvDatTableType::colSquareSize, kSquareDuctCells);
+    case MergeRule::kCircularDuct: return duct(2, QvDatTableType::colCircularSize, kCircularDuctCells);
+    case MergeRule::kFloor:
+    case MergeRule::kDirect:
+    case MergeRule::kNothing: return true;
+    case MergeRule::kUnkeyed: return false;
   }
-  return keys;
+  return false;
 }
 
 }  // namespace
 
 struct MergeCandidates::State {
   bool keyed = false;
-  std::vector<MergeKey> keys;
+  Keyer keyer;
+  std::vector<MergeKey> keys;  // by position: every item's, or the offered item's alone
   MergeIndex index;
   std::vector<std::size_t> kept;  // without keys: every kept item
+  MergeKey offered;
 
-  // The keys of the items under the rule; false when they cannot be keyed.
-  bool Key(const ItemList& list, const CQvDatTable& table, MergeRule rule, double tolerance) {
-    const auto every = [](const CQvDatTableItem&) { return true; };
-    switch (rule) {
-      case MergeRule::kItem:
-        keys = CellKeys(list, table, kItemCells, tolerance, every);
-        return true;
-      case MergeRule::kItemDirectApart:
-        keys = CellKeys(list, table, kItemCells, tolerance,
-                        [](const CQvDatTableItem& item) { return !item.isDirectItemQor(); });
-        return true;
-      case MergeRule::kBlocks:
-        keys = CellKeys(list, table, kBlockCells, tolerance, every);
-        return true;
-      case MergeRule::kBubbleFloors:
-        keys = CellKeys(list, table, kBubbleFloorCells, tolerance, every);
-        return true;
-      case MergeRule::kBubbleFloorCounts:
-        keys = CellKeys(list, table, kBubbleFloorCountCells, tolerance, every);
-        return true;
-      case MergeRule::kFloor:
-        keys.assign(list.size(), MergeKey::Never());
-        for (std::size_t i = 0; i < list.size(); ++i) {
-          if (list[i] == nullptr) continue;
-          keys[i] = MergeKey();
-          keys[i].Add(static_cast<std::uint64_t>(list[i]->GetCellCount()));
-          keys[i].Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(list[i]->m_kind)));
-          keys[i].Add(std::string_view(list[i]->GetFloorStr(&table)));
-        }
-        return true;
-      case MergeRule::kDirect:
-        // Only directly entered items of one group and one number of counted cells can be equal; their sizes and
-        // texts are compared by a rule of their own, so they are left out of the key.
-        keys.assign(list.size(), MergeKey::Never());
-        for (std::size_t i = 0; i < list.size(); ++i) {
-          const CQvDatTableItem* item = list[i].get();
-          if (item == nullptr || !item->isDirectItemQor() || item->GetCellCount() == 0) continue;
-          keys[i] = MergeKey();
-          keys[i].Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(item->m_group)));
-          keys[i].Add(static_cast<std::uint64_t>(CountedCells(*item, table, kDirectCells)));
-        }
-        return true;
-      case MergeRule::kSquareDuct:
-        keys = DuctKeys(list, table, 1, QvDatTableType::colSquareSize, false, kSquareDuctCells);
-        return true;
-      case MergeRule::kCircularDuct:
-        keys = DuctKeys(list, table, 2, QvDatTableType::colCircularSize, true, kCircularDuctCells);
-        return true;
-      case MergeRule::kNothing:
-        keys.assign(list.size(), MergeKey::Never());
-        return true;
-      case MergeRule::kUnkeyed:
-        return false;
-    }
-    return false;
+  void Start(const CQvDatTable& table, MergeRule rule) {
+    // As CQvDatTableCell::operator== compares reals.
+    const double tolerance = CQvDatItemsEvaluate::m_dwgUnits * 0.001 * 0.000001;
+    keyed = std::isfinite(tolerance) && tolerance >= 0.0 && MakeKeyer(table, rule, tolerance, keyer);
   }
 };
 
 MergeCandidates::MergeCandidates(const ItemList& items, const CQvDatTable& table, MergeRule rule)
     : state_(std::make_unique<State>()) {
-  // As CQvDatTableCell::operator== compares reals.
-  const double tolerance = CQvDatItemsEvaluate::m_dwgUnits * 0.001 * 0.000001;
-  if (!std::isfinite(tolerance) || tolerance < 0.0) return;
-  state_->keyed = state_->Key(items, table, rule, tolerance);
-  if (!state_->keyed) state_->keys.clear();
+  State& s = *state_;
+  s.Start(table, rule);
+  if (!s.keyed) return;
+  s.keys.reserve(items.size());
+  for (const auto& item : items) s.keys.push_back(s.keyer.Key(item.get()));
+}
+
+MergeCandidates::MergeCandidates(const CQvDatTable& table, MergeRule rule) : state_(std::make_unique<State>()) {
+  state_->Start(table, rule);
 }
 
 MergeCandidates::~MergeCandidates() = default;
@@ -166,6 +180,25 @@ void MergeCandidates::Keep(std::size_t position) {
     return;
   }
   s.index.File(s.keys[position], position);
+}
+
+void MergeCandidates::Offer(const CQvDatTableItem& item, std::vector<std::size_t>& positions) {
+  State& s = *state_;
+  if (!s.keyed) {
+    positions = s.kept;
+    return;
+  }
+  s.offered = s.keyer.Key(&item);
+  s.index.Candidates(s.offered, positions);
+}
+
+void MergeCandidates::KeepOffered(std::size_t position) {
+  State& s = *state_;
+  if (!s.keyed) {
+    s.kept.push_back(position);
+    return;
+  }
+  s.index.File(s.offered, position);
 }
 
 }  // namespace qor::evaluate

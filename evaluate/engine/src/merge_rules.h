@@ -130,9 +130,13 @@ using ItemList = std::vector<std::unique_ptr<CQvDatTableItem>>;
 // hold the same values but for the reals, which the index finds within their tolerance. Items that cannot be keyed
 // (a tolerance of real values that is not a finite non-negative number, a comparison no key stands for) meet every
 // kept item.
+//
+// Either over a list of items (the first constructor: an item is named by its position in the list), or over items
+// offered one by one (the second: Offer, then KeepOffered where the item was kept), each keyed as it comes.
 class MergeCandidates {
  public:
   MergeCandidates(const ItemList& items, const CQvDatTable& table, MergeRule rule);
+  MergeCandidates(const CQvDatTable& table, MergeRule rule);
   ~MergeCandidates();
   MergeCandidates(const MergeCandidates&) = delete;
   MergeCandidates& operator=(const MergeCandidates&) = delete;
@@ -141,6 +145,11 @@ class MergeCandidates {
   void Candidates(std::size_t position, std::vector<std::size_t>& positions);
   // The item at `position` is kept (it was absorbed by none).
   void Keep(std::size_t position);
+
+  // The kept items that may equal `item`, the next item offered.
+  void Offer(const CQvDatTableItem& item, std::vector<std::size_t>& positions);
+  // The item offered last is kept, at `position` (ascending).
+  void KeepOffered(std::size_t position);
 
  private:
   struct State;

@@ -1,6 +1,7 @@
 #include "record_stream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "resbuf_block.h"
@@ -111,16 +112,18 @@ void WriteCellRecord(ByteWriter& out, const CQvDatTableCell& cell) {
   out.Bool(cell.m_lenAdditional);
   out.Bool(cell.m_val.m_isSummation);
   out.Unsigned(cell.m_summationColumnID);
-  out.Double(cell.m_rbX);
-  out.Double(cell.m_rbY);
-  out.Double(cell.m_rbScale);
-  for (double extend : cell.m_rbExtend) out.Double(extend);
-  if (cell.m_rbArray.empty()) {
+  out.Double(cell.GetRbX());
+  out.Double(cell.GetRbY());
+  out.Double(cell.GetRbScale());
+  double extend[4];
+  cell.GetRbExtend(extend[0], extend[1], extend[2], extend[3]);
+  for (double value : extend) out.Double(value);
+  if (cell.GetRbCount() == 0) {
     out.Int(0);
     return;
   }
   std::string block;
-  AppendResbufBlock(cell.m_rbArray, block);
+  AppendResbufBlock(cell.GetRbArrayPtr(), block);
   out.Int(static_cast<std::int32_t>(block.size()));
   out.Bytes(block);
 }
@@ -139,16 +142,29 @@ bool ReadCellRecord(ByteReader& in, CQvDatTableCell& cell) {
   }
   cell.RemoveAllRb();
   if (version >= 3) {
-    if (!in.Double(cell.m_rbX) || !in.Double(cell.m_rbY) || !in.Double(cell.m_rbScale)) return false;
-    for (double& extend : cell.m_rbExtend) {
-      if (!in.Double(extend)) return false;
+    double x = 0.0, y = 0.0, scale = 0.0;
+    double extend[4] = {};
+    if (!in.Double(x) || !in.Double(y) || !in.Double(scale)) return false;
+    for (double& value : extend) {
+      if (!in.Double(value)) return false;
     }
+    // Values the cell holds already (the defaults, as most cells have them) are not set: setting one gives the cell
+    // a graphic block.
+    const auto set = [&cell](double value, double held, void (CQvDatTableCell::*setter)(double)) {
+      if (std::memcmp(&value, &held, sizeof value) != 0) (cell.*setter)(value);
+    };
+    set(x, cell.GetRbX(), &CQvDatTableCell::SetRbX);
+    set(y, cell.GetRbY(), &CQvDatTableCell::SetRbY);
+    set(scale, cell.GetRbScale(), &CQvDatTableCell::SetRbScale);
+    double held[4];
+    cell.GetRbExtend(held[0], held[1], held[2], held[3]);
+    if (std::memcmp(extend, held, sizeof extend) != 0) cell.SetRbExtend(extend[0], extend[1], extend[2], extend[3]);
     std::int32_t length = 0;
     if (!in.Int(length)) return false;
     if (length == 0) return true;  // most cells hold no graphic
     std::string block;
     if (!in.Bytes(length, block)) return false;
-    for (QvResbufChain& chain : ReadResbufBlock(block)) cell.m_rbArray.push_back(std::move(chain));
+    for (QvResbufChain& chain : ReadResbufBlock(block)) cell.AddRb(std::move(chain));
   }
   return true;
 }

@@ -3,6 +3,8 @@
 
 #include "evaluate/items_evaluate.h"
 #include "evaluate/tab_manager.h"
+#include "merging_fill.h"
+#include "table_join.h"
 
 namespace {
 
@@ -56,7 +58,11 @@ std::unique_ptr<CQvDatItemsEvaluate> CQvDatTabManager::NewMergedEvaluation() con
   return merged;
 }
 
-std::unique_ptr<CQvDatItemsEvaluate> CQvDatTabManager::GetCompleteItemsEvaluate() {
+std::unique_ptr<CQvDatItemsEvaluate> CQvDatTabManager::GetCompleteItemsEvaluate() { return Complete(false); }
+
+std::unique_ptr<CQvDatItemsEvaluate> CQvDatTabManager::GetCompleteItemsEvaluateMerged() { return Complete(true); }
+
+std::unique_ptr<CQvDatItemsEvaluate> CQvDatTabManager::Complete(bool mergeAsCopied) {
   if (m_owner == nullptr) return nullptr;
   m_owner->SetIndexSequenceTab(-1);
   for (const auto& evaluate : m_itemsEvaluates) {
@@ -66,7 +72,7 @@ std::unique_ptr<CQvDatItemsEvaluate> CQvDatTabManager::GetCompleteItemsEvaluate(
   switch (m_owner->m_type) {
     case T::evalBuildingServices:
     case T::evalBuildingServicesSeparate:
-      merged = GetCompleteItemsEvaluate_QOR();
+      merged = JoinBuildingServices(mergeAsCopied);
       break;
     case T::evalBubbles:
       merged = GetCompleteItemsEvaluate_Bubble();
@@ -104,15 +110,28 @@ std::unique_ptr<CQvDatItemsEvaluate> CQvDatTabManager::GetCompleteItemsEvaluate(
 }
 
 std::unique_ptr<CQvDatItemsEvaluate> CQvDatTabManager::GetCompleteItemsEvaluate_QOR() {
+  return JoinBuildingServices(false);
+}
+
+std::unique_ptr<CQvDatItemsEvaluate> CQvDatTabManager::JoinBuildingServices(bool mergeAsCopied) {
   if (m_owner == nullptr) return nullptr;
   std::unique_ptr<CQvDatItemsEvaluate> merged = NewMergedEvaluation();
+  // A source table and the merged table its items go to; the first source table of a name gives the joined table
+  // its items as they are, the others by the titles of their columns (CQvDatTableItem::Increment).
+  struct Part {
+    const CQvDatTable* source;
+    CQvDatTable* target;
+    bool first;
+  };
+  std::vector<Part> parts;
   if (m_mode == 0) {
     for (const CQvDatItemsEvaluate* source : CountingSources()) {
       for (int i = 0; i < source->GetTableCount(); ++i) {
         const CQvDatTable* table = source->GetTable(i);
         if (table == nullptr) continue;
-        auto copy = std::make_unique<CQvDatTable>(*table);
+        auto copy = mergeAsCopied ? qor::evaluate::MergingFill::EmptyCopy(*table) : std::make_unique<CQvDatTable>(*table);
         copy->SetTemplateFrom(m_owner->GetTable(i));
+        parts.push_back({table, copy.get(), true});
         merged->m_tables.push_back(std::move(copy));
       }
     }
@@ -121,9 +140,18 @@ std::unique_ptr<CQvDatItemsEvaluate> CQvDatTabManager::GetCompleteItemsEvaluate_
       for (const auto& table : source->m_tables) {
         if (table == nullptr) continue;
         if (CQvDatTable* joined = FindTableNamed(merged->m_tables, table->m_name)) {
-          joined->Increment(table.get());
+          if (mergeAsCopied) {
+            // The joined table's columns and charts first: the merge compares by the columns of all joined tables.
+            qor::evaluate::AddColumnsByTitle(*joined, *table);
+            qor::evaluate::AddChartCopies(*joined, *table);
+            parts.push_back({table.get(), joined, false});
+          } else {
+            joined->Increment(table.get());
+          }
         } else {
-          merged->m_tables.push_back(std::make_unique<CQvDatTable>(*table));
+          auto copy = mergeAsCopied ? qor::evaluate::MergingFill::EmptyCopy(*table) : std::make_unique<CQvDatTable>(*table);
+          parts.push_back({table.get(), copy.get(), true});
+          merged->m_tables.push_back(std::move(copy));
         }
       }
     }
@@ -131,6 +159,31 @@ std::unique_ptr<CQvDatItemsEvaluate> CQvDatTabManager::GetCompleteItemsEvaluate_
       if (const CQvDatTable* own = FindTableNamed(m_owner->m_tables, table->m_name)) {
         table->m_title = own->m_title;
         table->SetTemplateFrom(own);
+      }
+    }
+  }
+  if (!mergeAsCopied) return merged;
+  // The items, in the order the joins would add them, each merged as it comes.
+  std::vector<std::unique_ptr<qor::evaluate::MergingFill>> fills;
+  std::vector<const CQvDatTable*> filled;
+  for (const Part& part : parts) {
+    const auto at = std::find(filled.begin(), filled.end(), part.target);
+    qor::evaluate::MergingFill* fill = nullptr;
+    if (at == filled.end()) {
+      fills.push_back(std::make_unique<qor::evaluate::MergingFill>(*part.target, *merged));
+      filled.push_back(part.target);
+      fill = fills.back().get();
+    } else {
+      fill = fills[static_cast<std::size_t>(at - filled.begin())].get();
+    }
+    for (const auto& item : part.source->m_items) {
+      if (item == nullptr) continue;
+      if (part.first) {
+        fill->Take(std::make_unique<CQvDatTableItem>(*item));
+      } else {
+        auto added = std::make_unique<CQvDatTableItem>();
+        added->Increment(part.target, part.source, item.get());
+        fill->Take(std::move(added));
       }
     }
   }

@@ -42,6 +42,7 @@ CQvDatTable& CQvDatTable::operator=(const CQvDatTable& other) {
   m_columns = DeepCopy(other.m_columns);
   m_items = DeepCopy(other.m_items);
   m_charts = DeepCopy(other.m_charts);
+  m_itemsMerged = other.m_itemsMerged;
   return *this;
 }
 

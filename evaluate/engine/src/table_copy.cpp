@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "evaluate/table.h"
+#include "table_join.h"
 
 namespace {
 
@@ -15,7 +16,10 @@ std::vector<std::unique_ptr<T>> DeepCopy(const std::vector<std::unique_ptr<T>>& 
   return copy;
 }
 
-// Copies of the other table's columns whose titles the table lacks, under new IDs.
+}  // namespace
+
+namespace qor::evaluate {
+
 void AddColumnsByTitle(CQvDatTable& table, const CQvDatTable& other) {
   for (const auto& column : other.m_columns) {
     if (column == nullptr || table.GetPtrFromStrTitle(column->m_title.c_str()) != nullptr) continue;
@@ -25,7 +29,6 @@ void AddColumnsByTitle(CQvDatTable& table, const CQvDatTable& other) {
   }
 }
 
-// Copies of the other table's charts, unless the table holds that same chart object.
 void AddChartCopies(CQvDatTable& table, const CQvDatTable& other) {
   for (const auto& chart : other.m_charts) {
     if (chart == nullptr) continue;
@@ -35,7 +38,7 @@ void AddChartCopies(CQvDatTable& table, const CQvDatTable& other) {
   }
 }
 
-}  // namespace
+}  // namespace qor::evaluate
 
 CQvDatTable CQvDatTable::CopyItemsFilter(const CQvDatTable& source, unsigned int columnID, const char* mask, int mode,
                                          QvItemsEvaluateType type, int key) {
@@ -90,14 +93,14 @@ bool CQvDatTable::Increment(const CQvDatTable* other) {
     const CQvDatTable copy(*this);
     return Increment(&copy);
   }
-  AddColumnsByTitle(*this, *other);
+  qor::evaluate::AddColumnsByTitle(*this, *other);
   for (const auto& item : other->m_items) {
     if (item == nullptr) continue;
     auto added = std::make_unique<CQvDatTableItem>();
     added->Increment(this, other, item.get());
     m_items.push_back(std::move(added));
   }
-  AddChartCopies(*this, *other);
+  qor::evaluate::AddChartCopies(*this, *other);
   return true;
 }
 
@@ -108,7 +111,7 @@ bool CQvDatTable::Increment(const CQvDatTable* other, unsigned int columnID, con
     const CQvDatTable copy(*this);
     return Increment(&copy, columnID, mask, mode, type, key);
   }
-  AddColumnsByTitle(*this, *other);
+  qor::evaluate::AddColumnsByTitle(*this, *other);
   const unsigned int second = other->GetColumnIDFromTableTypeEx(QvDatTableType::colExSecondFilter);
   for (const auto& item : other->m_items) {
     if (item == nullptr) continue;
@@ -134,7 +137,7 @@ bool CQvDatTable::Increment(const CQvDatTable* other, unsigned int columnID, con
     }
     m_items.push_back(std::move(added));
   }
-  AddChartCopies(*this, *other);
+  qor::evaluate::AddChartCopies(*this, *other);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "evaluate/items_evaluate.h"
 #include "evaluate/table.h"
 #include "merge_rules.h"
+#include "merging_fill.h"
 #include "host_api/text_letters.h"
 #include "resource_text.h"
 
@@ -41,7 +42,34 @@ void CQvDatTable::MergeWalk(Compare compare, Merge merge, Rule rule) {
   std::erase_if(m_items, [](const auto& item) { return item == nullptr; });
 }
 
+namespace {
+
+using Item = CQvDatTableItem;
+
+// The comparisons and combinations of the building-services merges (MergeItems, MergeItems_direct and the duct
+// tables' merges), for the walk over a table's items and for the walk over items coming one by one (MergingFill).
+bool CompareGeneral(const CQvDatTable& table, bool keepDirectApart, const Item& a, const Item& b) {
+  if (keepDirectApart && (a.isDirectItemQor() || b.isDirectItemQor())) return false;
+  return a.CompareItem(&b, &table);
+}
+bool MergeGeneral(const CQvDatTable& table, Item& a, Item& b) { return a.MergeItems(&b, &table); }
+bool CompareDirect(const CQvDatTable& table, const Item& a, const Item& b) { return a.CompareItem_direct(&b, &table); }
+bool MergeDirect(const CQvDatTable& table, Item& a, Item& b) { return a.MergeItems_direct(&b, &table); }
+bool CompareSquare(const CQvDatTable& table, const Item& a, const Item& b) {
+  return a.CompareItemQorPipelineSquare(&b, &table);
+}
+bool MergeSquare(const CQvDatTable& table, Item& a, Item& b) { return a.MergeItemsQorPipelineSquare(&b, &table); }
+bool CompareCircular(const CQvDatTable& table, const Item& a, const Item& b) {
+  return a.CompareItemQorPipelineCircular(&b, &table);
+}
+bool MergeCircular(const CQvDatTable& table, Item& a, Item& b) {
+  return a.MergeItemsQorPipelineCircular(&b, &table);
+}
+
+}  // namespace
+
 void CQvDatTable::MergeItems(bool keepDirectApart) {
+  if (m_itemsMerged) return;
   if (m_tableKind == 1) {
     MergeItemsQorPipelineSquare();
     return;
@@ -51,22 +79,42 @@ void CQvDatTable::MergeItems(bool keepDirectApart) {
     return;
   }
   MergeWalk(
-      [this, keepDirectApart](const CQvDatTableItem& a, const CQvDatTableItem& b) {
-        if (keepDirectApart && (a.isDirectItemQor() || b.isDirectItemQor())) return false;
-        return a.CompareItem(&b, this);
-      },
-      [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItems(&b, this); },
+      [this, keepDirectApart](const Item& a, const Item& b) { return CompareGeneral(*this, keepDirectApart, a, b); },
+      [this](Item& a, Item& b) { return MergeGeneral(*this, a, b); },
       keepDirectApart ? qor::evaluate::MergeRule::kItemDirectApart : qor::evaluate::MergeRule::kItem);
 }
 
 void CQvDatTable::MergeItems_direct() {
-  if (m_tableKind == 1 || m_tableKind == 2) return;
-  MergeWalk([this](const CQvDatTableItem& a, const CQvDatTableItem& b) { return a.CompareItem_direct(&b, this); },
-            [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItems_direct(&b, this); },
-            qor::evaluate::MergeRule::kDirect);
+  if (m_itemsMerged || m_tableKind == 1 || m_tableKind == 2) return;
+  MergeWalk([this](const Item& a, const Item& b) { return CompareDirect(*this, a, b); },
+            [this](Item& a, Item& b) { return MergeDirect(*this, a, b); }, qor::evaluate::MergeRule::kDirect);
 }
 
 namespace {
+
+// The columns the duct tables' merges set before they compare: the size, the base and part quantities, the
+// percentage. Null where the table lacks one of them (then nothing is merged).
+struct DuctColumns {
+  const CQvDatTableColumn* size = nullptr;  // rectangular ducts only
+  const CQvDatTableColumn* base = nullptr;
+  const CQvDatTableColumn* part = nullptr;
+  const CQvDatTableColumn* percent = nullptr;
+
+  static DuctColumns Square(const CQvDatTable& table) {
+    DuctColumns c{table.GetPtrFromColumnType(QvDatTableType::colSquareSize),
+                  table.GetPtrFromColumnType(QvDatTableType::colQuantityAdded),
+                  table.GetPtrFromColumnType(QvDatTableType::colSquarePart),
+                  table.GetPtrFromColumnType(QvDatTableType::colPercent)};
+    return c.size != nullptr && c.base != nullptr && c.part != nullptr && c.percent != nullptr ? c : DuctColumns{};
+  }
+  static DuctColumns Circular(const CQvDatTable& table) {
+    DuctColumns c{nullptr, table.GetPtrFromColumnType(QvDatTableType::colCircularBase),
+                  table.GetPtrFromColumnType(QvDatTableType::colCircularPart),
+                  table.GetPtrFromColumnType(QvDatTableType::colPercent)};
+    return c.base != nullptr && c.part != nullptr && c.percent != nullptr ? c : DuctColumns{};
+  }
+  bool usable() const { return base != nullptr; }
+};
 
 // Raises a rectangular duct size to the smallest standard size that is at least as large; a size above the largest
 // standard size, or an empty list, leaves it.
@@ -79,58 +127,131 @@ double RaiseToStandardSize(double size) {
   return raised;
 }
 
+// A rectangular duct item as its merge compares it: its part quantity its base quantity (0 for a directly entered
+// item), its percentage 100 (0), its size raised to a standard size.
+void PrepareSquare(const DuctColumns& c, Item& item) {
+  const bool direct = item.isDirectItemQor();
+  CQvDatTableCell* baseCell = item.GetCellFromID(c.base->m_columnID);
+  CQvDatTableCell* partCell = item.GetCellFromID(c.part->m_columnID);
+  if (baseCell != nullptr && partCell != nullptr) partCell->SetCellReal(direct ? 0.0 : baseCell->GetCellReal());
+  if (CQvDatTableCell* percentCell = item.GetCellFromID(c.percent->m_columnID)) {
+    percentCell->SetCellReal(direct ? 0.0 : 100.0);
+  }
+  CQvDatTableCell* sizeCell = item.GetCellFromID(c.size->m_columnID);
+  if (sizeCell != nullptr && sizeCell->CellIsRealVal()) {
+    sizeCell->SetCellReal(RaiseToStandardSize(sizeCell->GetCellReal()));
+  }
+}
+
+// A circular duct item likewise: its part quantity its real base quantity (else 0), its percentage 100.
+void PrepareCircular(const DuctColumns& c, Item& item) {
+  const bool direct = item.isDirectItemQor();
+  const CQvDatTableCell* baseCell = item.GetCellFromID(c.base->m_columnID);
+  if (CQvDatTableCell* partCell = item.GetCellFromID(c.part->m_columnID)) {
+    const bool real = baseCell != nullptr && baseCell->CellIsRealVal();
+    partCell->SetCellReal(direct || !real ? 0.0 : baseCell->GetCellReal());
+  }
+  if (CQvDatTableCell* percentCell = item.GetCellFromID(c.percent->m_columnID)) {
+    percentCell->SetCellReal(direct ? 0.0 : 100.0);
+  }
+}
+
 }  // namespace
 
 void CQvDatTable::MergeItemsQorPipelineSquare() {
-  const CQvDatTableColumn* size = GetPtrFromColumnType(QvDatTableType::colSquareSize);
-  const CQvDatTableColumn* base = GetPtrFromColumnType(QvDatTableType::colQuantityAdded);
-  const CQvDatTableColumn* part = GetPtrFromColumnType(QvDatTableType::colSquarePart);
-  const CQvDatTableColumn* percent = GetPtrFromColumnType(QvDatTableType::colPercent);
-  if (size == nullptr || base == nullptr || part == nullptr || percent == nullptr) return;
+  const DuctColumns columns = DuctColumns::Square(*this);
+  if (!columns.usable()) return;
   for (const auto& item : m_items) {
-    if (item == nullptr) continue;
-    const bool direct = item->isDirectItemQor();
-    CQvDatTableCell* baseCell = item->GetCellFromID(base->m_columnID);
-    CQvDatTableCell* partCell = item->GetCellFromID(part->m_columnID);
-    if (baseCell != nullptr && partCell != nullptr) partCell->SetCellReal(direct ? 0.0 : baseCell->GetCellReal());
-    if (CQvDatTableCell* percentCell = item->GetCellFromID(percent->m_columnID)) {
-      percentCell->SetCellReal(direct ? 0.0 : 100.0);
-    }
-    CQvDatTableCell* sizeCell = item->GetCellFromID(size->m_columnID);
-    if (sizeCell != nullptr && sizeCell->CellIsRealVal()) {
-      sizeCell->SetCellReal(RaiseToStandardSize(sizeCell->GetCellReal()));
-    }
+    if (item != nullptr) PrepareSquare(columns, *item);
   }
-  MergeWalk(
-      [this](const CQvDatTableItem& a, const CQvDatTableItem& b) { return a.CompareItemQorPipelineSquare(&b, this); },
-      [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItemsQorPipelineSquare(&b, this); },
-      qor::evaluate::MergeRule::kSquareDuct);
+  MergeWalk([this](const Item& a, const Item& b) { return CompareSquare(*this, a, b); },
+            [this](Item& a, Item& b) { return MergeSquare(*this, a, b); }, qor::evaluate::MergeRule::kSquareDuct);
 }
 
 void CQvDatTable::MergeItemsQorPipelineCircular() {
-  const CQvDatTableColumn* base = GetPtrFromColumnType(QvDatTableType::colCircularBase);
-  const CQvDatTableColumn* part = GetPtrFromColumnType(QvDatTableType::colCircularPart);
-  const CQvDatTableColumn* percent = GetPtrFromColumnType(QvDatTableType::colPercent);
-  if (base == nullptr || part == nullptr || percent == nullptr) return;
+  const DuctColumns columns = DuctColumns::Circular(*this);
+  if (!columns.usable()) return;
   for (const auto& item : m_items) {
-    if (item == nullptr) continue;
-    const bool direct = item->isDirectItemQor();
-    const CQvDatTableCell* baseCell = item->GetCellFromID(base->m_columnID);
-    if (CQvDatTableCell* partCell = item->GetCellFromID(part->m_columnID)) {
-      const bool real = baseCell != nullptr && baseCell->CellIsRealVal();
-      partCell->SetCellReal(direct || !real ? 0.0 : baseCell->GetCellReal());
-    }
-    if (CQvDatTableCell* percentCell = item->GetCellFromID(percent->m_columnID)) {
-      percentCell->SetCellReal(direct ? 0.0 : 100.0);
-    }
+    if (item != nullptr) PrepareCircular(columns, *item);
   }
-  MergeWalk(
-      [this](const CQvDatTableItem& a, const CQvDatTableItem& b) {
-        return a.CompareItemQorPipelineCircular(&b, this);
-      },
-      [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItemsQorPipelineCircular(&b, this); },
-      qor::evaluate::MergeRule::kCircularDuct);
+  MergeWalk([this](const Item& a, const Item& b) { return CompareCircular(*this, a, b); },
+            [this](Item& a, Item& b) { return MergeCircular(*this, a, b); },
+            qor::evaluate::MergeRule::kCircularDuct);
 }
+
+namespace qor::evaluate {
+
+MergingFill::MergingFill(CQvDatTable& table, const CQvDatItemsEvaluate& evaluation)
+    : table_(table), percent_(evaluation.m_lenAdditionalPercent) {
+  const BuildingServicesMerge merge = BuildingServicesMergeOf(evaluation);
+  if (!merge.merge) return;
+  // As CQvDatTable::MergeItems and MergeItems_direct choose their merges.
+  if (table.m_tableKind == 1 || table.m_tableKind == 2) {
+    const bool square = table.m_tableKind == 1;
+    if (!(square ? DuctColumns::Square(table) : DuctColumns::Circular(table)).usable()) return;
+    if (square) {
+      prepare_ = [](const CQvDatTable& t, Item& item) { PrepareSquare(DuctColumns::Square(t), item); };
+      walk_.emplace(
+          table, MergeRule::kSquareDuct,
+          [](const CQvDatTable& t, bool, const Item& a, const Item& b) { return CompareSquare(t, a, b); },
+          &MergeSquare, false);
+    } else {
+      prepare_ = [](const CQvDatTable& t, Item& item) { PrepareCircular(DuctColumns::Circular(t), item); };
+      walk_.emplace(
+          table, MergeRule::kCircularDuct,
+          [](const CQvDatTable& t, bool, const Item& a, const Item& b) { return CompareCircular(t, a, b); },
+          &MergeCircular, false);
+    }
+    return;
+  }
+  walk_.emplace(table, merge.directApart ? MergeRule::kItemDirectApart : MergeRule::kItem, &CompareGeneral,
+                &MergeGeneral, merge.directApart);
+  if (merge.directApart) {
+    direct_.emplace(
+        table, MergeRule::kDirect,
+        [](const CQvDatTable& t, bool, const Item& a, const Item& b) { return CompareDirect(t, a, b); },
+        &MergeDirect, false);
+  }
+}
+
+MergingFill::~MergingFill() { table_.m_itemsMerged = true; }
+
+std::unique_ptr<CQvDatTable> MergingFill::EmptyCopy(const CQvDatTable& table) {
+  auto copy = std::make_unique<CQvDatTable>();
+  copy->CopySettingsFrom(table);
+  for (const auto& column : table.m_columns) {
+    if (column != nullptr) copy->m_columns.push_back(std::make_unique<CQvDatTableColumn>(*column));
+  }
+  for (const auto& chart : table.m_charts) {
+    if (chart != nullptr) copy->m_charts.push_back(std::make_unique<CQvDatChart>(*chart));
+  }
+  return copy;
+}
+
+bool MergingFill::Absorbed(Walk& walk, CQvDatTableItem& item) {
+  walk.candidates.Offer(item, positions_);
+  for (const std::size_t i : positions_) {
+    CQvDatTableItem& keeper = *table_.m_items[i];
+    if (walk.compare(table_, walk.directApart, keeper, item) && walk.merge(table_, keeper, item)) return true;
+  }
+  return false;
+}
+
+void MergingFill::Take(std::unique_ptr<CQvDatTableItem> item) {
+  if (item == nullptr) return;
+  item->CalculateLenAdditional(percent_);
+  if (prepare_ != nullptr) prepare_(table_, *item);
+  // The directly entered items' merge runs over the items the first one kept, and finds equal only directly
+  // entered items, which the first one keeps apart: so the two take each item in turn.
+  if (walk_ && Absorbed(*walk_, *item)) return;
+  if (direct_ && Absorbed(*direct_, *item)) return;
+  const std::size_t position = table_.m_items.size();
+  table_.m_items.push_back(std::move(item));
+  if (walk_) walk_->candidates.KeepOffered(position);
+  if (direct_) direct_->candidates.KeepOffered(position);
+}
+
+}  // namespace qor::evaluate
 
 void CQvDatTable::MergeItemsLintel() {
   MergeWalk([this](const CQvDatTableItem& a, const CQvDatTableItem& b) { return a.CompareItemLintelF(&b, this); },

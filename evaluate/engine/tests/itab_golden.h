@@ -145,7 +145,7 @@ inline std::unique_ptr<CQvDatItemsEvaluate> MakeGoldenEvaluation() {
   second->AddRbCpy(graphic);
   FreeResbufChain(graphic, false);
   resbuf_16* unknown = NewChainWithoutKind();
-  second->m_rbArray.emplace_back(unknown);
+  second->AddRb(QvResbufChain(unknown));
   item->AddCell(std::move(second));
   item->m_kind = 387;
   item->m_mergeDirect = 1;

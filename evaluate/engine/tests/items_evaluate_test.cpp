@@ -90,7 +90,8 @@ TEST(ItemsEvaluate, ItemCountsItemsOrSubItemsByType) {
 TEST(ItemsEvaluate, CopyHasItsOwnTablesAndLeavesOutTheListPathSetsAndRecentFiles) {
   auto source = MakeGoldenEvaluation();
   // (A cell's copy cuts a chain at a code without a kind; the golden evaluation holds one such chain.)
-  source->GetTable(0)->GetItem(0)->GetCellFromID(2)->m_rbArray.pop_back();
+  CQvDatTableCell* graphic = source->GetTable(0)->GetItem(0)->GetCellFromID(2);
+  graphic->RemoveRb(graphic->GetRbCount() - 1);
   source->m_separateSets.getSet(source.get());
   source->m_lastTemp.AddPath("C:\\x.stab");
   source->m_tabManager.m_mode = 0;

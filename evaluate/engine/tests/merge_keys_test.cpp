@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine_fixture.h"
+#include "evaluate_fixtures.h"
 
 namespace {
 
@@ -273,6 +274,92 @@ TEST(MergeByKey, ItemsOfSeveralKindsGiveTheTableOfThePairWalk) {
       rule.merge(table);
       rule.reference(walked);
       ExpectSameTable(table, walked, std::string(rule.name) + " seed " + std::to_string(seed));
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// The merged copy an export or a preview finishes (GetCompleteItemsEvaluateMerged) takes a building-services
+// evaluation's items through the additional length and the merges as it copies them, one at a time. Finished by
+// the pipeline, it gives the evaluation the plain copy (GetCompleteItemsEvaluate) gives when the pipeline merges it
+// whole: over random tables with directly entered items, marked lengths and sub-items, the duct tables, the sources
+// kept apart (mode 0) and joined by table name with columns of their own (mode 1), merging off, the directly
+// entered items merged apart or not, and the profession code "Z".
+TEST(MergeByKey, MergedCopyGivesTheEvaluationOfTheCopyMergedWhole) {
+  ScopedEvaluateSettings settings;
+  CQvDatItemsEvaluate::m_dwgUnits = 500000000;  // reals within 0.5 are equal
+  CQvDatItemsEvaluate::m_QorVztRoundingT = 5.0;
+  CQvDatItemsEvaluate::m_tabQorVztFilterArray.RemoveAll();
+  for (UINT size : {1u, 2u}) CQvDatItemsEvaluate::m_tabQorVztFilterArray.Add(size);
+  std::vector<ColumnSpec> services;
+  for (const Rule& rule : Rules()) {
+    if (std::string(rule.name) == "direct items") services = rule.columns;
+  }
+  services.push_back({7, "Kind"});
+  struct Case {
+    int mode;
+    bool mergeItems;
+    bool mergeDirect;
+    const char* profession;
+    int tableKind;
+  };
+  std::vector<Case> cases;
+  for (int mode : {0, 1}) {
+    for (bool mergeItems : {true, false}) {
+      for (bool mergeDirect : {true, false}) {
+        for (const char* profession : {"V", "Z"}) cases.push_back({mode, mergeItems, mergeDirect, profession, 0});
+      }
+    }
+    for (int tableKind : {1, 2}) cases.push_back({mode, true, true, "V", tableKind});
+  }
+  for (const Case& c : cases) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+      const std::string name = "mode " + std::to_string(c.mode) + (c.mergeItems ? ", merging" : ", not merging") +
+                               (c.mergeDirect ? ", direct apart" : "") + ", " + c.profession + ", table kind " +
+                               std::to_string(c.tableKind) + ", seed " + std::to_string(seed);
+      SCOPED_TRACE(name);
+      RandomCells random(seed * 7 + static_cast<unsigned>(c.tableKind));
+      std::vector<ColumnSpec> columns = services;
+      for (const Rule& rule : Rules()) {
+        if (rule.tableKind == c.tableKind && c.tableKind != 0) columns = rule.columns;
+      }
+      // A table of the evaluation: random items, their quantities now and then marked for the additional length.
+      const auto table = [&](const char* tableName, bool extraColumn) {
+        auto made = std::make_unique<CQvDatTable>(tableName);
+        for (const ColumnSpec& column : columns) AddColumn(*made, column);
+        if (extraColumn) AddColumn(*made, {9, "Source"});
+        made->m_tableKind = c.tableKind;
+        Fill(*made, random, 30 + random.Below(120), seed % 2 == 0);
+        for (const auto& item : made->m_items) {
+          for (const auto& cell : item->m_cells) cell->m_lenAdditional = cell->CellIsRealVal() && random.Below(2) == 0;
+        }
+        return made;
+      };
+      auto owner = NewEvaluation(T::evalBuildingServices, c.profession);
+      owner->m_mergeItems = c.mergeItems;
+      owner->m_mergeDirectItems = c.mergeDirect;
+      owner->m_lenAdditionalPercent = 5.0;
+      owner->AddTable(table("Ducts", false));
+      owner->AddTable(table("Pipes", false));
+      for (int source = 0; source < 2; ++source) {
+        auto other = NewEvaluation(T::evalBuildingServices, c.profession);
+        other->AddTable(table("Ducts", true));
+        if (source == 1) other->AddTable(table("Fittings", false));
+        owner->m_tabManager.AddItemsEvaluate(std::move(other));
+      }
+      owner->m_tabManager.m_mode = c.mode;
+      std::unique_ptr<CQvDatItemsEvaluate> whole = owner->m_tabManager.GetCompleteItemsEvaluate();
+      std::unique_ptr<CQvDatItemsEvaluate> asCopied = owner->m_tabManager.GetCompleteItemsEvaluateMerged();
+      ASSERT_NE(whole, nullptr);
+      ASSERT_NE(asCopied, nullptr);
+      whole->RunPipeline();
+      asCopied->RunPipeline();
+      EXPECT_EQ(asCopied->m_mergeDirectItems, whole->m_mergeDirectItems);
+      ASSERT_EQ(asCopied->GetTableCount(), whole->GetTableCount());
+      for (int t = 0; t < whole->GetTableCount(); ++t) {
+        ExpectSameTable(*asCopied->GetTable(t), *whole->GetTable(t), whole->GetTable(t)->m_name);
+      }
+      EXPECT_TRUE(SaveBytes(*asCopied) == SaveBytes(*whole)) << "the finished evaluations are stored alike";
       if (HasFailure()) return;
     }
   }

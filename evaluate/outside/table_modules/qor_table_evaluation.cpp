@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "drawing_item.h"
+#include "picked_items.h"
 #include "evaluate/items_evaluate.h"
 #include "evaluate/table.h"
 #include "host_api/host_binding.h"
@@ -38,16 +40,28 @@ constexpr UINT kDuctSizes[] = {100, 125, 160, 200, 250, 315, 400, 500, 630, 800,
 
 // The picked items; `any` tells whether there was an item at all, also of another database than `database` (0:
 // every database), whose items alone are taken.
-std::vector<DrawingItem> PickedItems(Export2D& host, char database, bool& any) {
-  std::vector<DrawingItem> items;
+PickedItems ReadPickedItems(Export2D& host, char database, bool& any) {
+  PickedItems items;
   any = false;
+  DrawingItem item;
   for (const resbuf_16* chain = host.EntNext(1); chain != nullptr; chain = host.EntNext(0)) {
-    DrawingItem item;
     if (!ReadDrawingItem(chain, item)) continue;
     any = true;
-    if (database == 0 || ItemDatabase(item.id) == database) items.push_back(std::move(item));
+    if (database == 0 || ItemDatabase(item.id) == database) items.Add(item);
   }
   return items;
+}
+
+// The host's module, whose functions a module binds by name.
+HMODULE HostModule() {
+  HMODULE hostModule = GetModuleHandleA(kHostModuleLT);
+  return hostModule != nullptr ? hostModule : GetModuleHandleA(kHostModuleFull);
+}
+
+// Lets the host drop the pick, with the chains it handed out: the items read hold what the table needs.
+void DropPick() {
+  auto unlink = reinterpret_cast<UnlinkDxfFn>(GetProcAddress(HostModule(), "unlink_DXF"));
+  if (unlink != nullptr) unlink();
 }
 
 // The item database of a letter as a user names it.
@@ -61,25 +75,20 @@ std::string DatabaseName(char database) {
 }
 
 // The items whose outlines cannot be measured, named in a warning: they are counted without a length or area.
-void TellUnmeasured(HWND owner, const std::vector<DrawingItem>& items) {
-  constexpr std::size_t kNamed = 20;
-  std::string names;
-  std::size_t count = 0;
-  for (const DrawingItem& item : items) {
-    if (item.measure.kind != EntityMeasure::kUnmeasured) continue;
-    if (++count > kNamed) continue;
-    names += "\n" + item.id + ": " + item.entityType + (item.handle.empty() ? "" : ", handle " + item.handle);
-  }
+void TellUnmeasured(HWND owner, const PickedItems& items) {
+  const std::size_t count = items.UnmeasuredCount();
   if (count == 0) return;
-  if (count > kNamed) names += "\nand " + std::to_string(count - kNamed) + " more";
+  std::string names;
+  for (const std::string& name : items.UnmeasuredNames()) names += "\n" + name;
+  if (count > PickedItems::kNamedUnmeasured) {
+    names += "\nand " + std::to_string(count - PickedItems::kNamedUnmeasured) + " more";
+  }
   const std::string text = "Counted without a length or area, as their outlines cannot be measured:" + names;
   MessageBoxA(owner, text.c_str(), kMessageTitle, MB_OK | MB_ICONWARNING);
 }
 
 std::string SettingsFolder() {
-  HMODULE hostModule = GetModuleHandleA(kHostModuleLT);
-  if (hostModule == nullptr) hostModule = GetModuleHandleA(kHostModuleFull);
-  auto profile = reinterpret_cast<GetProfilePathFn>(GetProcAddress(hostModule, "GetProfilePath"));
+  auto profile = reinterpret_cast<GetProfilePathFn>(GetProcAddress(HostModule(), "GetProfilePath"));
   char buffer[1024] = {};
   if (profile == nullptr || profile(0, buffer, sizeof buffer) != kHostOk) return std::string();
   std::string folder(buffer);
@@ -161,43 +170,32 @@ std::unique_ptr<CQvDatTableColumn> NumberColumn(unsigned int id, const char* tit
 
 // The numbers of one entity: its count and its length or area in metres; a length marked for the additional length
 // when the table's lengths take it.
-void AddNumbers(CQvDatTableItem& row, const DrawingItem& item, unsigned int countID, unsigned int lengthID,
+void AddNumbers(CQvDatTableItem& row, const EntityMeasure& measure, unsigned int countID, unsigned int lengthID,
                 unsigned int areaID, double unitsPerMetre, bool lengthAdded) {
   auto count = std::make_unique<CQvDatTableCell>(countID, T::cellInt);
   count->SetCellInt(1);
   row.AddCell(std::move(count));
-  const auto measure = [&](unsigned int id, double value, bool added) {
+  const auto add = [&](unsigned int id, double value, bool added) {
     if (id == 0) return;
     auto cell = std::make_unique<CQvDatTableCell>(id, T::cellReal);
     cell->SetCellReal(value);
     cell->m_lenAdditional = added;
     row.AddCell(std::move(cell));
   };
-  if (item.measure.kind == EntityMeasure::kLength) measure(lengthID, item.measure.value / unitsPerMetre, lengthAdded);
-  if (item.measure.kind == EntityMeasure::kArea) {
-    measure(areaID, item.measure.value / (unitsPerMetre * unitsPerMetre), false);
-  }
+  if (measure.kind == EntityMeasure::kLength) add(lengthID, measure.value / unitsPerMetre, lengthAdded);
+  if (measure.kind == EntityMeasure::kArea) add(areaID, measure.value / (unitsPerMetre * unitsPerMetre), false);
 }
 
-std::unique_ptr<CQvDatTable> ItemTable(T::QvItemsEvaluateType type, const char* name,
-                                       const std::vector<DrawingItem>& items, double unitsPerMetre) {
+std::unique_ptr<CQvDatTable> ItemTable(T::QvItemsEvaluateType type, const char* name, const PickedItems& items,
+                                       double unitsPerMetre) {
   const TypeRules rules = RulesOf(type);
   auto table = std::make_unique<CQvDatTable>(name);
   table->m_title = kTableTitle;
   if (rules.ceiling) table->m_kindFilter = kCeilingPieceKind;
   // The items' keys, in the order they first come; the ID's column is the table's own.
-  std::vector<std::string> keys;
-  bool lengths = false;
-  bool areas = false;
-  for (const DrawingItem& item : items) {
-    for (const auto& [key, value] : item.values) {
-      bool known = false;
-      for (const std::string& existing : keys) known = known || existing == key;
-      if (!known) keys.push_back(key);
-    }
-    lengths = lengths || item.measure.kind == EntityMeasure::kLength;
-    areas = areas || item.measure.kind == EntityMeasure::kArea;
-  }
+  const std::vector<std::string>& keys = items.Keys();
+  const bool lengths = items.AnyLength();
+  const bool areas = items.AnyArea();
   // The ID's column (ID 1) and the keys' (ID 2 on).
   const auto keyColumnID = [](std::size_t key) { return static_cast<unsigned int>(key + 2); };
   for (std::size_t i = 0; i <= keys.size(); ++i) {
@@ -230,26 +228,28 @@ std::unique_ptr<CQvDatTable> ItemTable(T::QvItemsEvaluateType type, const char* 
   if (rules.layout == Layout::kGroup || rules.layout == Layout::kGroupAndLeaf) {
     group = std::make_unique<CQvDatTableItem>();
   }
-  for (const DrawingItem& item : items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
     auto row = std::make_unique<CQvDatTableItem>();
     if (rules.ceiling) row->m_kind = kCeilingPieceKind;
+    const bool leaf = rules.layout == Layout::kLeaf || rules.layout == Layout::kGroupAndLeaf;
+    // The ID, the values and the numbers (a count, a length or an area).
+    row->m_cells.reserve(1 + items.ValueCount(i) + (leaf ? 0 : 2));
     auto id = std::make_unique<CQvDatTableCell>(1u, T::cellText);
-    id->SetCellStr(item.id.c_str());
+    id->SetCellStr(std::string(items.Id(i)).c_str());
     row->AddCell(std::move(id));
-    for (const auto& [key, value] : item.values) {
-      for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i] != key || row->GetCellFromID(keyColumnID(i)) != nullptr) continue;
-        auto cell = std::make_unique<CQvDatTableCell>(keyColumnID(i), T::cellText);
-        cell->SetCellStr(value.c_str());
-        row->AddCell(std::move(cell));
-      }
+    for (const PickedItems::Value& value : items.Values(i)) {
+      // A key the item holds twice takes its first value.
+      if (row->GetCellFromID(keyColumnID(value.key)) != nullptr) continue;
+      auto cell = std::make_unique<CQvDatTableCell>(keyColumnID(value.key), T::cellText);
+      cell->SetCellStr(std::string(value.text).c_str());
+      row->AddCell(std::move(cell));
     }
-    if (rules.layout == Layout::kLeaf || rules.layout == Layout::kGroupAndLeaf) {
-      auto leaf = std::make_unique<CQvDatTableItem>();
-      AddNumbers(*leaf, item, countID, lengthID, areaID, unitsPerMetre, rules.lengthAdded);
-      row->AddSubItem(std::move(leaf));
+    if (leaf) {
+      auto numbers = std::make_unique<CQvDatTableItem>();
+      AddNumbers(*numbers, items.Measure(i), countID, lengthID, areaID, unitsPerMetre, rules.lengthAdded);
+      row->AddSubItem(std::move(numbers));
     } else {
-      AddNumbers(*row, item, countID, lengthID, areaID, unitsPerMetre, rules.lengthAdded);
+      AddNumbers(*row, items.Measure(i), countID, lengthID, areaID, unitsPerMetre, rules.lengthAdded);
     }
     if (group != nullptr) {
       group->AddSubItem(std::move(row));
@@ -279,17 +279,19 @@ void EvaluateDrawingItems(QvDatTableType::QvItemsEvaluateType type, const char* 
   }
   if (picked != kHostOk || host->Select(nullptr, 0, 3, 0) != kHostOk) return;
   bool any = false;
-  std::vector<DrawingItem> items = PickedItems(*host, database, any);
+  // Reset once the table holds the items: the move of an empty store into it would keep its buffers.
+  std::optional<PickedItems> items(ReadPickedItems(*host, database, any));
+  DropPick();
   if (!any) {
     MessageBoxA(owner, "The selection holds no items to evaluate.", kMessageTitle, MB_OK | MB_ICONWARNING);
     return;
   }
-  if (items.empty()) {
+  if (items->empty()) {
     const std::string text = "The selection holds no items of the " + DatabaseName(database) + ".";
     MessageBoxA(owner, text.c_str(), kMessageTitle, MB_OK | MB_ICONWARNING);
     return;
   }
-  TellUnmeasured(owner, items);
+  TellUnmeasured(owner, *items);
   const std::string settings = SettingsFolder();
   std::unique_ptr<CQvDatItemsEvaluate, EvaluationDelete> evaluation(
       NewItemsEvaluate(type, professionCode, kRegistryPath, kListRegistryPath, settings.c_str(), settings.c_str(),
@@ -307,9 +309,9 @@ void EvaluateDrawingItems(QvDatTableType::QvItemsEvaluateType type, const char* 
   evaluation->m_dialogTitle = kMessageTitle;
   evaluation->m_cadVersion = kCadVersion;
   evaluation->m_exportKind = QvDatTableType::exportText;
-  evaluation->AddTable(ItemTable(type, tableName, items, CQvDatItemsEvaluate::m_dwgUnits));
+  evaluation->AddTable(ItemTable(type, tableName, *items, CQvDatItemsEvaluate::m_dwgUnits));
   // The table holds the items now: what was read of them goes before the dialog works on it.
-  std::vector<DrawingItem>().swap(items);
+  items.reset();
   evaluation->m_tabManager.m_name = kTableTitle;  // the table's name when the room dialogs join the evaluations
   evaluation->LoadInital();
   evaluation->RunDialog(owner);

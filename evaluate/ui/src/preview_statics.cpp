@@ -83,7 +83,7 @@ int LibraryDialogs::QueuePreviewRebuild(CQvDatItemsEvaluate* evaluation) const {
   std::unique_ptr<CQvDatItemsEvaluate> copy;
   {
     CWaitCursor wait;
-    copy = evaluation->m_tabManager.GetCompleteItemsEvaluate();
+    copy = evaluation->m_tabManager.GetCompleteItemsEvaluateMerged();
   }
   if (copy == nullptr) return -1;
   preview->Worker().AddRequest(std::move(copy));

@@ -4,6 +4,7 @@
 
 #include "host_api/host_binding.h"
 #include "host_api/polyline_outline.h"
+#include "host_api/resbuf_chain.h"
 #include "info/module_context.h"
 #include "info/module_messages.h"
 #include "info/texts.h"
@@ -82,7 +83,9 @@ int RasterRoom(HWND owner, int units, double scale) {
   // The room is the second entity picked (one of another kind is told below); a curve picked after it is not read.
   TellPickedCurvesNotOf(owner, {}, 2);
   host.alt_entnext(1);  // the first picked entity is not used
-  const resbuf_16* room = host.alt_entnext(0);
+  // A copy: unlink_DXF drops the pick with the chains handed out of it.
+  const ResbufChain copied(CopyChain(host.alt_entnext(0)));
+  const resbuf_16* room = copied.get();
   if (host.unlink_DXF != nullptr) host.unlink_DXF();
   if (room == nullptr) return -1;
 

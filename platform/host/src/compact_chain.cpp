@@ -74,7 +74,7 @@ CompactChain::~CompactChain() {
 }
 
 std::shared_ptr<unsigned char[]> CompactChainArena::NewChunk(std::size_t bytes) {
-  if (bytes >= kMappedChunk) {
+  if (bytes >= kPopulatedChunk) {
     void* pages = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (pages != MAP_FAILED) {
       return std::shared_ptr<unsigned char[]>(static_cast<unsigned char*>(pages),
@@ -91,9 +91,10 @@ unsigned char* CompactChainArena::Allocate(std::size_t bytes, std::shared_ptr<un
     return owner.get();
   }
   if (chunk_ == nullptr || chunkSize_ - used_ < bytes) {
-    // Past a few chunks the arena holds a large drawing: its chunks grow, up to kMappedChunk, and one that large is
-    // mapped with all its pages at once, which costs a fraction of taking them one page fault at a time.
-    chunkSize_ = std::clamp(held_ / 4, chunkBytes_, std::max(chunkBytes_, kMappedChunk));
+    // Past a few chunks the arena holds a large drawing: its chunks grow, up to kLargestChunk, and from
+    // kPopulatedChunk on are mapped with all their pages at once, which costs a fraction of taking them one page
+    // fault at a time (a drawing's first chunks, and a small pick's, stay on the heap).
+    chunkSize_ = std::clamp(held_ / 4, chunkBytes_, std::max(chunkBytes_, kLargestChunk));
     chunk_ = NewChunk(chunkSize_);
     held_ += chunkSize_;
     used_ = 0;
@@ -196,11 +197,32 @@ void CompactChain::UnpackInto(std::vector<resbuf_16>& nodes) const {
   }
 }
 
+template <class PlaceText, class PlaceBytes>
+void CompactChain::CopyNode(resbuf_16& node, std::size_t index, PlaceText placeText, PlaceBytes placeBytes) const {
+  const Entry& entry = Entries()[index];
+  node.code = entry.code;
+  const unsigned char* value = entry.at == kNoValue ? nullptr : block_ + entry.at;
+  const std::uint32_t type = ValueTypeOf(entry.code);
+  const unsigned kind = ResbufKindOf(type);
+  if (kind == kResbufText) {
+    node.value.text = placeText(value != nullptr ? reinterpret_cast<const char*>(value) : "");
+  } else if (kind == kResbufBinary) {
+    const int length = static_cast<std::int16_t>(entry.length);
+    node.value.binary.length = static_cast<std::int16_t>(length);
+    if (value != nullptr && length > 0) node.value.binary.bytes = placeBytes(value, length);
+  } else if (kind == kResbufInt16 || kind == kResbufSmallInt || kind == kResbufFlag16) {
+    std::int16_t number = 0;
+    if (value != nullptr) std::memcpy(&number, value, sizeof number);
+    node.value.int32 = number;
+  } else if (value != nullptr) {
+    std::memcpy(&node.value, value, ResbufSizeOf(type) * (kind == kResbufPoint ? 3u : 1u));
+  }
+}
+
 Chain CompactChain::Copy() const {
   Chain head;
   if (empty()) return head;
   const std::size_t count = Head().count;
-  const Entry* entries = Entries();
   resbuf_16* last = nullptr;
   for (std::size_t i = 0; i < count; ++i) {
     auto* node = static_cast<resbuf_16*>(std::calloc(1, sizeof(resbuf_16)));
@@ -210,29 +232,65 @@ Chain CompactChain::Copy() const {
     else
       last->next = node;
     last = node;
-    node->code = entries[i].code;
-    const unsigned char* value = entries[i].at == kNoValue ? nullptr : block_ + entries[i].at;
-    const std::uint32_t type = ValueTypeOf(entries[i].code);
-    const unsigned kind = ResbufKindOf(type);
-    if (kind == kResbufText) {
-      node->value.text = DupString(value != nullptr ? reinterpret_cast<const char*>(value) : "");
-      if (node->value.text == nullptr) throw std::bad_alloc();
-    } else if (kind == kResbufBinary) {
-      const int length = static_cast<std::int16_t>(entries[i].length);
-      node->value.binary.length = static_cast<std::int16_t>(length);
-      if (value != nullptr && length > 0) {
-        node->value.binary.bytes = DupBytes(value, length);
-        if (node->value.binary.bytes == nullptr) throw std::bad_alloc();
-      }
-    } else if (kind == kResbufInt16 || kind == kResbufSmallInt || kind == kResbufFlag16) {
-      std::int16_t number = 0;
-      if (value != nullptr) std::memcpy(&number, value, sizeof number);
-      node->value.int32 = number;
-    } else if (value != nullptr) {
-      std::memcpy(&node->value, value, ResbufSizeOf(type) * (kind == kResbufPoint ? 3u : 1u));
-    }
+    CopyNode(
+        *node, i,
+        [](const char* text) {
+          char* copy = DupString(text);
+          if (copy == nullptr) throw std::bad_alloc();
+          return copy;
+        },
+        [](const unsigned char* bytes, int length) {
+          unsigned char* copy = DupBytes(bytes, length);
+          if (copy == nullptr) throw std::bad_alloc();
+          return copy;
+        });
   }
   return head;
+}
+
+void CompactChain::CopyInto(resbuf_16* nodes, char* values) const {
+  const std::size_t count = size();
+  for (std::size_t i = 0; i < count; ++i) {
+    resbuf_16* node = new (nodes + i) resbuf_16{};
+    node->next = i + 1 < count ? nodes + i + 1 : nullptr;
+    if (values == nullptr) {
+      CopyNode(
+          *node, i, [](const char* text) { return const_cast<char*>(text); },
+          [](const unsigned char* bytes, int) { return const_cast<unsigned char*>(bytes); });
+      continue;
+    }
+    CopyNode(
+        *node, i,
+        [&values](const char* text) {
+          const std::size_t bytes = std::strlen(text) + 1;
+          char* copy = static_cast<char*>(std::memcpy(values, text, bytes));
+          values += bytes;
+          return copy;
+        },
+        [&values](const unsigned char* bytes, int length) {
+          auto* copy = static_cast<unsigned char*>(std::memcpy(values, bytes, static_cast<std::size_t>(length)));
+          values += length;
+          return copy;
+        });
+  }
+}
+
+std::size_t CompactChain::CopiedValueBytes() const {
+  std::size_t bytes = 0;
+  resbuf_16 node{};
+  for (std::size_t i = 0; i < size(); ++i) {
+    CopyNode(
+        node, i,
+        [&bytes](const char* text) {
+          bytes += std::strlen(text) + 1;
+          return nullptr;
+        },
+        [&bytes](const unsigned char*, int length) {
+          bytes += static_cast<std::size_t>(length);
+          return nullptr;
+        });
+  }
+  return bytes;
 }
 
 bool CompactChain::NodesEqual(std::size_t node, const CompactChain& other, std::size_t otherNode) const {

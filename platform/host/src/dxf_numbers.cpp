@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 
 namespace qor::host::dxf {
 
@@ -24,6 +25,38 @@ std::string_view WithPoint(char* buffer, char* end) {
     *end++ = '0';
   }
   return {buffer, static_cast<std::size_t>(end - buffer)};
+}
+
+// The text to_chars gives a value of at least 0.001 and below 1e15 that is a decimal of at most kMaxPlaces places:
+// the fewest places m / 10^k that read back as the value (the one division of two exact doubles rounds as reading
+// does), written in the fixed form, which is the shorter one there. Below 2^50 / 10^k the doubles lie closer than a
+// tenth of a place apart, so no other decimal of that many places reads back as the value and fewer places read
+// back as none. None for any other value.
+std::optional<std::string_view> FewPlaces(double value, char (&buffer)[kNumberSize]) {
+  constexpr int kMaxPlaces = 6;
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  const double magnitude = std::fabs(value);
+  if (!(magnitude >= 0.001 && magnitude < 1e15)) return std::nullopt;
+  for (int places = 1; places <= kMaxPlaces; ++places) {
+    const double scaled = value * kPowersOfTen[places];
+    if (!(std::fabs(scaled) < 0x1p50)) return std::nullopt;
+    const double whole = std::nearbyint(scaled);
+    if (whole / kPowersOfTen[places] != value) continue;
+    auto digits = static_cast<long long>(std::fabs(whole));
+    if (digits % 10 == 0) return std::nullopt;  // fewer places would have read back: not expected, left to to_chars
+    // The digits from the last, the point `places` from the right, a leading "0" before it where the value is below 1.
+    char reversed[kNumberSize];
+    int count = 0;
+    for (; digits != 0 || count <= places; digits /= 10) {
+      if (count == places) reversed[count++] = '.';
+      reversed[count++] = static_cast<char>('0' + digits % 10);
+    }
+    char* out = buffer;
+    if (value < 0) *out++ = '-';
+    while (count > 0) *out++ = reversed[--count];
+    return std::string_view(buffer, static_cast<std::size_t>(out - buffer));
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -49,6 +82,9 @@ std::string_view FormatReal(double value, char (&buffer)[kNumberSize]) {
       return {buffer, static_cast<std::size_t>(result.ptr - buffer)};
     }
   }
+  // A decimal of a few places (most sizes, levels and coordinates that are not whole), as to_chars writes it,
+  // without its search for the digits.
+  if (const std::optional<std::string_view> text = FewPlaces(value, buffer)) return *text;
   // Shortest round-trip digits need at most 24 characters; two more for ".0".
   auto result = std::to_chars(buffer, buffer + kNumberSize - 2, value);
   return WithPoint(buffer, result.ptr);

@@ -218,6 +218,7 @@ bool HostSession::EndCommand() {
   blockWalk_.clear();
   blockWalkStarted_ = false;
   handedOut_.clear();
+  picksHandedOut_.clear();
   textsHandedOut_.clear();
   return pending;
 }
@@ -256,8 +257,7 @@ resbuf_16* HostSession::HandOut(Chain chain) {
 
 void HostSession::RetirePick() {
   if (!pick_) return;
-  for (Chain& chain : pick_->chains) handedOut_.push_back(std::move(chain));
-  pick_.reset();
+  picksHandedOut_.push_back(std::move(pick_));
 }
 
 void HostSession::SetPickChains(std::unique_ptr<Pick> pick) {
@@ -272,7 +272,7 @@ bool HostSession::HandOver(const std::vector<Handle>& handles, PickUse use) {
   for (Handle handle : handles) {
     const Entity* entity = drawing_.FindEntity(handle);
     if (entity == nullptr || !seen.insert(handle).second) continue;
-    pick->chains.push_back(WithHeader(*entity));
+    pick->chains.push_back(pick->store.Add(handle, entity->records()));
     pick->handles.push_back(handle);
   }
   if (pick->chains.empty()) return false;
@@ -293,7 +293,7 @@ resbuf_16* HostSession::EntNext(int first) {
   std::size_t index = pick_->next++;
   bool takeOut = pick_->use == PickUse::Transfer || (pick_->use == PickUse::Bracketed && open_ != 0);
   if (takeOut && pick_->handles[index] != 0) TakeOut(pick_->handles[index]);
-  return pick_->chains[index].get();
+  return pick_->chains[index];
 }
 
 int HostSession::Select(const char* prompt, int mode, int handOver, int) {
@@ -316,7 +316,7 @@ int HostSession::Select(const char* prompt, int mode, int handOver, int) {
 }
 
 int HostSession::UnlinkDxf() {
-  RetirePick();
+  pick_.reset();
   return kHostOk;
 }
 
@@ -340,7 +340,8 @@ int HostSession::DrawTemp(const resbuf_16* chain) {
     Handle handle = ParseHandle(TextOf(FindInRecord(shown.get(), 5))).value_or(0);
     Chain chain = HeaderNode(handle);
     chain->next = shown.release();
-    pick->chains.push_back(std::move(chain));
+    pick->chains.push_back(chain.get());
+    pick->shown.push_back(std::move(chain));
     pick->handles.push_back(handle);
   }
   highlights_.clear();

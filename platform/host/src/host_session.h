@@ -13,6 +13,7 @@
 
 #include "host/host_control.h"
 #include "host/packed_chain.h"
+#include "handed_chains.h"
 #include "host_api/text_letters.h"
 #include "placement.h"
 #include "win/codepage.h"
@@ -92,7 +93,9 @@ class HostSession final : public HostControl {
     }
   };
   struct Pick {
-    std::vector<Chain> chains;  // a header node, then the entity's records
+    std::vector<resbuf_16*> chains;  // a header node, then the entity's records; in `store` or `shown`
+    HandedChains store;              // the chains of picked entities
+    std::vector<Chain> shown;        // the chains of a sequence shown (DrawTemp)
     std::vector<Handle> handles;
     PickUse use = PickUse::Bracketed;
     std::size_t next = 0;
@@ -144,6 +147,7 @@ class HostSession final : public HostControl {
   std::unique_ptr<Pick> pick_;
   std::vector<Chain> highlights_;
   std::vector<Chain> handedOut_;            // every chain handed out, kept until the command ends
+  std::vector<std::unique_ptr<Pick>> picksHandedOut_;  // likewise for the chains of earlier picks
   std::deque<std::string> textsHandedOut_;  // likewise for texts
   std::optional<Complex> complex_[2];
   std::optional<BlockDraft> draft_;

@@ -411,6 +411,24 @@ TEST(DxfAngles, AnUnchangedAngleOfARewrittenEntityKeepsItsText) {
   EXPECT_NE(written.find("\r\nB\r\n 50\r\n30\r\n 51\r\n120.0\r\n"), std::string::npos) << written;
 }
 
+// The values of `code` ("10", "50", ...) in the entities section as saved, in the order of the groups, from a file
+// of the entities given.
+std::vector<std::string> SavedValuesOf(const std::string& entities, const std::string& code) {
+  DxfReadResult read = ParseDxf("  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n");
+  EXPECT_TRUE(read) << read.error.ToString();
+  std::string saved;
+  if (!read || FormatDxf(*read.drawing, saved)) return {};
+  const std::string group = "\r\n" + std::string(3 - code.size(), ' ') + code + "\r\n";
+  std::vector<std::string> values;
+  const std::size_t begin = saved.find("ENTITIES");
+  const std::size_t end = saved.find("ENDSEC", begin);
+  for (std::size_t at = saved.find(group, begin); at < end; at = saved.find(group, at)) {
+    at += group.size();
+    values.push_back(saved.substr(at, saved.find("\r\n", at) - at));
+  }
+  return values;
+}
+
 // Angles of every precision read from a file come back with their digits, also where another degrees value
 // reads as the same radians (about half the full-precision ones): random doubles of degrees (up to a million),
 // written with the fewest digits that read back as each, or in the fixed form.
@@ -418,7 +436,7 @@ TEST(DxfAngles, EveryDigitOfAnAngleReadComesBack) {
   std::mt19937_64 random(100);
   std::uniform_real_distribution<double> magnitude(-4.0, 3.0);
   std::vector<std::string> degrees;
-  std::string file = "  0\nSECTION\n  2\nENTITIES\n";
+  std::string file;
   // Half as the fewest digits give them, half in the fixed form of 0 to 8 decimals (trailing zeros, large whole
   // numbers, small fractions and all): each comes back as it stood.
   std::uniform_int_distribution<int> decimals(0, 8);
@@ -431,17 +449,40 @@ TEST(DxfAngles, EveryDigitOfAnAngleReadComesBack) {
     degrees.emplace_back(static_cast<const char*>(text), end);
     file += "  0\nARC\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n 50\n" + degrees.back() + "\n 51\n0.0\n";
   }
-  DxfReadResult read = ParseDxf(file + "  0\nENDSEC\n  0\nEOF\n");
-  ASSERT_TRUE(read) << read.error.ToString();
-  std::string written;
-  ASSERT_FALSE(FormatDxf(*read.drawing, written));
-  std::size_t at = written.find("ENTITIES");
-  for (const std::string& angle : degrees) {
-    at = written.find("\r\n 50\r\n", at);
-    ASSERT_NE(at, std::string::npos);
-    at += 7;
-    EXPECT_EQ(written.substr(at, written.find("\r\n", at) - at), angle);
+  EXPECT_EQ(SavedValuesOf(file, "50"), degrees);
+}
+
+// Reals are written with the fewest digits that read back as them (to_chars' shortest text), with a point where
+// that text has none: decimals of few places as most drawings hold them (m / 10^k, to 9 places, of every size and
+// sign), the bounds of the forms (0.001 and below it, where the scientific form takes over; 1e15; the sizes where
+// the doubles lie further apart than the places), binary fractions, and random doubles of full precision. Each is
+// read from the text to_chars gives it and written back as it stood.
+TEST(DxfNumbers, RealsAreWrittenWithTheFewestDigitsThatReadBack) {
+  std::vector<double> values = {0.5,     0.25,      0.125,  0.1,       0.3,         2.675,   0.001,  0.0015,
+                                0.005,   0.00099,   0.0001, 123456.5,  1e15 - 0.5,  1e15,    1e16,   1125899906842.625,
+                                0x1p50 / 1e6 - 0.25, 0x1p50 / 1e6 + 0.5, 4503599627370495.5, 9.999999999999999e14};
+  std::mt19937_64 random(7);
+  std::uniform_int_distribution<long long> digits(1, 999999999);
+  std::uniform_int_distribution<int> places(0, 9);
+  std::uniform_real_distribution<double> exponent(-6.0, 17.0);
+  for (int i = 0; i < 6000; ++i) {
+    const double sign = i % 2 == 0 ? 1.0 : -1.0;
+    if (i % 3 == 2) {
+      values.push_back(sign * std::pow(10.0, exponent(random)));
+    } else {
+      values.push_back(sign * static_cast<double>(digits(random)) / std::pow(10.0, places(random)));
+    }
   }
+  std::string file;
+  std::vector<std::string> texts;
+  for (double value : values) {
+    char text[64];
+    std::string written(text, std::to_chars(text, text + sizeof text, value).ptr);
+    if (written.find_first_of(".e") == std::string::npos) written += ".0";
+    texts.push_back(written);
+    file += "  0\nLINE\n  8\n0\n 10\n" + written + "\n 20\n0.0\n 30\n0.0\n 11\n0.0\n 21\n0.0\n 31\n0.0\n";
+  }
+  EXPECT_EQ(SavedValuesOf(file, "10"), texts);
 }
 
 // The groups of one section of a file's text (CR LF or LF), from its name to its ENDSEC.

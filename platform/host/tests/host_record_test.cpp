@@ -136,13 +136,81 @@ TEST_F(HostTest, ReadingAgainAfterTheEndStartsAtTheFirstPickedEntity) {
   EXPECT_EQ(HeaderHandle(record->EntNext(0)), line1) << "EntNext and alt_entnext walk the same pick";
 }
 
-TEST_F(HostTest, UnlinkDropsThePickButChainsHandedOutStayReadable) {
+// A pick's chains stay readable until unlink_DXF drops the pick or the command ends: a pick replaced by the next
+// one keeps its chains (the address sanitizer checks the reads).
+TEST_F(HostTest, ChainsOfAReplacedPickStayReadableAndUnlinkDropsThePick) {
   Pick({line1}, 3);
-  const resbuf_16* kept = alt_entnext(1);
+  const resbuf_16* first = alt_entnext(1);
+  ASSERT_NE(first, nullptr);
+  Pick({line2, line3}, 3);
+  const resbuf_16* second = alt_entnext(1);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(HeaderHandle(first), line1);
+  EXPECT_EQ(RecordType(first->next), "LINE");
+  EXPECT_EQ(TextOf(FindInRecord(first->next, 8)), "VZT");
   EXPECT_EQ(unlink_DXF(), kHostOk);
   EXPECT_EQ(alt_entnext(1), nullptr);
-  EXPECT_EQ(HeaderHandle(kept), line1);  // read after the drop: the address sanitizer checks it
-  EXPECT_EQ(RecordType(kept->next), "LINE");
+  EXPECT_EQ(record->EntNext(0), nullptr);
+  EXPECT_EQ(HeaderHandle(first), line1) << "the replaced pick's chains stay until the command ends";
+  Pick({line3}, 3);
+  EXPECT_EQ(HeaderHandle(alt_entnext(1)), line3) << "a pick after the drop is read again";
+}
+
+// The chains handed out hold the values a copy of the entity's records holds (16-bit numbers sign-extended, byte
+// chunks, texts), whether their texts are read in place from the drawing's records (a drawing read from a file keeps
+// them in shared chunks) or copied beside the nodes (the fixture's entities each own their records). A transfer pick
+// takes the entities out of the drawing as they are read; committed, the drawing no longer holds their records, and
+// the chains, texts included, stay readable (the address sanitizer checks it).
+TEST_F(HostTest, HandedChainsHoldTheRecordsValuesAndOutliveTheEntities) {
+  const std::string file =
+      "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+      "  0\nSECTION\n  2\nENTITIES\n"
+      "  0\nLINE\n  5\n2A\n  8\nDUCTS\n 62\n-3\n 10\n1.5\n 20\n2.5\n 30\n0\n 11\n4\n 21\n5\n 31\n0\n"
+      "1001\nQOR_DATA\n1000\nVPH0000-0006\n1004\n0A0B0C\n"
+      "  0\nLINE\n  5\n2B\n  8\nPIPES\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n 31\n0\n"
+      "  0\nENDSEC\n  0\nEOF\n";
+  for (const bool fromFile : {true, false}) {
+    SCOPED_TRACE(fromFile ? "records read from a file" : "records of their own");
+    if (fromFile) {
+      DxfReadResult parsed = ParseDxf(file);
+      ASSERT_TRUE(parsed) << parsed.error.ToString();
+      host->ResetDrawing(std::move(*parsed.drawing));
+    } else {
+      Drawing drawing;
+      const std::int32_t listMode = 0;
+      const double a[3] = {0, 0, 0}, b[3] = {1, 1, 0};
+      for (const char* layer : {"DUCTS", "PIPES"}) {
+        const std::string handle = FormatHandle(drawing.NewHandle());
+        ASSERT_TRUE(drawing.AddEntity(
+            Entity(Chain(BuildResbufs(&listMode, 0, "LINE", 5, handle.c_str(), 8, layer, 10, a, 11, b, -9)))));
+      }
+      host->ResetDrawing(std::move(drawing));
+    }
+    const std::vector<Handle> handles = DrawingHandles();
+    std::vector<Chain> copies;
+    for (Handle handle : handles) copies.push_back(host->drawing().FindEntity(handle)->records().Copy());
+    Pick(handles, 4);
+    ASSERT_EQ(record->BeginChanges(), kHostOk);
+    std::vector<const resbuf_16*> read;
+    for (const resbuf_16* chain = alt_entnext(1); chain != nullptr; chain = alt_entnext(0)) read.push_back(chain);
+    ASSERT_EQ(read.size(), handles.size());
+    ASSERT_EQ(record->EndChanges(1), kHostOk);
+    EXPECT_TRUE(DrawingHandles().empty()) << "the transfer took every entity out";
+    for (std::size_t i = 0; i < read.size(); ++i) {
+      EXPECT_EQ(HeaderHandle(read[i]), handles[i]);
+      EXPECT_TRUE(ChainsEqual(read[i]->next, copies[i].get())) << DescribeChain(read[i]->next);
+    }
+    if (!fromFile) continue;
+    const resbuf_16* colour = FindInRecord(read[0]->next, 62);
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->value.int32, -3) << "a 16-bit number is handed out sign-extended";
+    const resbuf_16* chunk = read[0]->next;
+    while (chunk != nullptr && chunk->code != 1004) chunk = chunk->next;
+    ASSERT_NE(chunk, nullptr);
+    ASSERT_EQ(chunk->value.binary.length, 3);
+    EXPECT_EQ(std::memcmp(chunk->value.binary.bytes, "\x0A\x0B\x0C", 3), 0);
+    EXPECT_EQ(TextOf(FindInRecord(read[1]->next, 8)), "PIPES");
+  }
 }
 
 TEST_F(HostTest, DrawTempSequenceBecomesThePickInTheOrderShown) {

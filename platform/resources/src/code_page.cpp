@@ -3,7 +3,9 @@
 #include <iconv.h>
 
 #include <array>
-#include <unordered_map>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -11,11 +13,30 @@ namespace {
 // controls of the same value, as the system's own platform does, so that every byte round-trips.
 struct CodePageTable {
   std::array<char16_t, 256> toWide{};
-  std::unordered_map<char16_t, unsigned char> fromWide;
+  // The byte of each UTF-16 unit the code page has, by the unit's high byte, then its low byte: a block of 256 for
+  // each high byte one of the code page's characters has (a handful), the others none. kNoByte where it has none.
+  static constexpr std::int16_t kNoByte = -1;
+  std::array<std::int16_t, 256> blockOf{};  // the block of a high byte, or kNoByte
+  std::vector<std::array<std::int16_t, 256>> blocks;
   std::array<unsigned char, 256> upper{};
   std::array<unsigned char, 256> lower{};
 
+  std::int16_t ByteOf(char16_t unit) const {
+    const std::int16_t block = blockOf[unit >> 8];
+    return block == kNoByte ? kNoByte : blocks[static_cast<std::size_t>(block)][unit & 0xFF];
+  }
+  void AddByte(char16_t unit, unsigned char byte) {
+    std::int16_t& block = blockOf[unit >> 8];
+    if (block == kNoByte) {
+      block = static_cast<std::int16_t>(blocks.size());
+      blocks.emplace_back().fill(kNoByte);
+    }
+    std::int16_t& entry = blocks[static_cast<std::size_t>(block)][unit & 0xFF];
+    if (entry == kNoByte) entry = byte;  // the first byte of a unit stays its byte
+  }
+
   CodePageTable() {
+    blockOf.fill(kNoByte);
     iconv_t cd = iconv_open("UTF-16LE", "WINDOWS-1250");
     for (int b = 0; b < 256; ++b) {
       char in = static_cast<char>(b);
@@ -30,7 +51,7 @@ struct CodePageTable {
         w = static_cast<char16_t>(out[0] | (out[1] << 8));
       }
       toWide[b] = w;
-      fromWide.emplace(w, static_cast<unsigned char>(b));
+      AddByte(w, static_cast<unsigned char>(b));
     }
     if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
 
@@ -129,26 +150,24 @@ std::string Utf16ToUtf8(std::u16string_view w) {
 char16_t ToUtf16(unsigned char c) { return Table().toWide[c]; }
 
 std::u16string ToUtf16(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (char c : text) out.push_back(Table().toWide[static_cast<unsigned char>(c)]);
+  const auto& toWide = Table().toWide;
+  std::u16string out(text.size(), u'\0');
+  for (std::size_t i = 0; i < text.size(); ++i) out[i] = toWide[static_cast<unsigned char>(text[i])];
   return out;
 }
 
 std::optional<char> ByteOf(char16_t unit) {
-  const auto& map = Table().fromWide;
-  auto it = map.find(unit);
-  if (it == map.end()) return std::nullopt;
-  return static_cast<char>(it->second);
+  const std::int16_t byte = Table().ByteOf(unit);
+  if (byte == CodePageTable::kNoByte) return std::nullopt;
+  return static_cast<char>(byte);
 }
 
 std::string FromUtf16(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  const auto& map = Table().fromWide;
-  for (char16_t w : text) {
-    auto it = map.find(w);
-    out.push_back(it == map.end() ? '?' : static_cast<char>(it->second));
+  const CodePageTable& table = Table();
+  std::string out(text.size(), '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::int16_t byte = table.ByteOf(text[i]);
+    out[i] = byte == CodePageTable::kNoByte ? '?' : static_cast<char>(byte);
   }
   return out;
 }

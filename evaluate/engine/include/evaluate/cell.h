@@ -6,6 +6,10 @@
 //
 // Ownership: an item owns its cells; a cell owns its chains. Every chain is a deep copy made when it was added and
 // is freed with the cell.
+//
+// Memory: a table holds a cell for every column of every row, and few cells carry graphic data, so a cell keeps its
+// chains and placement values in a block of their own, made when the first of them is set (a cell without one reads
+// the defaults: no chains, X, Y and scale 1, extents 0). A cell is then its value and its marks.
 #pragma once
 
 #include <istream>
@@ -115,17 +119,20 @@ class QV_EXPORT CQvDatTableCell {
   static void convertStrIndex(const char* text, std::unique_ptr<char16_t[]>& out);
 
   // Graphic data for the drawing export; the engine only keeps it.
-  const std::vector<QvResbufChain>& GetRbArrayPtr() const { return m_rbArray; }
-  int GetRbCount() const { return static_cast<int>(m_rbArray.size()); }
+  const std::vector<QvResbufChain>& GetRbArrayPtr() const;
+  int GetRbCount() const;
   const resbuf_16* GetRb(int index) const;  // null outside 0 .. count-1
   void AddRbCpy(const resbuf_16* chain);    // appends a deep copy; null is ignored
-  void RemoveAllRb() { m_rbArray.clear(); }
-  void SetRbX(double x) { m_rbX = x; }
-  double GetRbX() const { return m_rbX; }
-  void SetRbY(double y) { m_rbY = y; }
-  double GetRbY() const { return m_rbY; }
-  void SetRbScale(double scale) { m_rbScale = scale; }
-  double GetRbScale() const { return m_rbScale; }
+  void AddRb(QvResbufChain chain);          // appends the chain itself, now the cell's; null is ignored
+  void RemoveAllRb();
+  // Removes the chain at the index (nothing outside 0 .. count-1).
+  void RemoveRb(int index);
+  void SetRbX(double x);
+  double GetRbX() const;
+  void SetRbY(double y);
+  double GetRbY() const;
+  void SetRbScale(double scale);
+  double GetRbScale() const;
   void SetRbExtend(double a, double b, double c, double d);
   void GetRbExtend(double& a, double& b, double& c, double& d) const;
 
@@ -133,9 +140,12 @@ class QV_EXPORT CQvDatTableCell {
   unsigned int m_summationColumnID = 0; // column summed over the item's sub-items; 0 = none
   unsigned int m_columnID;
   QvCellVal m_val;
-  std::vector<QvResbufChain> m_rbArray;
-  double m_rbX = 1.0;
-  double m_rbY = 1.0;
-  double m_rbScale = 1.0;
-  double m_rbExtend[4] = {0.0, 0.0, 0.0, 0.0};
+
+ private:
+  struct Graphic;
+  // The graphic block, made when needed.
+  Graphic& OwnGraphic();
+  // The graphic block, or the defaults where there is none.
+  const Graphic& GraphicOrDefaults() const;
+  std::unique_ptr<Graphic> m_graphic;  // null: no chains, the default placement values
 };

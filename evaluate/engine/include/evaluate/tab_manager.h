@@ -72,6 +72,11 @@ class QV_EXPORT CQvDatTabManager {
   // The merged evaluation, owned by the caller; null without owner or for a type outside 0 .. 13. Tables without
   // a column or without an item are left out.
   std::unique_ptr<CQvDatItemsEvaluate> GetCompleteItemsEvaluate();
+  // The same for the pipeline to finish (an export, a preview): the items of a building-services evaluation come
+  // into its tables already lengthened and merged, as the pipeline's first two steps would leave them, one item at
+  // a time, so that the copies of all equal items never stand side by side; the pipeline's merges then leave them.
+  // For the other types, GetCompleteItemsEvaluate.
+  std::unique_ptr<CQvDatItemsEvaluate> GetCompleteItemsEvaluateMerged();
   // The builders it chooses from by the owner's type.
   std::unique_ptr<CQvDatItemsEvaluate> GetCompleteItemsEvaluate_QOR();
   std::unique_ptr<CQvDatItemsEvaluate> GetCompleteItemsEvaluate_Bubble();
@@ -94,6 +99,9 @@ class QV_EXPORT CQvDatTabManager {
   // The evaluations that take part, the owner first.
   std::vector<const CQvDatItemsEvaluate*> CountingSources() const;
   std::unique_ptr<CQvDatItemsEvaluate> NewMergedEvaluation() const;
+  // GetCompleteItemsEvaluate, the building-services items merged as they are copied where `mergeAsCopied`.
+  std::unique_ptr<CQvDatItemsEvaluate> Complete(bool mergeAsCopied);
+  std::unique_ptr<CQvDatItemsEvaluate> JoinBuildingServices(bool mergeAsCopied);
   // The filtered builders (bubbles, lintels, ceilings, blocks), by the evaluation type they build.
   std::unique_ptr<CQvDatItemsEvaluate> MergeFiltered(int builderType);
 };

@@ -25,6 +25,9 @@
 #include "evaluate/table_type.h"
 
 class CQvDatItemsEvaluate;
+namespace qor::evaluate {
+class MergingFill;
+}
 
 class QV_EXPORT CQvDatTable {
  public:
@@ -236,10 +239,15 @@ class QV_EXPORT CQvDatTable {
   unsigned int m_sortByColumnID = 0;
 
  private:
+  friend class qor::evaluate::MergingFill;
   int SubItemCount() const;
   void CopySettingsFrom(const CQvDatTable& other);
   bool AcceptColumn(const CQvDatTableColumn* column) const;
   template <class Compare, class Merge, class Rule>
   void MergeWalk(Compare compare, Merge merge, Rule rule);
   void SplitBubbleFloors();
+
+  // The items came through the building-services merges already, merged as they were copied into the merged
+  // evaluation (MergingFill): MergeItems and MergeItems_direct leave them. Copied with the table.
+  bool m_itemsMerged = false;
 };

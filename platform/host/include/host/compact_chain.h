@@ -34,13 +34,15 @@ class CompactChainArena {
  private:
   friend class PackedChainBuilder;
   friend class CompactChainWriter;
+  friend class HandedChains;
   // `bytes` (a multiple of eight) of the current chunk, or of a new one; `owner` shares the chunk. Throws
   // std::bad_alloc.
   unsigned char* Allocate(std::size_t bytes, std::shared_ptr<unsigned char[]>& owner);
 
-  // A chunk of `bytes`, its pages mapped at once where it is kMappedChunk or more.
+  // A chunk of `bytes`, its pages mapped at once where it is kPopulatedChunk or more.
   static std::shared_ptr<unsigned char[]> NewChunk(std::size_t bytes);
-  static constexpr std::size_t kMappedChunk = std::size_t{2} << 20;
+  static constexpr std::size_t kLargestChunk = std::size_t{2} << 20;
+  static constexpr std::size_t kPopulatedChunk = std::size_t{128} << 10;
 
   std::size_t chunkBytes_;  // the first chunks' size; a block of more than a quarter of it takes a chunk of its own
   std::shared_ptr<unsigned char[]> chunk_;
@@ -79,8 +81,18 @@ class CompactChain {
   // valid as long as this chain and `nodes` do not change. For one reading of many chains, one after the other.
   void UnpackInto(std::vector<resbuf_16>& nodes) const;
   // The nodes as a chain of their own, node by node from the C heap as CopyResbufs copies a chain (texts and chunks
-  // duplicated, 16-bit values sign-extended): what a module is handed. Throws std::bad_alloc.
+  // duplicated, 16-bit values sign-extended, a missing text an empty one). Throws std::bad_alloc.
   Chain Copy() const;
+  // The same nodes and values laid out in memory the caller gives: size() nodes at `nodes`, linked in order, the last
+  // one's next link null. Their texts and byte chunks are copied to `values` (CopiedValueBytes() of them, unaligned),
+  // or, where `values` is null, read in place: then they are valid as long as this chain's block (SharedChunk) and
+  // must never be written. What a module is handed of a picked entity.
+  void CopyInto(resbuf_16* nodes, char* values) const;
+  // The bytes CopyInto copies to `values`: each text with its zero byte, each byte chunk.
+  std::size_t CopiedValueBytes() const;
+  // What keeps this chain's block alive where it lies in an arena's chunk, shared by the chains in it; null for a
+  // block of its own (freed with this chain).
+  const std::shared_ptr<unsigned char[]>& SharedChunk() const { return chunk_; }
   // Whether node `node` and node `otherNode` of `other` have the same code and value, as ChainsEqual compares
   // nodes (texts by content, a missing text as an empty one; points and reals bit for bit).
   bool NodesEqual(std::size_t node, const CompactChain& other, std::size_t otherNode) const;
@@ -101,6 +113,10 @@ class CompactChain {
     std::uint32_t at;      // where the value lies in the block, kNoValue for none
   };
   const Header& Head() const { return *reinterpret_cast<const Header*>(block_); }
+  // Gives `node` the code and value of node `index` as Copy gives them: `placeText(text)` and `placeBytes(bytes,
+  // length)` say where a text ("" for a missing one) and a byte chunk are to lie.
+  template <class PlaceText, class PlaceBytes>
+  void CopyNode(resbuf_16& node, std::size_t index, PlaceText placeText, PlaceBytes placeBytes) const;
   const Entry* Entries() const { return reinterpret_cast<const Entry*>(block_ + sizeof(Header)); }
 
   unsigned char* block_ = nullptr;           // the chain's own (freed with it) unless it lies in a shared chunk

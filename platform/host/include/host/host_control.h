@@ -18,8 +18,11 @@
 //  - Reading. EntNext / alt_entnext (1 first, 0 next) give each picked entity as a chain: a header node (group
 //    -1, the entity's handle as its two words: low, high) and the entity's records, a complex entity's VERTEX or
 //    ATTRIB records and SEQEND included. Null after the last; a call with 0 after that starts again at the first
-//    picked entity. unlink_DXF drops the pick (reading gives null until the next one). Chains handed out stay
-//    valid until EndCommand.
+//    picked entity. Chains handed out stay valid until unlink_DXF drops their pick (reading gives null until the
+//    next one) or the command ends (EndCommand); a pick that another replaces (Select, DrawTemp) keeps its chains
+//    until then. They are read-only: a pick's chains lie many to an allocation and their texts may be the
+//    drawing's own, so a module never frees, relinks or writes a node, text or byte chunk of one; it copies what
+//    it keeps past unlink_DXF or changes.
 //  - Writing. EntMake, alt_entmake_txt and alt_entmake_bin are the same to this host, in a batch of either form
 //    or none: a leading header node and -3 markers are skipped; each record is copied; a handle (group 5) that is
 //    free is kept, else the entity gets a new one; a record without a layer (group 8) gets the current layer; a

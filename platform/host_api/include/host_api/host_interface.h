@@ -7,7 +7,8 @@
 // is a failure.
 //
 // Ownership: chains returned by EntNext, BlkNext, GetVar, alt_entnext and alt_blknext, and texts returned by
-// GetVarText, belong to the host; callers copy what they keep. Chains passed to EntMake, BlkMake, DrawTemp,
+// GetVarText, belong to the host; callers copy what they keep or change, and never free, relink or write a node,
+// text or byte chunk of them. Picked entities' chains go with their pick's unlink_DXF, else at the command's end. Chains passed to EntMake, BlkMake, DrawTemp,
 // alt_entmake_txt, alt_entmake_bin and alt_blkmake stay the caller's, who frees them afterwards.
 #pragma once
 
@@ -149,7 +150,7 @@ using AltEntMakeFn = int (*)(const resbuf_16* chain, int flag);
 using DxfHeaderFn = int (*)();
 // DXF_EOF, DXF_EOF_BIN: (1 commit; 0 or -1 discard) close the batch.
 using DxfEofFn = int (*)(int code);
-// unlink_DXF: () drops the host's temporary transfer of the picked entities.
+// unlink_DXF: () drops the host's temporary transfer of the picked entities: the chains read from it go with it.
 using UnlinkDxfFn = int (*)();
 // ext_send: (command text) command input to the host's command line.
 using ExtSendFn = int (*)(const char* text);

@@ -1,7 +1,9 @@
 #include "win/codepage.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -17,6 +19,36 @@ TEST(CodePage, EveryHighByteRoundTripsThroughUtf16) {
     EXPECT_EQ(static_cast<unsigned char>(back[0]), b);
     EXPECT_FALSE(usedDefault) << b;
   }
+}
+
+// Every UTF-16 unit, surrogates included, to its byte as iconv's Windows-1250 gives it; a unit iconv has no byte
+// for has none (a '?' in a text), but for the bytes the code page leaves undefined, which stand for the controls of
+// the same value. So the lookup by high and low byte holds the whole inverse of the code page and nothing more.
+TEST(CodePage, EveryUtf16UnitHasTheByteIconvGivesItOrNone) {
+  iconv_t cd = iconv_open("WINDOWS-1250", "UTF-16LE");
+  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  std::u16string all;
+  std::string expected;
+  for (unsigned unit = 0; unit <= 0xFFFF; ++unit) {
+    char in[2] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    char out[4] = {};
+    char* inAt = in;
+    char* outAt = out;
+    std::size_t inLeft = sizeof in, outLeft = sizeof out;
+    std::optional<char> byte;
+    if (::iconv(cd, &inAt, &inLeft, &outAt, &outLeft) != static_cast<std::size_t>(-1) && outAt == out + 1) {
+      byte = out[0];
+    } else if (unit >= 0x80 && unit <= 0xFF && qor::win::ToUtf16(static_cast<unsigned char>(unit)) == unit) {
+      byte = static_cast<char>(unit);
+    }
+    ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    const auto c = static_cast<char16_t>(unit);
+    ASSERT_EQ(qor::res::ByteOf(c), byte) << std::hex << unit;
+    all.push_back(c);
+    expected.push_back(byte.value_or('?'));
+  }
+  iconv_close(cd);
+  EXPECT_EQ(qor::win::FromUtf16(all), expected);
 }
 
 TEST(CodePage, KnownLettersMapToTheirUnicodeCharacters) {
