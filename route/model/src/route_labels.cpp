@@ -99,7 +99,7 @@ void WriteBeyondEnd(const TextWriter& writer, const Export2D* host, const RouteS
 
 }  // namespace
 
-void RouteDesign::WriteSegmentLabels(const LabelStyle& style, const std::string& axisLayer) {
+void RouteDesign::WriteSegmentLabels(const LabelStyle& style, const std::string& axisLayer, bool labels) {
   const TextWriter writer(*this, style);
   const double h = style.Height;
   const RouteSegment* totalSegment = nullptr;
@@ -115,6 +115,7 @@ void RouteDesign::WriteSegmentLabels(const LabelStyle& style, const std::string&
         Host->EntMake(axis.get(), 0);
       }
     }
+    if (!labels) continue;
     if ((DescFlags & (kLabelNumber | kLabelVelocity)) != 0) {
       bool flipped = false;
       const double a = ReadableAngle(Host, segment->AxisEnd - segment->AxisStart, flipped);
@@ -147,7 +148,7 @@ void RouteDesign::WriteSegmentLabels(const LabelStyle& style, const std::string&
     }
   }
 
-  if (totalSegment == nullptr || (ObjectLists.Parts.GetCount() == 0 && KeptReadParts == 0)) return;
+  if (totalSegment == nullptr || ObjectLists.Parts.GetCount() == 0) return;
   const double extra = TextToDouble(LastLoss1) + TextToDouble(LastLoss2) + TextToDouble(LastLoss3) +
                        TextToDouble(LastLoss4) + TextToDouble(LastLoss5);
   double friction = 0.0, local = 0.0;

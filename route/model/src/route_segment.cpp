@@ -176,6 +176,7 @@ void RouteSegment::Reverse() {
   const Point3D oldEnd = AxisEnd;
   StartNode = AxisStart = oldEnd;
   EndNode = AxisEnd = oldStart;
+  std::swap(DrawnStart, DrawnEnd);
   Previous.Swap(Next);
   std::swap(MarkerLeft, MarkerRight);
   if (Dimensions->Position == 0) {

@@ -124,6 +124,7 @@ void CQorRouteV::MakeSectionEntities(RouteSegment& segment, const Point3D& start
       Arrow(twoThirds, position == 0 ? 0.0 : kArrowLength, TurnedInPlan(direction, false)), colour);
   segment.AxisStart = segment.RouteStart = segment.StartNode = start;
   segment.AxisEnd = segment.RouteEnd = segment.EndNode = end;
+  if (!segment.DrawnSet) segment.SetDrawnAxis(start, end);
   segment.Dimensions->LengthSum = segment.Length();
 }
 
@@ -327,6 +328,19 @@ void CQorRouteV::DrawObjectsAndParts() {
     Preview.AddEntitiesMirrored(*part, part->DefinitionChain.get(), part->Key, kPartColour);
   }
 }
+
+RoutePreviewEntity* CQorRouteV::AddConnectionMarker(const RouteObject& object) {
+  return Preview.GetScene() != nullptr ? DrawConnectionMarker(object) : nullptr;
+}
+
+void CQorRouteV::ShowPart(RoutePart& part) {
+  Preview.LineWidth = kPartLineWidth;
+  if (Preview.GetScene() != nullptr) {
+    Preview.AddEntitiesMirrored(part, part.DefinitionChain.get(), part.Key, kPartColour);
+  }
+}
+
+void CQorRouteV::Repaint() { RepaintPreview(); }
 
 RoutePreviewEntity* CQorRouteV::DrawConnectionMarker(const RouteObject& object) {
   Point3D at = object.StartPoint;

@@ -257,6 +257,16 @@ class RouteSegment {
   // Start and end read by the preview builder when it rebuilds an existing segment.
   Point3D RouteStart;
   Point3D RouteEnd;
+  // The axis as it was drawn or read, before parts moved the route: the route stage starts from it again
+  // (RouteStage::Derive). Without it (DrawnSet false) the stage starts from AxisStart and AxisEnd.
+  Point3D DrawnStart;
+  Point3D DrawnEnd;
+  bool DrawnSet = false;
+  void SetDrawnAxis(const Point3D& start, const Point3D& end) {
+    DrawnStart = start;
+    DrawnEnd = end;
+    DrawnSet = true;
+  }
   // A copy of the segment's drawing entity.
   ResbufChain EntityChain;
   // Without a copy, the drawing entity the segment was read from (borrowed; see Ownership).
