@@ -9,6 +9,8 @@
 //    from 100 to 6,000 branches, beside a plain route of 100);
 //  - BM_RouteOpen / BM_EditRouteOpen: RouteV / EditRouteV reading the route and opening the dialog;
 //  - BM_SewerCut: QOR_CUT on a sewer line of manholes and pipes, confirmed as it stands.
+// BM_EvaluationPeakMemory runs TABS_QOR_V in a cadhost process of its own at two sizes four times apart and reports its
+// peak memory beside the baseline's.
 // And rows each beside a base of their own, at two sizes four times apart (a command linear in its input keeps the
 // ratio, or where the base stays as it is, lets it grow at most 5x for 4x the input):
 //  - BM_RouteGridDrawnTwice / BM_RouteGridWithDiagonals / BM_RouteGridWithALineAcrossTheDoubles: RouteV on a grid
@@ -35,6 +37,7 @@
 #include <vector>
 
 #include "bench_ratio.h"
+#include "process_peak.h"
 #include "cadhost_options.h"
 #include "cadhost_run.h"
 #include "host/chain.h"
@@ -175,16 +178,21 @@ std::string EvaluationDrawing(const Scratch& scratch, int items, std::vector<Han
   return path;
 }
 
+// TABS_QOR_V on every item of the drawing, its table written as text.
+Run EvaluationRun(const Scratch& scratch, const std::string& drawing) {
+  return {drawing,
+          scratch.Write("evaluate.txt",
+                        "pick window -1000000 -1000000 1000000 1000000\ndialog 14000\nclick IDOK\n"
+                        "messagebox OK \"written to\"\n"),
+          "QvItemsEvaluateLoader.crx", "TABS_QOR_V", {}, scratch.Path("out.dxf")};
+}
+
 void BM_EvaluateTwoKinds(benchmark::State& state) {
   Scratch scratch("evaluate_bench");
   std::vector<Handle> handles;
   const std::string drawing = EvaluationDrawing(scratch, static_cast<int>(state.range(0)), handles);
   if (drawing.empty()) return state.SkipWithError("the drawing cannot be written");
-  const Run work{drawing,
-                 scratch.Write("evaluate.txt",
-                               "pick window -1000000 -1000000 1000000 1000000\ndialog 14000\nclick IDOK\n"
-                               "messagebox OK \"written to\"\n"),
-                 "QvItemsEvaluateLoader.crx", "TABS_QOR_V", {}, scratch.Path("out.dxf")};
+  const Run work = EvaluationRun(scratch, drawing);
   Measure(state, scratch, work, Baseline(scratch, drawing, handles));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -192,6 +200,67 @@ BENCHMARK(BM_EvaluateTwoKinds)
     ->Arg(10000)
     ->Arg(100000)
     ->Apply(OneRunARepetition);
+
+constexpr char kPeakOption[] = "--peak-of-run";
+
+// The peak memory of `run` as cadhost runs it, in a fresh process of this program, in bytes; -1 when it failed.
+// (The peak the system keeps for a child counts the pages of the process it was forked from: the child reports its
+// own.)
+long PeakMemoryOf(const Scratch& scratch, const Run& run) {
+  char self[4096] = {};
+  if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return -1;
+  const std::string command = "'" + std::string(self) + "' " + kPeakOption + " '" + scratch.Profile() + "' '" +
+                              run.script + "' '" + run.drawing + "' '" + run.module + "' '" + run.command + "' '" +
+                              run.output + "'";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  long peak = -1;
+  if (std::fscanf(pipe, "%ld", &peak) != 1) peak = -1;
+  return ::pclose(pipe) == 0 ? peak : -1;
+}
+
+// The run PeakMemoryOf asks for (the words after kPeakOption); prints the peak memory.
+int PeakOfRun(char** words) {
+  CadHostOptions options;
+  options.profile = words[0];
+  options.script = words[1];
+  options.drawing = words[2];
+  options.module = words[3];
+  options.command = words[4];
+  options.output = words[5];
+  options.overwrite = true;
+  options.lenient = true;
+  std::ostringstream out, err;
+  if (RunCadHost(options, out, err) != kCadHostRan) {
+    std::fprintf(stderr, "%s", err.str().c_str());
+    return 1;
+  }
+  std::printf("%ld\n", qor::bench::PeakOfThisProcess());
+  return 0;
+}
+
+// The peak memory of TABS_QOR_V's run on 40,000 / 160,000 items (BM_EvaluateTwoKinds' drawing and script, in a
+// cadhost process), beside the baseline run that reads, picks and saves the same drawing: `MB` and `baseline_MB`
+// the two peaks, `bytes_per_item` the evaluation's peak over the items.
+void BM_EvaluationPeakMemory(benchmark::State& state) {
+  Scratch scratch("evaluate_memory_bench");
+  std::vector<Handle> handles;
+  const int items = static_cast<int>(state.range(0));
+  const std::string drawing = EvaluationDrawing(scratch, items, handles);
+  if (drawing.empty()) return state.SkipWithError("the drawing cannot be written");
+  const Run work = EvaluationRun(scratch, drawing);
+  const Run baseline = Baseline(scratch, drawing, handles);
+  long peak = -1, base = -1;
+  for (auto _ : state) {
+    peak = PeakMemoryOf(scratch, work);
+    base = PeakMemoryOf(scratch, baseline);
+  }
+  if (peak < 0 || base < 0) return state.SkipWithError("a cadhost run failed");
+  state.counters["MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["baseline_MB"] = static_cast<double>(base) / 1e6;
+  state.counters["bytes_per_item"] = static_cast<double>(peak) / items;
+}
+BENCHMARK(BM_EvaluationPeakMemory)->Arg(40000)->Arg(160000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // --- Routes ---
 
@@ -527,4 +596,11 @@ BENCHMARK(BM_SewerCut)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 8 && std::string(argv[1]) == kPeakOption) return PeakOfRun(argv + 2);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

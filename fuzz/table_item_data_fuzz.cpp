@@ -18,6 +18,7 @@
 #include "entity_measure.h"
 #include "fuzz_check.h"
 #include "fuzz_pick.h"
+#include "host_api/item_data_nodes.h"
 #include "itemdb/definition_codec.h"
 
 namespace {
@@ -27,9 +28,11 @@ using qor::itemdb::TextGroup;
 using qor::outside::DrawingItem;
 using qor::outside::EntityMeasure;
 
-// The item written as the modules' item data of an INSERT.
+// The item written as the modules' item data of an INSERT: an ID that is a matrix marker with its table's texts
+// (empty) where it was read with keys after them.
 Groups ItemGroups(const DrawingItem& item) {
   Groups groups = {TextGroup(0, "INSERT"), TextGroup(1001, "QOR_DATA"), TextGroup(1000, item.id)};
+  if (!item.values.empty()) groups.resize(groups.size() + ItemDataMatrixTexts(item.id), TextGroup(1000, ""));
   for (const auto& [key, value] : item.values) {
     groups.push_back(TextGroup(1000, key));
     groups.push_back(TextGroup(1000, value));

@@ -11,6 +11,9 @@ packages=(
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   python3 python3-ezdxf
   clang libclang-rt-dev lld
+  # The baselines of bench/big_drawing_bench only: Debian's two C++ drawing-file libraries. Nothing of the product
+  # links them.
+  libdime-dev libdxflib-dev
 )
 
 # Locales the tests switch to: decimal-comma number formatting and Czech collation.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "entry_test_support.h"
+#include "support/dxf_drawing.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
@@ -27,11 +28,11 @@ class CadHostTableCommand : public ::testing::Test {
     out_ = run.out + run.err;
     return run.exitCode;
   }
-  // Runs a loader command on the sample drawing with a script; cadhost's exit code.
-  int Command(const std::string& command, const std::string& script) {
+  // Runs a loader command on a drawing (the sample's) with a script; cadhost's exit code.
+  int Command(const std::string& command, const std::string& script, const std::string& drawing = Sample()) {
     const std::string path = temp_ / "script.txt";
     std::ofstream(path) << script;
-    return CadHost({"--profile", temp_ / "profile", "--script", path, Sample(), "QvItemsEvaluateLoader.crx", command});
+    return CadHost({"--profile", temp_ / "profile", "--script", path, drawing, "QvItemsEvaluateLoader.crx", command});
   }
   std::string CallLog() const { return temp_.Read(logPath_); }
   bool Written(const std::string& relative) const { return std::filesystem::exists(temp_ / ("profile/" + relative)); }
@@ -173,7 +174,14 @@ TEST_F(CadHostTableCommand, TheHostsListSaysWhatEachCommandDoes) {
                                                  "Qv2dConcreteColumnEdit", "Qv2dConcreteWallColumnView"}));
 }
 
+// On a drawing holding an item of each item database (air ducts V, heating T, sewers Z, electrical E), as each
+// building-services command lists the items of its own database.
 TEST_F(CadHostTableCommand, EveryTableCommandOpensTheDialogOfItsType) {
+  qor::test::DxfDrawing drawing;
+  for (const char* id : {"VPH0000-0001", "TPH0000-0001", "ZKA0000-0001", "ECA0000-0001"}) {
+    drawing.Line(0, 0, 1000, 0, qor::test::G(1001, "QOR_DATA") + qor::test::G(1000, id));
+  }
+  const std::string path = temp_.Write("databases.dxf", drawing.Text());
   struct Case {
     const char* command;
     const char* dialog;
@@ -188,7 +196,8 @@ TEST_F(CadHostTableCommand, EveryTableCommandOpensTheDialogOfItsType) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     std::filesystem::remove(logPath_);
-    ASSERT_EQ(Command(c.command, kPickAll + std::string("dialog ") + c.dialog + "\nselect 14005 #3\n"), 0) << out_;
+    ASSERT_EQ(Command(c.command, kPickAll + std::string("dialog ") + c.dialog + "\nselect 14005 #3\n", path), 0)
+        << out_;
     EXPECT_TRUE(Shown(std::string("  dialog ") + c.dialog + " Evaluation\n")) << out_;
     EXPECT_TRUE(Shown(std::string("  cancel ") + c.dialog + "\n")) << out_;
     const std::string module = std::string(c.command).rfind("TABS_QOR", 0) == 0 ? "qor_ItemsEvaluate.crx" : "QvTableItems.crx";

@@ -13,7 +13,7 @@
 
 namespace {
 
-using qor::evaluate::OneOf;
+using qor::evaluate::CellRule;
 using Added = bool (*)(const CQvDatTableColumn&);
 
 using Item = CQvDatTableItem;
@@ -28,14 +28,38 @@ bool Usable(const Item* self, const Item* other, const CQvDatTable* table) {
 
 bool SameCellCount(const Item& a, const Item& b) { return a.GetCellCount() == b.GetCellCount(); }
 
-// Both items have as many cells, those of the columns their merge adds up left out (merge_rules.h).
-bool SameShape(const Item& a, const Item& b, const CQvDatTable& table, Added added) {
-  return qor::evaluate::CountedCells(a, table, added) == qor::evaluate::CountedCells(b, table, added);
+// Both items have as many cells, those of the columns the rule compares or adds up left out (merge_rules.h).
+bool SameShape(const Item& a, const Item& b, const CQvDatTable& table, const CellRule& rule) {
+  return qor::evaluate::CountedCells(a, table, rule) == qor::evaluate::CountedCells(b, table, rule);
 }
 
 // The prerequisites of the rules that pair items of one group.
-bool SameGroupAndShape(const Item* self, const Item* other, const CQvDatTable* table, Added added) {
-  return Usable(self, other, table) && other->m_group == self->m_group && SameShape(*self, *other, *table, added);
+bool SameGroupAndShape(const Item* self, const Item* other, const CQvDatTable* table, const CellRule& rule) {
+  return Usable(self, other, table) && other->m_group == self->m_group && SameShape(*self, *other, *table, rule);
+}
+
+// Calls `visit(cell, otherCell, column)` for every column of the table that the rule compares, with the two items'
+// cells of it as the comparisons read them (a cell an item lacks is the empty text); columns neither item has a
+// cell of are passed over. Stops early when `visit` returns false, and then returns false.
+template <class Visit>
+bool ForEachCompared(const Item& a, const Item& b, const CQvDatTable& table, const CellRule& rule, Visit visit) {
+  for (const auto& column : table.m_columns) {
+    if (column == nullptr || column->m_columnID == 0 || !rule.compared(*column)) continue;
+    const unsigned int id = column->m_columnID;
+    if (a.GetCellFromID(id) == nullptr && b.GetCellFromID(id) == nullptr) continue;
+    if (!visit(qor::evaluate::ComparedCell(a, id), qor::evaluate::ComparedCell(b, id), *column)) return false;
+  }
+  return true;
+}
+
+// The comparison of cells: both items have as many cells besides those the rule compares and adds up, and equal
+// cells in every compared column.
+bool ComparedCellsEqual(const Item& a, const Item& b, const CQvDatTable& table, const CellRule& rule) {
+  return SameShape(a, b, table, rule) &&
+         ForEachCompared(a, b, table, rule,
+                         [](const CQvDatTableCell& cell, const CQvDatTableCell& other, const Column&) {
+                           return cell == other;
+                         });
 }
 
 // Calls `visit(cell, otherCell, column)` for each cell of `a`, in order, for which `b` has a cell of the same column
@@ -51,14 +75,6 @@ bool ForEachPair(const Item& a, const Item& b, const CQvDatTable& table, Visit v
     if (!visit(*cell, *other, *column)) return false;
   }
   return true;
-}
-
-// True when every looked-at cell that `decides` selects equals the other item's.
-template <class Decides>
-bool SelectedCellsEqual(const Item& a, const Item& b, const CQvDatTable& table, Decides decides) {
-  return ForEachPair(a, b, table, [&](const CQvDatTableCell& cell, const CQvDatTableCell& other, const Column& c) {
-    return !decides(c) || cell == other;
-  });
 }
 
 // Appends to `a` a copy of each cell of `b` of a column of the table that `added` selects and that `a` has no cell
@@ -123,8 +139,8 @@ std::string DuctText(const Item& item, const Column* column) {
 }
 
 bool CompareDuct(const Item& a, const Item& b, const CQvDatTable& table, int tableKind, int sizeType,
-                 bool textCellRequired, Added added) {
-  if (!SameShape(a, b, table, added) || table.m_tableKind != tableKind) return false;
+                 bool textCellRequired, const CellRule& rule) {
+  if (!SameShape(a, b, table, rule) || table.m_tableKind != tableKind) return false;
   const Column* size = table.GetPtrFromColumnType(static_cast<QvDatTableType::QvColumnType>(sizeType));
   const Column* text = table.GetPtrFromColumnType(QvDatTableType::colDuctText);
   if (size == nullptr || text == nullptr) return false;
@@ -185,68 +201,43 @@ int DirectCount(const Item& item, const Column* countColumn) {
 // Comparisons.
 
 bool CQvDatTableItem::CompareItem(const CQvDatTableItem* other, const CQvDatTable* table) const {
-  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByItem)) return false;
+  if (!Usable(this, other, table) || m_group != other->m_group) return false;
   if (isDirectItemQor() && other->isDirectItemQor() && (m_mergeDirect != 1 || other->m_mergeDirect != 1)) {
     return false;
   }
-  return SelectedCellsEqual(*this, *other, *table, qor::evaluate::ComparedByItem);
+  return ComparedCellsEqual(*this, *other, *table, qor::evaluate::kItemCells);
 }
 
 bool CQvDatTableItem::CompareItemNoSub(const CQvDatTableItem* other, const CQvDatTable* table) const {
-  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByBlocks)) return false;
-  return SelectedCellsEqual(*this, *other, *table, qor::evaluate::ComparedByBlocks);
+  if (!Usable(this, other, table) || m_group != other->m_group) return false;
+  return ComparedCellsEqual(*this, *other, *table, qor::evaluate::kBlockCells);
 }
 
 bool CQvDatTableItem::CompareItemBubbleF(const CQvDatTableItem* other, const CQvDatTable* table) const {
-  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByBubble)) return false;
-  return SelectedCellsEqual(*this, *other, *table, qor::evaluate::ComparedByBubbleFloors);
+  if (!Usable(this, other, table) || m_group != other->m_group) return false;
+  return ComparedCellsEqual(*this, *other, *table, qor::evaluate::kBubbleFloorCells);
 }
 
 bool CQvDatTableItem::CompareItemBubbleFC(const CQvDatTableItem* other, const CQvDatTable* table) const {
-  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByBubbleFloorCounts)) return false;
-  return SelectedCellsEqual(*this, *other, *table, qor::evaluate::ComparedByBubbleFloorCounts);
+  if (!Usable(this, other, table) || m_group != other->m_group) return false;
+  return ComparedCellsEqual(*this, *other, *table, qor::evaluate::kBubbleFloorCountCells);
 }
 
 bool CQvDatTableItem::CompareItemLintelS(const CQvDatTableItem* other, const CQvDatTable* table) const {
   if (!Usable(this, other, table) || m_group != other->m_group) return false;
   const bool steel = table->m_lintelFilter == kLintelSteel;
-  if (!SameShape(*this, *other, *table, steel ? qor::evaluate::AddedBySteelLintels : qor::evaluate::AddedByLintels)) {
-    return false;
-  }
-  if (steel) {
-    return SelectedCellsEqual(*this, *other, *table,
-                              [](const Column& c) { return !OneOf(c.m_columnType, {1, 2, 11, 12}); });
-  }
-  return SelectedCellsEqual(*this, *other, *table, [](const Column& c) { return !OneOf(c.m_columnType, {2, 12}); });
+  return ComparedCellsEqual(*this, *other, *table,
+                            steel ? qor::evaluate::kSteelLintelCells : qor::evaluate::kLintelCells);
 }
 
 bool CQvDatTableItem::CompareItemFacingS(const CQvDatTableItem* other, const CQvDatTable* table) const {
-  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
-  return SelectedCellsEqual(*this, *other, *table,
-                            [](const Column& c) { return c.m_columnType != QvDatTableType::colCount; });
+  if (!Usable(this, other, table) || m_group != other->m_group) return false;
+  return ComparedCellsEqual(*this, *other, *table, qor::evaluate::kFacingCells);
 }
 
 bool CQvDatTableItem::CompareItemCeilingS(const CQvDatTableItem* other, const CQvDatTable* table) const {
-  if (!Usable(this, other, table) || !SameShape(*this, *other, *table, qor::evaluate::AddedByCeilings) ||
-      m_kind != other->m_kind) {
-    return false;
-  }
-  switch (m_kind) {
-    case 100:
-      return SelectedCellsEqual(*this, *other, *table, [](const Column& c) {
-        return OneOf(c.m_columnTypeEx, {100, 101, 102, 103, 104, 105, 107});
-      });
-    case 101:
-      return SelectedCellsEqual(*this, *other, *table, [](const Column& c) {
-        return OneOf(c.m_columnTypeEx, {100, 101, 102, 103, 104, 107});
-      });
-    case 102:
-      return SelectedCellsEqual(*this, *other, *table, [](const Column& c) {
-        return c.m_columnTypeEx == QvDatTableType::colExCeiling111;
-      });
-    default:
-      return true;
-  }
+  if (!Usable(this, other, table) || m_kind != other->m_kind) return false;
+  return ComparedCellsEqual(*this, *other, *table, qor::evaluate::CeilingCells(m_kind));
 }
 
 bool CQvDatTableItem::CompareItemCeilingF(const CQvDatTableItem* other, const CQvDatTable* table) const {
@@ -266,26 +257,26 @@ bool CQvDatTableItem::CompareItem2dConcrete(const CQvDatTableItem*, const CQvDat
 
 bool CQvDatTableItem::CompareItem_direct(const CQvDatTableItem* other, const CQvDatTable* table) const {
   if (!Usable(this, other, table)) return false;
-  if (!isDirectItemQor() || !other->isDirectItemQor() ||
-      !SameShape(*this, *other, *table, qor::evaluate::AddedByDirect) || m_group != other->m_group ||
-      m_cells.empty()) {
+  if (!isDirectItemQor() || !other->isDirectItemQor() || m_group != other->m_group || m_cells.empty() ||
+      !SameShape(*this, *other, *table, qor::evaluate::kDirectCells)) {
     return false;
   }
   bool sizeSeen = false, sizesEqual = false;
   bool textSeen = false, textsEqual = false;
-  ForEachPair(*this, *other, *table, [&](const CQvDatTableCell& cell, const CQvDatTableCell& o, const Column& c) {
-    if (!c.m_enabled) return true;
-    if (c.m_columnType == QvDatTableType::colDirectSize) {
-      sizeSeen = true;
-      if (CQvDatTableCell::GetSizeValStrQorDirect(cell.GetCellStr().c_str()) == CQvDatTableCell::GetSizeValStrQorDirect(o.GetCellStr().c_str())) {
-        sizesEqual = true;
-      }
-    } else if (c.m_columnType == QvDatTableType::colDirectText) {
-      textSeen = true;
-      if (cell.GetCellStr() == o.GetCellStr()) textsEqual = true;
-    }
-    return !(sizeSeen && textSeen);
-  });
+  ForEachCompared(*this, *other, *table, qor::evaluate::kDirectCells,
+                  [&](const CQvDatTableCell& cell, const CQvDatTableCell& o, const Column& c) {
+                    if (c.m_columnType == QvDatTableType::colDirectSize) {
+                      sizeSeen = true;
+                      if (CQvDatTableCell::GetSizeValStrQorDirect(cell.GetCellStr().c_str()) ==
+                          CQvDatTableCell::GetSizeValStrQorDirect(o.GetCellStr().c_str())) {
+                        sizesEqual = true;
+                      }
+                    } else {
+                      textSeen = true;
+                      if (cell.GetCellStr() == o.GetCellStr()) textsEqual = true;
+                    }
+                    return !(sizeSeen && textSeen);
+                  });
   if (sizeSeen) return sizesEqual && (!textSeen || textsEqual);
   return textSeen && textsEqual;
 }
@@ -293,37 +284,37 @@ bool CQvDatTableItem::CompareItem_direct(const CQvDatTableItem* other, const CQv
 bool CQvDatTableItem::CompareItemQorPipelineSquare(const CQvDatTableItem* other, const CQvDatTable* table) const {
   if (!Usable(this, other, table)) return false;
   return CompareDuct(*this, *other, *table, 1, QvDatTableType::colSquareSize, false,
-                     qor::evaluate::AddedBySquareDucts);
+                     qor::evaluate::kSquareDuctCells);
 }
 
 bool CQvDatTableItem::CompareItemQorPipelineCircular(const CQvDatTableItem* other, const CQvDatTable* table) const {
   if (!Usable(this, other, table)) return false;
   return CompareDuct(*this, *other, *table, 2, QvDatTableType::colCircularSize, true,
-                     qor::evaluate::AddedByCircularDucts);
+                     qor::evaluate::kCircularDuctCells);
 }
 
 // Merges.
 
 bool CQvDatTableItem::MergeItems(const CQvDatTableItem* other, const CQvDatTable* table) {
-  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByItem)) return false;
+  if (!SameGroupAndShape(this, other, table, qor::evaluate::kItemCells)) return false;
   AddCells(*this, *other, *table, qor::evaluate::AddedByItem);
   return true;
 }
 
 bool CQvDatTableItem::MergeItemsBlocks(const CQvDatTableItem* other, const CQvDatTable* table) {
-  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByBlocks)) return false;
+  if (!SameGroupAndShape(this, other, table, qor::evaluate::kBlockCells)) return false;
   AddCells(*this, *other, *table, qor::evaluate::AddedByBlocks);
   return true;
 }
 
 bool CQvDatTableItem::MergeItemsBubble(const CQvDatTableItem* other, const CQvDatTable* table) {
-  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByBubble)) return false;
+  if (!SameGroupAndShape(this, other, table, qor::evaluate::kBubbleFloorCells)) return false;
   AddCells(*this, *other, *table, qor::evaluate::AddedByBubble);
   return true;
 }
 
 bool CQvDatTableItem::MergeItemsBubbleFC(const CQvDatTableItem* other, const CQvDatTable* table) {
-  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByBubbleFloorCounts)) return false;
+  if (!SameGroupAndShape(this, other, table, qor::evaluate::kBubbleFloorCountCells)) return false;
   AddCells(*this, *other, *table, qor::evaluate::AddedByBubbleFloorCounts);
   return true;
 }
@@ -331,8 +322,9 @@ bool CQvDatTableItem::MergeItemsBubbleFC(const CQvDatTableItem* other, const CQv
 bool CQvDatTableItem::MergeItemsLintelS(const CQvDatTableItem* other, const CQvDatTable* table) {
   if (!Usable(this, other, table) || m_group != other->m_group) return false;
   const bool steel = table->m_lintelFilter == kLintelSteel;
-  const Added added = steel ? qor::evaluate::AddedBySteelLintels : qor::evaluate::AddedByLintels;
-  if (!SameShape(*this, *other, *table, added)) return false;
+  const CellRule& rule = steel ? qor::evaluate::kSteelLintelCells : qor::evaluate::kLintelCells;
+  if (!SameShape(*this, *other, *table, rule)) return false;
+  const Added added = rule.added;
   if (steel) {
     ForEachPair(*this, *other, *table, [](CQvDatTableCell& cell, const CQvDatTableCell& o, const Column& c) {
       if (qor::evaluate::AddedBySteelLintels(c)) {
@@ -350,8 +342,8 @@ bool CQvDatTableItem::MergeItemsLintelS(const CQvDatTableItem* other, const CQvD
 }
 
 bool CQvDatTableItem::MergeItemsCeilingS(const CQvDatTableItem* other, const CQvDatTable* table) {
-  if (!Usable(this, other, table) || !SameShape(*this, *other, *table, qor::evaluate::AddedByCeilings) ||
-      m_kind != other->m_kind) {
+  if (!Usable(this, other, table) || m_kind != other->m_kind ||
+      !SameShape(*this, *other, *table, qor::evaluate::CeilingCells(m_kind))) {
     return false;
   }
   AddCells(*this, *other, *table, qor::evaluate::AddedByCeilings);
@@ -376,8 +368,15 @@ bool CQvDatTableItem::MergeItemsFacingF(const CQvDatTableItem* other, const CQvD
   return MergeItemsCeilingF(other, table);
 }
 
+// As the merge of whole facings, but of pieces the facing comparison found equal: their cells compared with a
+// missing one read as the empty text, they need not have as many.
 bool CQvDatTableItem::MergeItemsFacingS(const CQvDatTableItem* other, const CQvDatTable* table) {
-  return MergeItemsCeilingF(other, table);
+  if (!Usable(this, other, table) || m_kind != other->m_kind ||
+      !SameShape(*this, *other, *table, qor::evaluate::kFacingCells)) {
+    return false;
+  }
+  AppendSubItemCopies(*this, *other);
+  return true;
 }
 
 bool CQvDatTableItem::MergeItemsFloorStructSub(const CQvDatTableItem* other) {
@@ -387,7 +386,7 @@ bool CQvDatTableItem::MergeItemsFloorStructSub(const CQvDatTableItem* other) {
 }
 
 bool CQvDatTableItem::MergeItemsFloorStruct(CQvDatTableItem* other, const CQvDatTable* table) {
-  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByBlocks)) return false;
+  if (!SameGroupAndShape(this, other, table, qor::evaluate::kBlockCells)) return false;
   // The comparison these tables merge by leaves counts out: the row's own counts are added as a block's are.
   AddCells(*this, *other, *table, qor::evaluate::AddedByBlocks);
   auto& visited = other->m_subItems;
@@ -424,8 +423,8 @@ bool CQvDatTableItem::MergeItemsMarkerPoints(CQvDatTableItem* other, const CQvDa
 
 bool CQvDatTableItem::MergeItems_direct(CQvDatTableItem* other, const CQvDatTable* table) {
   if (!Usable(this, other, table)) return false;
-  if (!isDirectItemQor() || !other->isDirectItemQor() ||
-      !SameShape(*this, *other, *table, qor::evaluate::AddedByDirect) || m_group != other->m_group) {
+  if (!isDirectItemQor() || !other->isDirectItemQor() || m_group != other->m_group ||
+      !SameShape(*this, *other, *table, qor::evaluate::kDirectCells)) {
     return false;
   }
   const Column* countColumn = table->GetPtrFromColumnType(QvDatTableType::colCount);
@@ -483,7 +482,7 @@ bool CQvDatTableItem::MergeItems_direct(CQvDatTableItem* other, const CQvDatTabl
 }
 
 bool CQvDatTableItem::MergeItemsQorPipelineSquare(const CQvDatTableItem* other, const CQvDatTable* table) {
-  if (!Usable(this, other, table) || !SameShape(*this, *other, *table, qor::evaluate::AddedBySquareDucts)) {
+  if (!Usable(this, other, table) || !SameShape(*this, *other, *table, qor::evaluate::kSquareDuctCells)) {
     return false;
   }
   MergeDuct(*this, *other, *table, qor::evaluate::AddedBySquareDucts, QvDatTableType::colQuantityAdded,
@@ -492,7 +491,7 @@ bool CQvDatTableItem::MergeItemsQorPipelineSquare(const CQvDatTableItem* other, 
 }
 
 bool CQvDatTableItem::MergeItemsQorPipelineCircular(const CQvDatTableItem* other, const CQvDatTable* table) {
-  if (!Usable(this, other, table) || !SameShape(*this, *other, *table, qor::evaluate::AddedByCircularDucts)) {
+  if (!Usable(this, other, table) || !SameShape(*this, *other, *table, qor::evaluate::kCircularDuctCells)) {
     return false;
   }
   MergeDuct(*this, *other, *table, qor::evaluate::AddedByCircularDucts, QvDatTableType::colCircularBase,
@@ -575,14 +574,19 @@ bool CQvDatTableItem::Increment(const CQvDatTable* table, const CQvDatTable* sou
 
 namespace qor::evaluate {
 
-std::size_t CountedCells(const CQvDatTableItem& item, const CQvDatTable& table,
-                         bool (*added)(const CQvDatTableColumn&)) {
+std::size_t CountedCells(const CQvDatTableItem& item, const CQvDatTable& table, const CellRule& rule) {
   std::size_t count = 0;
   for (const auto& cell : item.m_cells) {
     const CQvDatTableColumn* column = cell != nullptr ? table.GetPtrFromColumnID(cell->m_columnID) : nullptr;
-    if (column == nullptr || !added(*column)) ++count;
+    if (column == nullptr || (!rule.compared(*column) && !rule.added(*column))) ++count;
   }
   return count;
+}
+
+const CQvDatTableCell& ComparedCell(const CQvDatTableItem& item, unsigned int columnID) {
+  static const CQvDatTableCell kEmptyText(0, QvDatTableType::cellText);
+  const CQvDatTableCell* cell = item.GetCellFromID(columnID);
+  return cell != nullptr ? *cell : kEmptyText;
 }
 
 }  // namespace qor::evaluate

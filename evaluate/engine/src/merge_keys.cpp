@@ -1,10 +1,8 @@
 // The merge keys of table items under each comparison of whole items (see merge_rules.h).
-#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
-#include <map>
-#include <unordered_map>
-#include <utility>
+#include <vector>
 
 #include "evaluate/item.h"
 #include "evaluate/items_evaluate.h"
@@ -16,43 +14,6 @@ namespace {
 
 using Column = CQvDatTableColumn;
 using Cell = CQvDatTableCell;
-using ColumnCell = std::pair<unsigned int, const Cell*>;
-
-// The table's columns by ID, each ID naming the column the table's lookup by ID gives.
-class Columns {
- public:
-  explicit Columns(const CQvDatTable& table) {
-    for (const auto& column : table.m_columns) {
-      if (column == nullptr || column->m_columnID == 0) continue;
-      const unsigned int id = column->m_columnID;
-      if (Find(id) == nullptr) byId_.insert(Position(id), {id, table.GetPtrFromColumnID(id)});
-    }
-  }
-  const Column* Find(unsigned int id) const {
-    const auto it = Position(id);
-    return it != byId_.end() && it->first == id ? it->second : nullptr;
-  }
-
- private:
-  std::vector<std::pair<unsigned int, const Column*>>::const_iterator Position(unsigned int id) const {
-    return std::lower_bound(byId_.begin(), byId_.end(), id, [](const auto& entry, unsigned int v) {
-      return entry.first < v;
-    });
-  }
-  std::vector<std::pair<unsigned int, const Column*>> byId_;
-};
-
-// The item's cells of the table's columns, by column ID; false when two cells name one column.
-bool CellsByColumn(const CQvDatTableItem& item, const Columns& columns, std::vector<ColumnCell>& cells) {
-  cells.clear();
-  for (const auto& cell : item.m_cells) {
-    if (cell != nullptr && columns.Find(cell->m_columnID) != nullptr) cells.emplace_back(cell->m_columnID, cell.get());
-  }
-  std::sort(cells.begin(), cells.end(), [](const ColumnCell& a, const ColumnCell& b) { return a.first < b.first; });
-  return std::adjacent_find(cells.begin(), cells.end(), [](const ColumnCell& a, const ColumnCell& b) {
-           return a.first == b.first;
-         }) == cells.end();
-}
 
 // The text of a duct item's cell of the duct-text column as the duct comparison sees it: a missing cell, a non-text
 // cell and "0" count as empty.
@@ -63,7 +24,7 @@ std::string_view DuctText(const CQvDatTableItem& item, const Column& column) {
 }
 
 std::vector<MergeKey> DuctKeys(const ItemList& items, const CQvDatTable& table, int tableKind, int sizeType,
-                               bool textCellRequired, bool (*added)(const CQvDatTableColumn&)) {
+                               bool textCellRequired, const CellRule& rule) {
   std::vector<MergeKey> keys(items.size(), MergeKey::Never());
   const Column* size = table.GetPtrFromColumnType(static_cast<QvDatTableType::QvColumnType>(sizeType));
   const Column* text = table.GetPtrFromColumnType(QvDatTableType::colDuctText);
@@ -74,7 +35,7 @@ std::vector<MergeKey> DuctKeys(const ItemList& items, const CQvDatTable& table, 
     const Cell* textCell = item->GetCellFromID(text->m_columnID);
     if (textCellRequired && (textCell == nullptr || !textCell->CellIsStrVal())) continue;
     MergeKey key;
-    key.Add(static_cast<std::uint64_t>(CountedCells(*item, table, added)));
+    key.Add(static_cast<std::uint64_t>(CountedCells(*item, table, rule)));
     const Cell* sizeCell = item->GetCellFromID(size->m_columnID);
     if (sizeCell == nullptr) {
       key.Add(std::uint64_t{0});  // items without a size are equal whatever their text
@@ -90,110 +51,58 @@ std::vector<MergeKey> DuctKeys(const ItemList& items, const CQvDatTable& table, 
   return keys;
 }
 
-// What a merge knows of an item: its kind, the key of what the rule compares besides the cells (or, for a rule
-// that compares no cells pair by pair, the whole key), and its compared cells by column ID.
-struct KeyedItem {
-  std::uint32_t kind = 0;
-  MergeKey head = MergeKey::Never();
-  std::vector<ColumnCell> cells;
-};
-
-// A set of compared columns, the items kept so far that have them, and their indexes for meeting each other kind.
-struct Kind {
-  std::vector<unsigned int> ids;
-  std::vector<std::size_t> kept;
-  std::unordered_map<std::uint32_t, MergeIndex> views;  // by the other kind: keyed by the columns both have
-};
+// The keys of the items of a comparison of cells: the group, the counted cells and the cell of every compared
+// column (ComparedCell); an item that `keyed` refuses gets a Never key.
+template <class Keyed>
+std::vector<MergeKey> CellKeys(const ItemList& items, const CQvDatTable& table, const CellRule& rule,
+                               double tolerance, Keyed keyed) {
+  std::vector<unsigned int> compared;
+  for (const auto& column : table.m_columns) {
+    if (column != nullptr && column->m_columnID != 0 && rule.compared(*column)) compared.push_back(column->m_columnID);
+  }
+  std::vector<MergeKey> keys(items.size(), MergeKey::Never());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const CQvDatTableItem* item = items[i].get();
+    if (item == nullptr || !keyed(*item)) continue;
+    MergeKey key;
+    key.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(item->m_group)));
+    key.Add(static_cast<std::uint64_t>(CountedCells(*item, table, rule)));
+    for (const unsigned int id : compared) key.AddCell(ComparedCell(*item, id), tolerance);
+    keys[i] = key;
+  }
+  return keys;
+}
 
 }  // namespace
 
 struct MergeCandidates::State {
   bool keyed = false;
-  double tolerance = 0.0;
-  std::vector<KeyedItem> items;
-  std::vector<Kind> kinds;
+  std::vector<MergeKey> keys;
+  MergeIndex index;
   std::vector<std::size_t> kept;  // without keys: every kept item
-  std::vector<std::size_t> found;
 
-  // The item's key over its cells of the columns in `ids` (ascending), the columns its kind shares with another.
-  MergeKey KeyOver(const KeyedItem& item, const std::vector<unsigned int>& ids) const {
-    if (item.head.never()) return item.head;
-    MergeKey key = item.head;
-    auto id = ids.begin();
-    for (const auto& [column, cell] : item.cells) {
-      while (id != ids.end() && *id < column) ++id;
-      if (id == ids.end()) break;
-      if (*id == column) key.AddCell(*cell, tolerance);
-    }
-    return key;
-  }
-
-  // The index of the kept items of `kind` for meeting items of `other`.
-  MergeIndex& View(std::uint32_t kind, std::uint32_t other) {
-    Kind& k = kinds[kind];
-    const auto [view, made] = k.views.try_emplace(other);
-    if (made) {
-      for (const std::size_t position : k.kept) view->second.File(KeyOver(items[position], kinds[other].ids), position);
-    }
-    return view->second;
-  }
-
-  // Keys the items of a rule that compares selected cells; false when they cannot be keyed.
-  template <class Compared, class Head>
-  bool KeySelectedCells(const ItemList& list, const CQvDatTable& table, Compared compared, Head head) {
-    const Columns columns(table);
-    std::map<std::vector<unsigned int>, std::uint32_t> kindOf;
-    std::vector<ColumnCell> cells;
-    std::vector<unsigned int> ids;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      const CQvDatTableItem* item = list[i].get();
-      if (item == nullptr) continue;
-      if (!CellsByColumn(*item, columns, cells)) return false;
-      KeyedItem& keyed = items[i];
-      std::erase_if(cells, [&](const ColumnCell& cell) { return !compared(*columns.Find(cell.first)); });
-      ids.clear();
-      for (const auto& cell : cells) ids.push_back(cell.first);
-      const auto [found, added] = kindOf.try_emplace(ids, static_cast<std::uint32_t>(kinds.size()));
-      if (added) kinds.push_back(Kind{ids, {}, {}});
-      keyed.kind = found->second;
-      keyed.cells = cells;
-      MergeKey key;
-      if (head(*item, key)) keyed.head = key;
-    }
-    return true;
-  }
-
-  // Keys the items of a rule by one whole key each.
-  bool KeyWhole(std::vector<MergeKey> keys) {
-    kinds.push_back(Kind{});
-    for (std::size_t i = 0; i < keys.size(); ++i) items[i].head = keys[i];
-    return true;
-  }
-
-  bool Key(const ItemList& list, const CQvDatTable& table, MergeRule rule) {
-    // The cells the comparison counts (all but those its merge adds up) and the group.
-    const auto byGroup = [&table](bool (*added)(const CQvDatTableColumn&)) {
-      return [&table, added](const CQvDatTableItem& item, MergeKey& key) {
-        key.Add(static_cast<std::uint64_t>(CountedCells(item, table, added)));
-        key.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(item.m_group)));
-        return true;
-      };
-    };
+  // The keys of the items under the rule; false when they cannot be keyed.
+  bool Key(const ItemList& list, const CQvDatTable& table, MergeRule rule, double tolerance) {
+    const auto every = [](const CQvDatTableItem&) { return true; };
     switch (rule) {
       case MergeRule::kItem:
-        return KeySelectedCells(list, table, ComparedByItem, byGroup(AddedByItem));
+        keys = CellKeys(list, table, kItemCells, tolerance, every);
+        return true;
       case MergeRule::kItemDirectApart:
-        return KeySelectedCells(list, table, ComparedByItem, [&](const CQvDatTableItem& item, MergeKey& key) {
-          return !item.isDirectItemQor() && byGroup(AddedByItem)(item, key);
-        });
+        keys = CellKeys(list, table, kItemCells, tolerance,
+                        [](const CQvDatTableItem& item) { return !item.isDirectItemQor(); });
+        return true;
       case MergeRule::kBlocks:
-        return KeySelectedCells(list, table, ComparedByBlocks, byGroup(AddedByBlocks));
+        keys = CellKeys(list, table, kBlockCells, tolerance, every);
+        return true;
       case MergeRule::kBubbleFloors:
-        return KeySelectedCells(list, table, ComparedByBubbleFloors, byGroup(AddedByBubble));
+        keys = CellKeys(list, table, kBubbleFloorCells, tolerance, every);
+        return true;
       case MergeRule::kBubbleFloorCounts:
-        return KeySelectedCells(list, table, ComparedByBubbleFloorCounts, byGroup(AddedByBubbleFloorCounts));
-      case MergeRule::kFloor: {
-        std::vector<MergeKey> keys(list.size(), MergeKey::Never());
+        keys = CellKeys(list, table, kBubbleFloorCountCells, tolerance, every);
+        return true;
+      case MergeRule::kFloor:
+        keys.assign(list.size(), MergeKey::Never());
         for (std::size_t i = 0; i < list.size(); ++i) {
           if (list[i] == nullptr) continue;
           keys[i] = MergeKey();
@@ -201,24 +110,28 @@ struct MergeCandidates::State {
           keys[i].Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(list[i]->m_kind)));
           keys[i].Add(std::string_view(list[i]->GetFloorStr(&table)));
         }
-        return KeyWhole(std::move(keys));
-      }
-      case MergeRule::kDirect: {
-        // Only directly entered items of one group and one number of cells can be equal.
-        std::vector<MergeKey> keys(list.size(), MergeKey::Never());
+        return true;
+      case MergeRule::kDirect:
+        // Only directly entered items of one group and one number of counted cells can be equal; their sizes and
+        // texts are compared by a rule of their own, so they are left out of the key.
+        keys.assign(list.size(), MergeKey::Never());
         for (std::size_t i = 0; i < list.size(); ++i) {
-          if (list[i] == nullptr || !list[i]->isDirectItemQor() || list[i]->GetCellCount() == 0) continue;
+          const CQvDatTableItem* item = list[i].get();
+          if (item == nullptr || !item->isDirectItemQor() || item->GetCellCount() == 0) continue;
           keys[i] = MergeKey();
-          byGroup(AddedByDirect)(*list[i], keys[i]);
+          keys[i].Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(item->m_group)));
+          keys[i].Add(static_cast<std::uint64_t>(CountedCells(*item, table, kDirectCells)));
         }
-        return KeyWhole(std::move(keys));
-      }
+        return true;
       case MergeRule::kSquareDuct:
-        return KeyWhole(DuctKeys(list, table, 1, QvDatTableType::colSquareSize, false, AddedBySquareDucts));
+        keys = DuctKeys(list, table, 1, QvDatTableType::colSquareSize, false, kSquareDuctCells);
+        return true;
       case MergeRule::kCircularDuct:
-        return KeyWhole(DuctKeys(list, table, 2, QvDatTableType::colCircularSize, true, AddedByCircularDucts));
+        keys = DuctKeys(list, table, 2, QvDatTableType::colCircularSize, true, kCircularDuctCells);
+        return true;
       case MergeRule::kNothing:
-        return KeyWhole(std::vector<MergeKey>(list.size(), MergeKey::Never()));
+        keys.assign(list.size(), MergeKey::Never());
+        return true;
       case MergeRule::kUnkeyed:
         return false;
     }
@@ -229,14 +142,10 @@ struct MergeCandidates::State {
 MergeCandidates::MergeCandidates(const ItemList& items, const CQvDatTable& table, MergeRule rule)
     : state_(std::make_unique<State>()) {
   // As CQvDatTableCell::operator== compares reals.
-  state_->tolerance = CQvDatItemsEvaluate::m_dwgUnits * 0.001 * 0.000001;
-  if (!std::isfinite(state_->tolerance) || state_->tolerance < 0.0) return;
-  state_->items.resize(items.size());
-  state_->keyed = state_->Key(items, table, rule);
-  if (!state_->keyed) {
-    state_->items.clear();
-    state_->kinds.clear();
-  }
+  const double tolerance = CQvDatItemsEvaluate::m_dwgUnits * 0.001 * 0.000001;
+  if (!std::isfinite(tolerance) || tolerance < 0.0) return;
+  state_->keyed = state_->Key(items, table, rule, tolerance);
+  if (!state_->keyed) state_->keys.clear();
 }
 
 MergeCandidates::~MergeCandidates() = default;
@@ -247,16 +156,7 @@ void MergeCandidates::Candidates(std::size_t position, std::vector<std::size_t>&
     positions = s.kept;
     return;
   }
-  positions.clear();
-  const KeyedItem& item = s.items[position];
-  if (item.head.never()) return;
-  for (std::uint32_t kind = 0; kind < s.kinds.size(); ++kind) {
-    if (s.kinds[kind].kept.empty()) continue;
-    const MergeKey key = s.KeyOver(item, s.kinds[kind].ids);
-    s.View(kind, item.kind).Candidates(key, s.found);
-    positions.insert(positions.end(), s.found.begin(), s.found.end());
-  }
-  std::sort(positions.begin(), positions.end());
+  s.index.Candidates(s.keys[position], positions);
 }
 
 void MergeCandidates::Keep(std::size_t position) {
@@ -265,10 +165,7 @@ void MergeCandidates::Keep(std::size_t position) {
     s.kept.push_back(position);
     return;
   }
-  const KeyedItem& item = s.items[position];
-  Kind& kind = s.kinds[item.kind];
-  kind.kept.push_back(position);
-  for (auto& [other, view] : kind.views) view.File(s.KeyOver(item, s.kinds[other].ids), position);
+  s.index.File(s.keys[position], position);
 }
 
 }  // namespace qor::evaluate

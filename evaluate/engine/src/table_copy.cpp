@@ -142,8 +142,12 @@ bool CQvDatTable::AddColumnsFrom(const CQvDatTable* other) {
   if (other == nullptr || other == this) return false;
   bool added = false;
   for (const auto& column : other->m_columns) {
-    if (column == nullptr || GetPtrFromColumnID(column->m_columnID) != nullptr) continue;
-    if (AddColumn(std::make_unique<CQvDatTableColumn>(*column))) added = true;
+    if (column == nullptr || GetPtrFromStrTitle(column->m_title.c_str()) != nullptr) continue;
+    auto copy = std::make_unique<CQvDatTableColumn>(*column);
+    if (GetPtrFromColumnID(copy->m_columnID) != nullptr) {
+      copy->m_columnID = GenerateNewColumnID(copy->m_columnID >= kFirstUserColumnID);
+    }
+    if (AddColumn(std::move(copy))) added = true;
   }
   return added;
 }

@@ -272,6 +272,15 @@ TEST(TableFilter, IncrementAddsMissingColumnsByTitle) {
   AddColumns(more, {{1, "Name"}, {9, "New"}});
   EXPECT_TRUE(target.AddColumnsFrom(&more));
   EXPECT_FALSE(target.AddColumnsFrom(&more));
+  // Columns are added by title, as the joins match them: the same ID naming another column in another table is
+  // another column, under a new ID (the first free one, 4).
+  CQvDatTable keys("k");
+  AddColumns(keys, {{2, "_PN"}});
+  EXPECT_TRUE(target.AddColumnsFrom(&keys));
+  const CQvDatTableColumn* pn = target.GetPtrFromStrTitle("_PN");
+  ASSERT_NE(pn, nullptr);
+  EXPECT_EQ(pn->GetColumnID(), 4u);
+  EXPECT_EQ(target.GetPtrFromColumnID(2)->m_title, "Length");
 }
 
 }  // namespace

@@ -130,8 +130,8 @@ void Fill(CQvDatTable& table, RandomCells& random, int count, bool ragged) {
 }
 
 // Fills `table` with items of a few kinds, each kind a random subset of the table's columns (and now and then a
-// cell of a column the table lacks), so that items of different kinds often have the same number of cells and
-// share some compared columns.
+// cell of a column the table lacks), so that an item of one kind often holds an empty text where an item of another
+// has no cell.
 void FillKinds(CQvDatTable& table, RandomCells& random, int count) {
   const int kinds = 2 + random.Below(4);
   std::vector<std::vector<bool>> has(static_cast<size_t>(kinds));
@@ -257,8 +257,8 @@ TEST(MergeByKey, GivesTheTableOfThePairWalk) {
   }
 }
 
-// Items of several kinds (sets of columns) in one table: the comparisons look only at the columns both items have,
-// so items of two kinds with as many cells can be equal; the merge finds them as the pair walk does.
+// Items of several kinds (sets of columns) in one table: an item reads a column it lacks as the empty text, so items
+// of two kinds can be equal; the merge finds them as the pair walk does.
 TEST(MergeByKey, ItemsOfSeveralKindsGiveTheTableOfThePairWalk) {
   ScopedEvaluateSettings settings;
   CQvDatItemsEvaluate::m_dwgUnits = 500000000;  // reals within 0.5 are equal
@@ -278,24 +278,25 @@ TEST(MergeByKey, ItemsOfSeveralKindsGiveTheTableOfThePairWalk) {
   }
 }
 
-// Worked cases of two kinds: A items have Name, Size and Count; B items Name, Colour and Count (three cells each),
-// C items Name and Count only (two cells). A and B compare on Name alone.
-TEST(MergeByKey, TwoKindsMeetOnTheColumnsTheyShare) {
+// Worked cases of items whose keys differ by name: every compared column is compared, a cell an item lacks reading
+// as the empty text. Name, Size and Colour are compared; the counts are added.
+TEST(MergeByKey, ItemsWithDifferentKeysMeetOnlyWhenEveryColumnReadsAlike) {
   CQvDatTable table("t");
   AddColumns(table, {{1, "Name"}, {2, "Count", T::colCount, T::cellInt}, {3, "Size"}, {4, "Colour"}});
-  AddItem(table, {{1, "P"}, {3, "100"}, {2, 1}});   // A P 100: kept (row 1)
-  AddItem(table, {{1, "P"}, {4, "red"}, {2, 2}});   // B P: equal to row 1 on Name: absorbed, count 3
-  AddItem(table, {{1, "Q"}, {4, "red"}, {2, 4}});   // B Q: kept (row 2)
-  AddItem(table, {{1, "P"}, {3, "200"}, {2, 8}});   // A P 200: differs from row 1 in Size; equal to row 2? Name Q: no
-                                                   // -> kept (row 3)
-  AddItem(table, {{1, "Q"}, {3, "300"}, {2, 16}});  // A Q 300: row 1 differs (P), row 2 equal on Name: count 20
-  AddItem(table, {{1, "P"}, {2, 32}});              // C P: two cells, meets nothing of three: kept (row 4)
-  AddItem(table, {{1, "P"}, {2, 64}});              // C P: row 4, count 96
+  AddItem(table, {{1, "P"}, {3, "100"}, {2, 1}});               // P 100 -: kept (row 1)
+  AddItem(table, {{1, "P"}, {4, "red"}, {2, 2}});               // P - red: Size "" is not 100: kept (row 2)
+  AddItem(table, {{1, "Q"}, {4, "red"}, {2, 4}});               // Q - red: kept (row 3)
+  AddItem(table, {{1, "P"}, {3, ""}, {2, 8}});                  // P "" -: Colour "" is not red: kept (row 4)
+  AddItem(table, {{1, "P"}, {2, 16}});                          // P - -: reads as row 4: 8 + 16 = 24
+  AddItem(table, {{1, "P"}, {3, "100"}, {4, ""}, {2, 32}});     // P 100 "": reads as row 1: 1 + 32 = 33
+  AddItem(table, {{1, "Q"}, {4, "red"}, {2, 64}});              // row 3: 4 + 64 = 68
   table.MergeItems(false);
-  EXPECT_EQ(Texts(table, 1), (std::vector<std::string>{"P", "Q", "P", "P"}));
+  EXPECT_EQ(Texts(table, 1), (std::vector<std::string>{"P", "P", "Q", "P"}));
+  EXPECT_EQ(Texts(table, 3), (std::vector<std::string>{"100", "", "", ""}));
+  EXPECT_EQ(Texts(table, 4), (std::vector<std::string>{"", "red", "red", ""}));
   std::vector<int> counts;
   for (const auto& item : table.m_items) counts.push_back(item->GetCellFromID(2)->GetCellInt());
-  EXPECT_EQ(counts, (std::vector<int>{3, 20, 8, 96}));
+  EXPECT_EQ(counts, (std::vector<int>{33, 2, 68, 24}));
 }
 
 TEST(MergeByKey, ItemsThatDifferOnlyInWhatIsAddedMeetInOneItem) {

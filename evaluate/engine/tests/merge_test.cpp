@@ -73,6 +73,59 @@ TEST_F(GenericMerge, RulesRefuseMissingAndSelf) {
   EXPECT_FALSE(a->CompareItem(&other, &table_));  // cell counts differ
 }
 
+// Items of one ID whose keys differ by name, in every comparison of cells: each compared column is compared, a key
+// an item lacks reading as the empty text. E-5 with "_PN" 16 and E-5 with "_DN" 100 differ (the one's "_DN" and the
+// other's "_PN" read as ""), whichever asks; E-5 with "_DN" "" and E-5 without "_DN" are equal and merge.
+TEST(MergeCompare, AKeyAnItemLacksReadsAsTheEmptyText) {
+  using Compare = bool (CQvDatTableItem::*)(const CQvDatTableItem*, const CQvDatTable*) const;
+  using Merge = bool (CQvDatTableItem::*)(const CQvDatTableItem*, const CQvDatTable*);
+  struct Rule {
+    const char* name;
+    int keyEx[3];  // extended types of the ID, "_PN" and "_DN" columns
+    int kind;
+    const char* lintelFilter;
+    Compare compare;
+    Merge merge;
+  };
+  const Rule rules[] = {
+      {"generic", {0, 0, 0}, 0, "", &CQvDatTableItem::CompareItem, &CQvDatTableItem::MergeItems},
+      {"blocks and floor structures", {0, 0, 0}, 0, "", &CQvDatTableItem::CompareItemNoSub,
+       &CQvDatTableItem::MergeItemsBlocks},
+      {"bubbles", {0, 0, 0}, 0, "", &CQvDatTableItem::CompareItemBubbleF, &CQvDatTableItem::MergeItemsBubble},
+      {"bubbles by floor", {0, 0, 0}, 0, "", &CQvDatTableItem::CompareItemBubbleFC,
+       &CQvDatTableItem::MergeItemsBubbleFC},
+      {"steel lintels", {0, 0, 0}, 0, "QV_LINTEL_STEEL", &CQvDatTableItem::CompareItemLintelS,
+       &CQvDatTableItem::MergeItemsLintelS},
+      {"other lintels", {0, 0, 0}, 0, "QV_LINTEL_PREFA", &CQvDatTableItem::CompareItemLintelS,
+       &CQvDatTableItem::MergeItemsLintelS},
+      {"facings", {0, 0, 0}, 0, "", &CQvDatTableItem::CompareItemFacingS, &CQvDatTableItem::MergeItemsFacingS},
+      {"ceiling pieces of kind 100", {100, 101, 107}, 100, "", &CQvDatTableItem::CompareItemCeilingS,
+       &CQvDatTableItem::MergeItemsCeilingS},
+      {"ceiling pieces of kind 101", {100, 102, 104}, 101, "", &CQvDatTableItem::CompareItemCeilingS,
+       &CQvDatTableItem::MergeItemsCeilingS},
+      {"ceiling pieces of kind 102", {111, 111, 111}, 102, "", &CQvDatTableItem::CompareItemCeilingS,
+       &CQvDatTableItem::MergeItemsCeilingS},
+  };
+  for (const Rule& rule : rules) {
+    SCOPED_TRACE(rule.name);
+    CQvDatTable table("t");
+    AddColumns(table, {{1, "ID", 0, T::cellText, rule.keyEx[0]},
+                       {2, "_PN", 0, T::cellText, rule.keyEx[1]},
+                       {3, "_DN", 0, T::cellText, rule.keyEx[2]},
+                       {4, "Count", T::colCount, T::cellInt}});
+    table.m_lintelFilter = rule.lintelFilter;
+    const auto pn16 = MakeItem({{1, "E-5"}, {2, "16"}, {4, 1}}, rule.kind);
+    const auto dn100 = MakeItem({{1, "E-5"}, {3, "100"}, {4, 1}}, rule.kind);
+    EXPECT_FALSE((pn16.get()->*rule.compare)(dn100.get(), &table));
+    EXPECT_FALSE((dn100.get()->*rule.compare)(pn16.get(), &table));
+    const auto dnEmpty = MakeItem({{1, "E-5"}, {3, ""}, {4, 1}}, rule.kind);
+    const auto noDn = MakeItem({{1, "E-5"}, {4, 1}}, rule.kind);
+    EXPECT_TRUE((dnEmpty.get()->*rule.compare)(noDn.get(), &table));
+    EXPECT_TRUE((noDn.get()->*rule.compare)(dnEmpty.get(), &table));
+    EXPECT_TRUE((noDn.get()->*rule.merge)(dnEmpty.get(), &table));
+  }
+}
+
 // Directly entered items.
 
 class DirectMerge : public testing::Test {
@@ -134,6 +187,18 @@ TEST_F(DirectMerge, SizeOrTextColumnIsNeeded) {
   EXPECT_FALSE(c->CompareItem_direct(d, &table_));
   CQvDatTableItem* e = AddItem(table_, {{1, 1}, {2, 1.0}, {3, "200x100/L"}, {4, "A"}});  // not kind 387
   EXPECT_FALSE(c->CompareItem_direct(e, &table_));
+}
+
+// A size or text cell one directly entered item lacks reads as the empty text: 200x100/L without a text meets
+// 200x100/P with an empty text, not 200x100/P with the text A.
+TEST_F(DirectMerge, AMissingSizeOrTextReadsAsTheEmptyText) {
+  CQvDatTableItem* noText = AddItem(table_, {{1, 1}, {2, 1.0}, {3, "200x100/L"}}, CQvDatTableItem::kKindDirect);
+  CQvDatTableItem* emptyText = Direct(1, 1.0, "200x100/P", "");
+  CQvDatTableItem* textA = Direct(1, 1.0, "200x100/P", "A");
+  EXPECT_TRUE(noText->CompareItem_direct(emptyText, &table_));
+  EXPECT_TRUE(emptyText->CompareItem_direct(noText, &table_));
+  EXPECT_FALSE(noText->CompareItem_direct(textA, &table_));
+  EXPECT_FALSE(textA->CompareItem_direct(noText, &table_));
 }
 
 // Duct tables.

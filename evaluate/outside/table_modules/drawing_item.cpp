@@ -1,7 +1,11 @@
 // The item of a picked entity (see drawing_item.h).
 #include "drawing_item.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+
+#include "host_api/item_data_nodes.h"
 
 namespace qor::outside {
 
@@ -19,7 +23,9 @@ bool ReadDrawingItem(const resbuf_16* chain, DrawingItem& item) {
   if (texts.empty()) return false;
   item.id = texts[0];
   item.values.clear();
-  for (std::size_t i = 1; i + 1 < texts.size(); i += 2) item.values.emplace_back(texts[i], texts[i + 1]);
+  // A matrix marker in the ID's place is followed by its table's texts, which are no keys.
+  const std::size_t matrix = std::min(ItemDataMatrixTexts(item.id), texts.size() - 1);
+  for (std::size_t i = 1 + matrix; i + 1 < texts.size(); i += 2) item.values.emplace_back(texts[i], texts[i + 1]);
   item.measure = MeasureEntity(chain);
   item.entityType.clear();
   item.handle.clear();
@@ -28,6 +34,11 @@ bool ReadDrawingItem(const resbuf_16* chain, DrawingItem& item) {
     if (node->code == 5 && item.handle.empty() && node->value.text != nullptr) item.handle = node->value.text;
   }
   return true;
+}
+
+char ItemDatabase(std::string_view id) {
+  const char letter = id.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(id.front())));
+  return letter == 'Z' || letter == 'E' || letter == 'T' ? letter : 'V';
 }
 
 }  // namespace qor::outside

@@ -1,6 +1,6 @@
 // "qor_ItemsEvaluate.crx": the building-services table module (stand-in, see table_module_log.h and
-// qor_table_evaluation.h): each command evaluates the picked items with its profession code; the MakeTable_*
-// exports take the route module's calculation table.
+// qor_table_evaluation.h): each command evaluates the picked items of its item database, whose letter is its
+// profession code; the MakeTable_* exports take the route module's calculation table.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -15,10 +15,10 @@
 QOR_TABLE_MODULE("qor_ItemsEvaluate.crx")
 QOR_TABLE_MODULE_CALLBACKS
 
-QOR_TABLE_MODULE_EVALUATION(TABS_QOR_V, QvDatTableType::evalBuildingServices, "V", "QOR")
-QOR_TABLE_MODULE_EVALUATION(TABS_QOR_Z, QvDatTableType::evalBuildingServices, "Z", "QOR")
-QOR_TABLE_MODULE_EVALUATION(TABS_QOR_E, QvDatTableType::evalBuildingServices, "E", "QOR")
-QOR_TABLE_MODULE_EVALUATION(TABS_QOR_T, QvDatTableType::evalBuildingServices, "T", "QOR")
+QOR_TABLE_MODULE_DATABASE_EVALUATION(TABS_QOR_V, "V")
+QOR_TABLE_MODULE_DATABASE_EVALUATION(TABS_QOR_Z, "Z")
+QOR_TABLE_MODULE_DATABASE_EVALUATION(TABS_QOR_E, "E")
+QOR_TABLE_MODULE_DATABASE_EVALUATION(TABS_QOR_T, "T")
 
 // ---- The calculation table of the route module ----------------------------------------------------------------
 // MakeTable_Create starts a table set, MakeTable_AddTab / AddItem / AddCell* fill it (copies of every text, the

@@ -36,13 +36,28 @@ constexpr double kUnitsPerMetre = 1000.0;
 constexpr double kDuctRounding = 0.05;
 constexpr UINT kDuctSizes[] = {100, 125, 160, 200, 250, 315, 400, 500, 630, 800, 1000, 1250, 1600, 2000};
 
-std::vector<DrawingItem> PickedItems(Export2D& host) {
+// The picked items; `any` tells whether there was an item at all, also of another database than `database` (0:
+// every database), whose items alone are taken.
+std::vector<DrawingItem> PickedItems(Export2D& host, char database, bool& any) {
   std::vector<DrawingItem> items;
+  any = false;
   for (const resbuf_16* chain = host.EntNext(1); chain != nullptr; chain = host.EntNext(0)) {
     DrawingItem item;
-    if (ReadDrawingItem(chain, item)) items.push_back(std::move(item));
+    if (!ReadDrawingItem(chain, item)) continue;
+    any = true;
+    if (database == 0 || ItemDatabase(item.id) == database) items.push_back(std::move(item));
   }
   return items;
+}
+
+// The item database of a letter as a user names it.
+std::string DatabaseName(char database) {
+  switch (database) {
+    case 'T': return "heating database (T)";
+    case 'Z': return "sewer database (Z)";
+    case 'E': return "electrical database (E)";
+    default: return "air-duct database (V)";
+  }
 }
 
 // The items whose outlines cannot be measured, named in a warning: they are counted without a length or area.
@@ -121,7 +136,8 @@ std::string KeyTitle(const std::string& key) {
   return own || key.ends_with(kKeyMark) ? key + std::string(kKeyMark) : key;
 }
 
-// The extended types that decide whether two ceiling pieces are equal, for the ID and the keys in order.
+// The extended types that decide whether two ceiling pieces are equal, for the ID and the keys in order: every key
+// from the sixth on takes the last, so that every key is compared.
 constexpr T::QvColumnTypeEx kCeilingCompared[] = {T::colExCeiling100, T::colExCeiling101, T::colExCeiling102,
                                                   T::colExCeiling103, T::colExCeiling104, T::colExCeiling105,
                                                   T::colExCeiling107};
@@ -189,7 +205,7 @@ std::unique_ptr<CQvDatTable> ItemTable(T::QvItemsEvaluateType type, const char* 
     column->m_title = i == 0 ? std::string(kOwnTitles[0]) : KeyTitle(keys[i - 1]);
     column->m_caption = i == 0 ? column->m_title : keys[i - 1];
     if (i == 0 && rules.idFilters) column->m_columnTypeEx = T::colExFilter;
-    if (rules.ceiling && i < std::size(kCeilingCompared)) column->m_columnTypeEx = kCeilingCompared[i];
+    if (rules.ceiling) column->m_columnTypeEx = kCeilingCompared[std::min(i, std::size(kCeilingCompared) - 1)];
     table->AddColumn(std::move(column));
   }
   unsigned int nextID = keyColumnID(keys.size());
@@ -252,7 +268,7 @@ struct EvaluationDelete {
 }  // namespace
 
 void EvaluateDrawingItems(QvDatTableType::QvItemsEvaluateType type, const char* professionCode, const char* tableName,
-                          const TableModuleCallbacks& callbacks) {
+                          const TableModuleCallbacks& callbacks, char database) {
   Export2D* host = GetHostExports();
   if (host == nullptr || host->Select == nullptr || host->EntNext == nullptr) return;
   HWND owner = host->HostWindow != nullptr ? host->HostWindow() : nullptr;
@@ -262,9 +278,15 @@ void EvaluateDrawingItems(QvDatTableType::QvItemsEvaluateType type, const char* 
     return;
   }
   if (picked != kHostOk || host->Select(nullptr, 0, 3, 0) != kHostOk) return;
-  const std::vector<DrawingItem> items = PickedItems(*host);
-  if (items.empty()) {
+  bool any = false;
+  std::vector<DrawingItem> items = PickedItems(*host, database, any);
+  if (!any) {
     MessageBoxA(owner, "The selection holds no items to evaluate.", kMessageTitle, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  if (items.empty()) {
+    const std::string text = "The selection holds no items of the " + DatabaseName(database) + ".";
+    MessageBoxA(owner, text.c_str(), kMessageTitle, MB_OK | MB_ICONWARNING);
     return;
   }
   TellUnmeasured(owner, items);
@@ -286,6 +308,8 @@ void EvaluateDrawingItems(QvDatTableType::QvItemsEvaluateType type, const char* 
   evaluation->m_cadVersion = kCadVersion;
   evaluation->m_exportKind = QvDatTableType::exportText;
   evaluation->AddTable(ItemTable(type, tableName, items, CQvDatItemsEvaluate::m_dwgUnits));
+  // The table holds the items now: what was read of them goes before the dialog works on it.
+  std::vector<DrawingItem>().swap(items);
   evaluation->m_tabManager.m_name = kTableTitle;  // the table's name when the room dialogs join the evaluations
   evaluation->LoadInital();
   evaluation->RunDialog(owner);

@@ -27,10 +27,10 @@ struct TableCommandWork {
 };
 constexpr const char* kRecordingTableModule = "QvTableItems.crx";
 constexpr TableCommandWork kTableCommandWork[] = {
-    {"TABS_QOR_Z", "the building-services table of discipline Z"},
-    {"TABS_QOR_E", "the building-services table of discipline E"},
-    {"TABS_QOR_V", "the ventilation table"},
-    {"TABS_QOR_T", "the heating table"},
+    {"TABS_QOR_Z", "the table of the sewer database's items (Z)"},
+    {"TABS_QOR_E", "the table of the electrical database's items (E)"},
+    {"TABS_QOR_V", "the table of the air-duct database's items (V)"},
+    {"TABS_QOR_T", "the table of the heating database's items (T)"},
     {"TABS_ROOM_EX", "the room table"},
     {"TABS_BLOCKS_EX", "the block table", false},
     {"TABS_MARKER_POINTS_EX", "the marker-point table"},

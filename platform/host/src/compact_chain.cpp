@@ -1,5 +1,8 @@
 #include "host/compact_chain.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -38,6 +41,12 @@ CompactChain::CompactChain(const resbuf_16* chain) {
 
 CompactChain::CompactChain(const CompactChain& other) {
   if (other.empty()) return;
+  if (other.chunk_ != nullptr) {
+    // The block never changes: a copy shares it, and the chunk lives as long as a chain in it.
+    block_ = other.block_;
+    chunk_ = other.chunk_;
+    return;
+  }
   const std::size_t bytes = other.Head().bytes;
   block_ = Allocate(bytes);
   std::memcpy(block_, other.block_, bytes);
@@ -64,14 +73,29 @@ CompactChain::~CompactChain() {
   if (chunk_ == nullptr) std::free(block_);
 }
 
+std::shared_ptr<unsigned char[]> CompactChainArena::NewChunk(std::size_t bytes) {
+  if (bytes >= kMappedChunk) {
+    void* pages = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (pages != MAP_FAILED) {
+      return std::shared_ptr<unsigned char[]>(static_cast<unsigned char*>(pages),
+                                              [bytes](unsigned char* chunk) { ::munmap(chunk, bytes); });
+    }
+  }
+  return std::shared_ptr<unsigned char[]>(new unsigned char[bytes]);
+}
+
 unsigned char* CompactChainArena::Allocate(std::size_t bytes, std::shared_ptr<unsigned char[]>& owner) {
   // A chain of a good part of a chunk takes a chunk of its own; the current one stays for the chains after it.
   if (bytes > chunkBytes_ / 4) {
     owner.reset(new unsigned char[bytes]);
     return owner.get();
   }
-  if (chunk_ == nullptr || chunkBytes_ - used_ < bytes) {
-    chunk_.reset(new unsigned char[chunkBytes_]);
+  if (chunk_ == nullptr || chunkSize_ - used_ < bytes) {
+    // Past a few chunks the arena holds a large drawing: its chunks grow, up to kMappedChunk, and one that large is
+    // mapped with all its pages at once, which costs a fraction of taking them one page fault at a time.
+    chunkSize_ = std::clamp(held_ / 4, chunkBytes_, std::max(chunkBytes_, kMappedChunk));
+    chunk_ = NewChunk(chunkSize_);
+    held_ += chunkSize_;
     used_ = 0;
   }
   unsigned char* block = chunk_.get() + used_;
@@ -248,6 +272,7 @@ bool CompactChain::NodesEqual(std::size_t node, const CompactChain& other, std::
 
 bool CompactChain::SameBytes(const CompactChain& other) const {
   if (empty() || other.empty()) return empty() == other.empty();
+  if (block_ == other.block_) return true;
   return Head().bytes == other.Head().bytes && std::memcmp(block_, other.block_, Head().bytes) == 0;
 }
 

@@ -1025,9 +1025,14 @@ class DxfParser {
       for (ParsedEntity& entity : parsed.entities) block.entities.emplace_back(std::move(entity.chain));
       if (!drawing.AddBlock(std::move(block))) throw ParseFailure{parsed.line, "the block's handles clash"};
     }
+    // What the mends needed of the file's handles goes before the drawing's tables grow.
+    parsed_.handles = dxf::HandleLines();
     drawing.ReserveEntities(parsed_.layoutEntities.size() + parsed_.entities.size());
+    // Each entity leaves the parsed list as the drawing takes it, so that the list's memory goes as the drawing's
+    // grows.
     for (ParsedEntities* list : {&parsed_.layoutEntities, &parsed_.entities}) {
-      for (ParsedEntity& entity : *list) {
+      for (; !list->empty(); list->pop_front()) {
+        ParsedEntity& entity = list->front();
         if (!drawing.AddEntity(Entity(std::move(entity.chain)))) {
           throw ParseFailure{entity.line, "the entity's handle clashes with the file's structure"};
         }

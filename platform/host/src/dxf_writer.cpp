@@ -92,6 +92,16 @@ class CodeLines {
   Line lines_[kLast - kFirst + 1];
 };
 
+// Where an emitter that writes as it goes hands its text, a full block at a time (a file, a string). Throws
+// WriteFailure when the text cannot be taken.
+class TextSink {
+ public:
+  virtual void Take(std::string_view text) = 0;
+
+ protected:
+  ~TextSink() = default;
+};
+
 // Text an emitter wrote, in blocks one after the other.
 struct WrittenText {
   struct Block {
@@ -107,9 +117,11 @@ struct WrittenText {
   }
 };
 
+// Formats groups as a file holds them. An emitter keeps what it wrote (Take), or, given a sink, hands it on a block at
+// a time and keeps only that block: a file of any size is written through one buffer.
 class Emitter {
  public:
-  explicit Emitter(const dxf::TextEncoder& encoder) : encoder_(encoder) {}
+  explicit Emitter(const dxf::TextEncoder& encoder, TextSink* sink = nullptr) : encoder_(encoder), sink_(sink) {}
 
   // A group as it stands in a file: the code's line, then the value's.
   void Group(int code, std::string_view value) {
@@ -232,11 +244,25 @@ class Emitter {
   }
   // Text already in the file's form (a table's entries written apart), appended as it stands.
   void Append(const WrittenText& text) {
+    if (sink_ != nullptr) {
+      Flush();
+      for (const WrittenText::Block& block : text.blocks) {
+        if (block.size != 0) sink_->Take(block.view());
+      }
+      return;
+    }
     for (const WrittenText::Block& block : text.blocks) {
       if (block.size == 0) continue;
       std::memcpy(Room(block.size), block.bytes.get(), block.size);
       Used(block.size);
     }
+  }
+  // Hands what is left in the buffer to the sink (an emitter with one).
+  void Flush() {
+    if (sink_ == nullptr || written_.blocks.empty()) return;
+    WrittenText::Block& block = written_.blocks.back();
+    if (block.size != 0) sink_->Take(block.view());
+    block.size = 0;
   }
   // What was written; the emitter is empty again.
   WrittenText Take() {
@@ -256,9 +282,17 @@ class Emitter {
   // Room for `bytes` more at the end of what was written. When the last block is full another is begun, as large
   // as all written so far up to kBlockSize: a text of many megabytes is never copied as it grows, and its room is
   // not written to before it is used, so that it takes no memory.
+  // An emitter with a sink hands the full block on and uses it again.
   char* Room(std::size_t bytes) {
+    if (sink_ != nullptr && !written_.blocks.empty() && capacity_ - written_.blocks.back().size < bytes) {
+      Flush();
+      if (capacity_ >= bytes) return written_.blocks.back().bytes.get();
+      written_.blocks.clear();
+      total_ = 0;
+    }
     if (written_.blocks.empty() || capacity_ - written_.blocks.back().size < bytes) {
-      const std::size_t capacity = std::max(bytes, std::clamp(total_, std::size_t{4096}, kBlockSize));
+      const std::size_t capacity =
+          std::max(bytes, sink_ != nullptr ? kBlockSize : std::clamp(total_, std::size_t{4096}, kBlockSize));
       written_.blocks.push_back({std::unique_ptr<char[]>(new char[capacity]), 0});
       capacity_ = capacity;
     }
@@ -288,6 +322,7 @@ class Emitter {
   }
 
   const dxf::TextEncoder& encoder_;
+  TextSink* sink_;
   std::string scratch_;
   static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
   WrittenText written_;
@@ -438,32 +473,34 @@ class DxfWriter {
     objects_ = &mendedObjects_;
   }
 
-  // The header and CLASSES, which are made last (the header holds the next free handle), and the rest.
-  std::pair<WrittenText, WrittenText> Write() {
+  // Writes the file into `sink` in one pass through one buffer. The header (with CLASSES) comes first but holds the
+  // next free handle, so what makes handles (the tables, the blocks, in a release 12 file the entities) is formatted
+  // before it, into memory; the rest, the entities and objects that make up most of a file, goes straight on.
+  void Write(TextSink& sink) {
     CollectReferences();
     AssignHandles();
-    Emitter body(encoder_);
-    Tables(body);
-    Blocks(body);
-    Entities(body);
-    if (!form_.r12) Objects(body);
+    Emitter early(encoder_);
+    Tables(early);
+    Blocks(early);
+    if (form_.r12) Entities(early);
     const FileSection* classes = nullptr;
     for (const FileSection& section : kept_.sections) {
-      if (section.name == "CLASSES")
-        classes = &section;
-      else
-        KeptSection(body, section);
+      if (section.name == "CLASSES") classes = &section;
     }
-    body.Group(0, "EOF");
-
-    Emitter head(encoder_);
-    Header(head);
+    Emitter out(encoder_, &sink);
+    Header(out);
     if (classes != nullptr)
-      KeptSection(head, *classes);
+      KeptSection(out, *classes);
     else if (!form_.r12)
-      KeptSection(head, FileSection{"CLASSES", {}});
-    WrittenText headText = head.Take();
-    return {std::move(headText), body.Take()};
+      KeptSection(out, FileSection{"CLASSES", {}});
+    out.Append(early.Take());
+    if (!form_.r12) Entities(out);
+    if (!form_.r12) Objects(out);
+    for (const FileSection& section : kept_.sections) {
+      if (section.name != "CLASSES") KeptSection(out, section);
+    }
+    out.Group(0, "EOF");
+    out.Flush();
   }
 
  private:
@@ -1246,31 +1283,58 @@ class DxfWriter {
 
 namespace {
 
-std::optional<DxfError> Format(const Drawing& drawing, std::pair<WrittenText, WrittenText>& parts) {
+std::optional<DxfError> Format(const Drawing& drawing, TextSink& sink) {
   try {
-    parts = DxfWriter(drawing).Write();
+    DxfWriter(drawing).Write(sink);
   } catch (const WriteFailure& failure) {
     return DxfError{0, failure.message};
   }
   return std::nullopt;
 }
 
+class StringSink final : public TextSink {
+ public:
+  explicit StringSink(std::string& text) : text_(text) {}
+  void Take(std::string_view text) override { text_ += text; }
+
+ private:
+  std::string& text_;
+};
+
+// Writes to an open file; a failure names the file as the user gave it.
+class FileSink final : public TextSink {
+ public:
+  FileSink(int fd, std::string_view shown) : fd_(fd), shown_(shown) {}
+  void Take(std::string_view text) override {
+    std::size_t written = 0;
+    while (written < text.size()) {
+      const ssize_t n = ::write(fd_, text.data() + written, text.size() - written);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw WriteFailure{"cannot write \"" + std::string(shown_) + "\": " + std::strerror(errno)};
+      }
+      written += static_cast<std::size_t>(n);
+    }
+  }
+
+ private:
+  int fd_;
+  std::string_view shown_;
+};
+
 }  // namespace
 
 std::optional<DxfError> FormatDxf(const Drawing& drawing, std::string& text) {
-  std::pair<WrittenText, WrittenText> parts;
-  if (auto error = Format(drawing, parts)) return error;
   text.clear();
-  text.reserve(parts.first.size() + parts.second.size());
-  for (const WrittenText* part : {&parts.first, &parts.second}) {
-    for (const WrittenText::Block& block : part->blocks) text += block.view();
+  StringSink sink(text);
+  if (auto error = Format(drawing, sink)) {
+    text.clear();
+    return error;
   }
   return std::nullopt;
 }
 
 std::optional<DxfError> WriteDxf(const Drawing& drawing, std::string_view path) {
-  std::pair<WrittenText, WrittenText> parts;
-  if (auto error = Format(drawing, parts)) return error;
   std::string target = win::HostPath(path);
   // A file replaced keeps its permissions and owner; one the user may not write (or without any write
   // permission) is not replaced.
@@ -1297,23 +1361,11 @@ std::optional<DxfError> WriteDxf(const Drawing& drawing, std::string_view path) 
       return DxfError{0, "cannot write \"" + std::string(path) + "\": " + std::strerror(error)};
     }
   }
-  std::vector<std::string_view> texts;
-  for (const WrittenText* part : {&parts.first, &parts.second}) {
-    for (const WrittenText::Block& block : part->blocks) texts.push_back(block.view());
-  }
-  for (const std::string_view text : texts) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-      ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        int error = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return DxfError{0, "cannot write \"" + std::string(path) + "\": " + std::strerror(error)};
-      }
-      written += static_cast<std::size_t>(n);
-    }
+  FileSink sink(fd, path);
+  if (auto error = Format(drawing, sink)) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return error;
   }
   if (::fsync(fd) != 0 || ::close(fd) != 0) {
     int error = errno;

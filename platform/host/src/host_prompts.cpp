@@ -108,10 +108,11 @@ struct Extent {
   }
 };
 
-// The plan extent of an entity: its location points (groups 10-18), grown by the radius of circles and arcs.
-Extent ExtentOf(const Entity& entity) {
+// The plan extent of an entity: its location points (groups 10-18), grown by the radius of circles and arcs. Its
+// records are read through `scratch`, so that a window over a whole drawing leaves no chain with each entity.
+Extent ExtentOf(const Entity& entity, std::vector<resbuf_16>& scratch) {
   Extent extent;
-  for (const resbuf_16* record : Records(entity.chain())) {
+  for (const resbuf_16* record : Records(entity.chainFor(scratch))) {
     std::string_view type = RecordType(record);
     const resbuf_16* radius = FindInRecord(record, 40);
     bool round = (type == "CIRCLE" || type == "ARC") && radius != nullptr;
@@ -145,8 +146,9 @@ std::vector<Handle> Resolve(const PickAnswer& answer, const Drawing& drawing) {
     case PickKind::Window: {
       double minX = std::min(answer.corner1.x, answer.corner2.x), maxX = std::max(answer.corner1.x, answer.corner2.x);
       double minY = std::min(answer.corner1.y, answer.corner2.y), maxY = std::max(answer.corner1.y, answer.corner2.y);
+      std::vector<resbuf_16> scratch;
       for (const Entity& entity : drawing.entities()) {
-        Extent e = ExtentOf(entity);
+        Extent e = ExtentOf(entity, scratch);
         if (e.any && e.minX >= minX && e.maxX <= maxX && e.minY >= minY && e.maxY <= maxY) {
           picked.push_back(entity.handle());
         }

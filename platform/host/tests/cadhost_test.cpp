@@ -628,7 +628,7 @@ TEST_F(CadHostTest, HelpVersionAndCommandListings) {
         "  ProbeDatabaseUnitsScaleLayer LETTER UNITS SCALE [LAYER]\n", "  ProbeDescribe HANDLE [MASK [WORDS...]]\n"}},
       {"the loader's commands, by a name without its extension", {"--list", "qvitemsevaluateloader"},
        {"QvItemsEvaluateLoader.crx: the table-command loader", "  TABS_QOR_Z\n", "  TABS_QOR_V\n",
-        "      the ventilation table: asks for entities, evaluates their items",
+        "      the table of the air-duct database's items (V): asks for entities, evaluates their items",
         "      result: always 0", "  Qv2dConcreteWallColumnView\n"}},
       {"the route module's item picker", {"--list", "QOR_ROUTEV.crx"},
        {"QOR_ROUTEV.crx: the route module", "  selectDBItem LETTER RECORD-ID...\n",

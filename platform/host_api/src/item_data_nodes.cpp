@@ -62,6 +62,8 @@ void WalkItemData(const resbuf_16* chain, OnId id, OnPair pair) {
 
 }  // namespace
 
+std::size_t ItemDataMatrixTexts(std::string_view first) { return MarkerCount(first); }
+
 ItemDataNodes ReadItemDataNodes(const resbuf_16* chain) {
   ItemDataNodes nodes;
   WalkItemData(

@@ -162,6 +162,8 @@ class QV_EXPORT CQvDatTable {
   bool Increment(const CQvDatTable* other);
   bool Increment(const CQvDatTable* other, unsigned int columnID, const char* mask, int mode,
                  QvItemsEvaluateType type, int key);
+  // A copy of every column of the other table whose title this one lacks, as the joins match columns: under its own
+  // ID, or a new one where this table has that ID (the same ID may name another key in another evaluation).
   bool AddColumnsFrom(const CQvDatTable* other);
   void createSimpleTableFrom(const CQvDatTable& source);
   void generateSimpleItems(CQvDatSimpleRows* rows) const;

@@ -22,6 +22,11 @@ namespace qor::host {
 // Memory for many compact chains at once: their blocks cut from large chunks, each chunk shared by the chains in
 // it and freed with the last of them. A reader that builds a chain per entity makes an allocation per chunk
 // instead of one per entity. Chains taken into an arena live on without it.
+//
+// Ownership: a chain's block never changes once written. A chain cut from an arena holds its chunk (a shared
+// reference); a copy of it shares the block and the chunk, so copying a drawing's entities copies no records, and
+// the chunk is freed when the last chain in it, original or copy, is destroyed, whichever goes first. A chain not
+// cut from an arena owns its block alone, and a copy of it copies the block.
 class CompactChainArena {
  public:
   explicit CompactChainArena(std::size_t chunkBytes = std::size_t{64} << 10) : chunkBytes_(chunkBytes) {}
@@ -33,9 +38,15 @@ class CompactChainArena {
   // std::bad_alloc.
   unsigned char* Allocate(std::size_t bytes, std::shared_ptr<unsigned char[]>& owner);
 
-  std::size_t chunkBytes_;
+  // A chunk of `bytes`, its pages mapped at once where it is kMappedChunk or more.
+  static std::shared_ptr<unsigned char[]> NewChunk(std::size_t bytes);
+  static constexpr std::size_t kMappedChunk = std::size_t{2} << 20;
+
+  std::size_t chunkBytes_;  // the first chunks' size; a block of more than a quarter of it takes a chunk of its own
   std::shared_ptr<unsigned char[]> chunk_;
+  std::size_t chunkSize_ = 0;  // the current chunk's
   std::size_t used_ = 0;
+  std::size_t held_ = 0;  // the bytes of all chunks made
 };
 
 class CompactChain {
@@ -93,7 +104,8 @@ class CompactChain {
   const Entry* Entries() const { return reinterpret_cast<const Entry*>(block_ + sizeof(Header)); }
 
   unsigned char* block_ = nullptr;           // the chain's own (freed with it) unless it lies in a shared chunk
-  std::shared_ptr<unsigned char[]> chunk_;  // the arena's chunk that holds the block; null for a block of its own
+  std::shared_ptr<unsigned char[]> chunk_;  // the arena's chunk that holds the block (shared by the chains in it and
+                                            // their copies); null for a block of its own
 };
 
 // Writes a compact chain whose nodes are known before it is written (a record the host makes from a module's nodes)

@@ -6,6 +6,7 @@
 // count of 1000 texts that follow it and are not key/value pairs.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,10 @@ struct ItemDataNodes {
   std::vector<std::string> Keys() const;
 };
 ItemDataNodes ReadItemDataNodes(const resbuf_16* chain);
+
+// The number of 1000 texts that the first text of item data announces when it is a matrix marker (see above); 0
+// when it is an item ID.
+std::size_t ItemDataMatrixTexts(std::string_view first);
 
 // The value of a key in the chain's "QOR_DATA" item data ("ID" gives the item ID); keys compare without regard to
 // case. -1 for a null chain, 1 when found, else 0 (value untouched). Another application's data (a 1001 node of
