@@ -1,14 +1,16 @@
+#include "route/bend_radius.h"
+
+#include <cstdint>
+
 #include "route/number_text.h"
-#include "route/route_item.h"
 #include "route/stored_numbers.h"
 
 using qor::route::FormatFixed;
 using qor::route::TextToDouble;
 using qor::route::TextToInt;
 
-void RouteItem::BendRadius(const std::string& size, std::string& radius) const {
-  const std::string& settings = Context->SettingsPath;
-  if (!IsRectangular()) {
+void BendRadius(bool rectangular, const std::string& size, const std::string& settings, std::string& radius) {
+  if (!rectangular) {
     const double factor = TextToDouble(ReadDescNumber(settings, kDescRoundBendFactor));
     radius = FormatFixed(TextToDouble(size) * factor, 1);
     return;

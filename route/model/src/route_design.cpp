@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host_api/decimal_text.h"
+#include "host_api/separated_list.h"
 #include "route/number_text.h"
-#include "route/route_item.h"
 #include "win/codepage.h"
 #include "win/profile.h"
 
@@ -41,8 +41,7 @@ bool LoadSizeList(const std::vector<const std::string*>& paths, const char* key,
     GetPrivateProfileStringA("ROUTEV", key, kMissingList, text, kListTextSize, path->c_str());
     if (std::strcmp(text, kMissingList) == 0) continue;
     const std::string where = *path + " [ROUTEV] " + key;
-    std::vector<std::string> list;
-    SplitCommaList(text, list);
+    std::vector<std::string> list = SplitSeparatedList(text, ',');
     // A size that is no number a drawing can hold ("inf", "1e400") is no standard size.
     std::vector<std::string> dropped;
     std::erase_if(list, [&dropped](const std::string& size) {

@@ -12,7 +12,7 @@
 #include "route/item_query_text.h"
 #include "route/number_text.h"
 #include "route/part_connections.h"
-#include "route/route_item.h"
+#include "route/route_part.h"
 #include "route/route_segment.h"
 #include "route/route_stage.h"
 
@@ -40,10 +40,11 @@ std::string Fixed2(double value) {
 
 // A part the stage makes from the maker's drawing: along `direction` (the X axis of its drawing, scaled from
 // millimetres to drawing units), placed so that its connection A lies on `start`.
-std::unique_ptr<RouteItem> MakePart(ResbufChain entities, ResbufChain itemData, const PartConnectionArray& connections,
+std::unique_ptr<RoutePart> MakePart(ResbufChain entities, ResbufChain itemData, const PartConnectionArray& connections,
                                     std::int32_t insertion, const Vector3D& direction, const Point3D& start,
-                                    double unitsPerMetre, const RouteContext& context) {
-  auto part = std::make_unique<RouteItem>(1, 0, &context);
+                                    double unitsPerMetre) {
+  auto part = std::make_unique<RoutePart>();
+  part->MadeByStage = true;
   const double angle = Vector3D::XAxis.AngleAround(direction, Vector3D::ZAxis);
   Matrix4x4 scale;
   scale.SetScale(unitsPerMetre * 0.001);
@@ -141,8 +142,8 @@ bool RouteStage::PlaceDuctPiece(RouteObject& object, RouteSegment& section, cons
                                      : 0;
   if (insertion == 0) return false;
 
-  std::unique_ptr<RouteItem> part = MakePart(std::move(entities), std::move(itemData), connections, insertion,
-                                             direction, start, route_.UnitsPerMetre(), route_.Context());
+  std::unique_ptr<RoutePart> part = MakePart(std::move(entities), std::move(itemData), connections, insertion,
+                                             direction, start, route_.UnitsPerMetre());
   resbuf_16* cursor = part->DataChain.get();
   while (cursor != nullptr && cursor->next != nullptr) cursor = cursor->next;
   if (cursor != nullptr) XdataAppendInt(cursor, "_POSITION", record.Position);
@@ -193,8 +194,8 @@ void RouteStage::PlaceRoundTransition(RouteObject& object, std::string& names, s
   if (insertion == 0 || keyed == nullptr || keyed->Direction.Length() == 0.0) return;
   Vector3D direction = keyed->Direction;
   direction.Normalize();
-  std::unique_ptr<RouteItem> part = MakePart(std::move(entities), std::move(itemData), connections, insertion,
-                                             direction, object.StartPoint, route_.UnitsPerMetre(), route_.Context());
+  std::unique_ptr<RoutePart> part = MakePart(std::move(entities), std::move(itemData), connections, insertion,
+                                             direction, object.StartPoint, route_.UnitsPerMetre());
   part->SegmentIndex = object.SegmentIndex;
   part->Key = route_.PartKeyCounter;
   part->RecordId = recordId;
@@ -227,7 +228,7 @@ void RouteStage::PlaceRoundTransition(RouteObject& object, std::string& names, s
   if (route_.Hooks != nullptr) route_.Hooks->Repaint();
 }
 
-void RouteStage::ContinueBeyondTransition(const RouteObject& object, RouteSegment& section, RouteItem& transition,
+void RouteStage::ContinueBeyondTransition(const RouteObject& object, RouteSegment& section, RoutePart& transition,
                                           const Point3D& outlet, double length) {
   // The section gives the transition its length and goes on from the transition's outlet, in its own family.
   section.AddLength(-length);

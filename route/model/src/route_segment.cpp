@@ -332,3 +332,26 @@ bool RouteSegment::IsStraightThrough(bool atEnd) const {
   const AcGeVector3d b = AcVector(second->Direction());
   return a.isParallelTo(b, tolerance) && !a.isCodirectionalTo(b, tolerance);
 }
+
+void RouteSegment::TakeSize(int kind, const std::string& text) {
+  RouteDimensions& record = *Dimensions;
+  switch (kind) {
+    case 0:
+      record.SetDiameter(text, RouteDimensions::kComputed);
+      record.SetDiameter(text, RouteDimensions::kChosen);
+      DiameterByUser = true;
+      break;
+    case 1:
+      record.SetWidth(text, RouteDimensions::kComputed);
+      record.SetWidth(text, RouteDimensions::kChosen);
+      (record.FixedSide == RouteDimensions::kWidthGiven ? HeightByUser : WidthByUser) = true;
+      break;
+    case 2:
+      record.SetHeight(text, RouteDimensions::kComputed);
+      record.SetHeight(text, RouteDimensions::kChosen);
+      (record.FixedSide == RouteDimensions::kHeightGiven ? WidthByUser : HeightByUser) = true;
+      break;
+    default:
+      break;
+  }
+}

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "route/bend_radius.h"
+#include "route/number_text.h"
 #include "route/part_connections.h"
 #include "route/part_list.h"
 #include "route/route_dialog_hooks.h"
-#include "route/route_item.h"
 #include "route/route_part.h"
 #include "route/route_segment.h"
 #include "route/route_stage.h"
@@ -84,7 +85,7 @@ std::vector<PartChoice> RouteStage::ChoicesOfParts() const {
   for (const NodeList* node = route_.ObjectLists.Parts.GetHead(); node != nullptr; node = node->GetNext()) {
     const auto* part = dynamic_cast<const RoutePart*>(node);
     // The ducts and transitions are the stage's own: they come again from the sections.
-    if (part == nullptr || dynamic_cast<const RouteItem*>(part) != nullptr) continue;
+    if (part == nullptr || part->MadeByStage) continue;
     PartChoice choice;
     choice.RecordId = part->RecordId;
     choice.ItemId = part->ItemId;
@@ -146,6 +147,19 @@ RouteStage::ChoicePlaced RouteStage::PlaceChoice(const PartChoice& choice, std::
   route_.GetFittingPlacement(*position, insertion.facing, insertion.point);
   PartList list(database_, route_.Context());
   if (PrepareInsertion(insertion, list, choice.Values.get()) != kPrepared) return lose(insertion.segmentIndex);
+  // A bend whose size the route changed takes the radius of its new size; at its own size it keeps its radius.
+  if (insertion.type == RouteDesign::kBend) {
+    const std::string size = ConnectionParameterName(insertion.connections, "A", insertion.pipeType, 0);
+    std::string was;
+    char now[256] = {};
+    if (!size.empty() && RouteDesign::GetPartParameter(choice.Values.get(), size, was) &&
+        list.GetTextById(size, now, sizeof now) && qor::route::TextToDouble(was) != qor::route::TextToDouble(now)) {
+      std::string radius;
+      if (char r[256] = {}; list.GetTextById("r", r, sizeof r)) radius = r;
+      BendRadius(insertion.pipeType == RouteDimensions::kRectangular, now, route_.Context().SettingsPath, radius);
+      list.SetValue("r", radius.c_str());
+    }
+  }
   std::string names;
   std::string values;
   NamesAndValues(list, names, values);
@@ -169,8 +183,10 @@ RouteStage::ChoicePlaced RouteStage::PlaceChoice(const PartChoice& choice, std::
 bool RouteStage::MadeByStage(const PartChoice& choice) const {
   const double near = std::fmax(choice.Reach, route_.UnitsPerMetre() * 0.001);
   for (const NodeList* node = route_.ObjectLists.Parts.GetHead(); node != nullptr; node = node->GetNext()) {
-    const auto* item = dynamic_cast<const RouteItem*>(node);
-    if (item == nullptr || item->ItemId != choice.ItemId || item->DefinitionChain == nullptr) continue;
+    const auto* item = dynamic_cast<const RoutePart*>(node);
+    if (item == nullptr || !item->MadeByStage || item->ItemId != choice.ItemId || item->DefinitionChain == nullptr) {
+      continue;
+    }
     if (PlanDistance(InsertionPointOf(*item), choice.At) <= near) return true;
   }
   return false;

@@ -21,16 +21,6 @@ bool IsPositiveSize(const std::string& size) { return qor::route::TextToDouble(s
 
 }  // namespace
 
-std::string SectionNumbers(const std::vector<bool>& marked) {
-  std::string numbers;
-  for (std::size_t k = 0; k < marked.size(); ++k) {
-    if (!marked[k]) continue;
-    if (!numbers.empty()) numbers += ", ";
-    numbers += std::to_string(k + 1);
-  }
-  return numbers;
-}
-
 std::string CQorRouteV::SectionsWithoutSize() const {
   std::vector<bool> unsized(static_cast<std::size_t>(std::max<std::int32_t>(Route.Sections.GetSize(), 0)), false);
   for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
@@ -113,15 +103,14 @@ void CQorRouteV::OnOK() {
   writing.style = ReadLabelStyle(Route.Host, DrawingScale, Route.UnitsPerMetre(), Route.LayerName);
   writing.flexible = flexible;
   writing.sizeTexts = Route.DrawDim;
-  writing.axes = !CommandFlag;
+  // Every route is written with its axes, which keep its sections' values for an edit; a route that is only sized
+  // (the command flag) without labels. The axes go to the layer of the application-layer combo, or the current
+  // layer where it names none.
   writing.labels = !CommandFlag;
-  if (!CommandFlag) {
-    // The axes go to the layer of the application-layer combo.
-    CString axisLayer;
-    if (AppLayerCombo.m_hWnd != nullptr) AppLayerCombo.GetWindowText(axisLayer);
-    LayerKey = static_cast<LPCSTR>(axisLayer);
-    writing.axisLayer = LayerKey;
-  }
+  CString axisLayer;
+  if (AppLayerCombo.m_hWnd != nullptr) AppLayerCombo.GetWindowText(axisLayer);
+  writing.axisLayer = axisLayer.IsEmpty() ? Route.LayerName : std::string(static_cast<LPCSTR>(axisLayer));
+  if (!CommandFlag) LayerKey = static_cast<LPCSTR>(axisLayer);
   Stage().Write(writing);
   SavePlacement();
   EndDialog(IDOK);

@@ -7,6 +7,7 @@
 
 #include "route/tab_dim.h"
 #include "route/tab_loss.h"
+#include "route/tab_q.h"
 #include "route_pages_fixture.h"
 #include "win/profile.h"
 

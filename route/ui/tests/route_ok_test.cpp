@@ -230,7 +230,9 @@ struct EndingCase {
 
 class RouteOkEndingTest : public RouteOkTest, public ::testing::WithParamInterface<EndingCase> {};
 
-TEST_P(RouteOkEndingTest, TheFlagAndDeletePlineChooseLabelsSourceAxesOrNothing) {
+// Every route writes its axes with their item data (an edit derives the route from them); a route that is only sized
+// (the command flag) writes no labels, and gives its source axes back unless DeletePline is set.
+TEST_P(RouteOkEndingTest, TheFlagAndDeletePlineChooseLabelsAndSourceAxes) {
   const EndingCase& c = GetParam();
   auto dialog = Dialog();
   AddSection(*dialog, Point3D(0, 0, 0), Point3D(1000, 0, 0));
@@ -248,8 +250,8 @@ TEST_P(RouteOkEndingTest, TheFlagAndDeletePlineChooseLabelsSourceAxesOrNothing) 
 
 INSTANTIATE_TEST_SUITE_P(Endings, RouteOkEndingTest,
                          ::testing::Values(EndingCase{"Labels", false, false, {"LINE on 0"}},
-                                           EndingCase{"SourceAxesBack", true, false, {"LWPOLYLINE on SOURCE"}},
-                                           EndingCase{"Nothing", true, true, {}}),
+                                           EndingCase{"SourceAxesBack", true, false, {"LINE on 0", "LWPOLYLINE on SOURCE"}},
+                                           EndingCase{"AxesOnly", true, true, {"LINE on 0"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A dialog whose layer combo opens empty.

@@ -73,7 +73,7 @@ class RouteDesign {
 
   // Reads the lists "Hranate" (RectSizes) and "Kruhove" (RoundSizes) of section [ROUTEV] of the settings file (the
   // user's "ROUTEV.INI"), or, for a key it lacks, of the defaults file (the module's default settings): comma lists
-  // (SplitCommaList) of which the entries read as numbers count; a key with no such entry is lacked. A list that
+  // (host_api/separated_list.h) of which the entries read as numbers count; a key with no such entry is lacked. A list that
   // neither file has is left empty, never guessed: the result names such lists ("Kruhove", "Hranate", joined by
   // ", "), empty when both were found. A key that holds no size and entries that are no sizes are told in `notes`,
   // one text each naming the file and the key, and the sizes used instead.
@@ -135,6 +135,13 @@ class RouteDesign {
   void DropWaitingFlows();
   // How many sections (or their end terminals) wait for their sums.
   std::size_t WaitingFlowCount() const;
+
+  // --- Air records of a route read back ---------------------------------------------------------------------
+  // The air records of a section, placed as the route dialog's preview places them, without entities: its own at
+  // the end the air comes in by (its start toward one end, its end from one start; its key the section's number),
+  // continued where sections come before it; and where no section follows it, the terminal at its other end,
+  // continued. Both join ObjectLists.AirData.
+  void PlaceAirRecords(RouteSegment& segment);
 
   // --- The selection shown in the preview --------------------------------------------------------------------
   // Every section shown selected (colour 6, RouteSegment::SetColor) is noted as it is, so that the sections shown
@@ -252,6 +259,9 @@ class RouteDesign {
   // once parts were placed). Texts read from left to right: an angle the host's view would show upside down is
   // turned by pi.
   void WriteSegmentLabels(const LabelStyle& style, const std::string& axisLayer, bool labels = true);
+  // The loss total of the longest path, or of the whole route, as its label reads: the five extra losses, the
+  // friction and the local losses, "%.2fPa".
+  std::string LossTotalText(bool longestPath) const;
   // The size of every route object where a part was placed (PlacedFlag 1), across the duct: a round one "%%c" and
   // its diameter, a rectangular one its width on the one side and its height (top-aligned) on the other.
   void WriteDimensionTexts(const LabelStyle& style);

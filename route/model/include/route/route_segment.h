@@ -165,6 +165,11 @@ class RouteSegment {
   // Sizes again from the given side of the variant (FixedSide 0 width, 1 height, 2 diameter); nothing for an empty
   // velocity text.
   void ApplyDimensionText(const std::string& velocity, int variant);
+  // A size the user gives the section outright (the route editor): kind 0 its diameter, 1 its width, 2 its height
+  // becomes the text in both variants, and the section keeps its other sizes as they are: the diameter and a chosen
+  // side are marked the user's, and where the text is the given side, the other side too, so that sizing from the
+  // flow changes nothing else. Other kinds do nothing.
+  void TakeSize(int kind, const std::string& text);
 
   // --- Hydraulics (each shows its result in the control, when one is given) ----------------------------------
 

@@ -32,7 +32,6 @@
 #include "scene/vector3d.h"
 
 class PartList;
-class RouteItem;
 class RoutePart;
 class RouteObject;
 class RouteSegment;
@@ -220,7 +219,7 @@ class RouteStage {
                       double length, bool against);
   // The route object at a transition's outlet, from which the section goes on: the section shortened by the
   // transition's length, the object attached to the transition.
-  void ContinueBeyondTransition(const RouteObject& object, RouteSegment& section, RouteItem& transition,
+  void ContinueBeyondTransition(const RouteObject& object, RouteSegment& section, RoutePart& transition,
                                 const Point3D& outlet, double length);
   // Makes the first item the filter finds the database's current record; false when there is none.
   bool GoToFirst(const std::string& filter) const;

@@ -54,12 +54,6 @@ class PartWizardLibrary;
 // else 2 (a rectangular duct). A failing name read stops the walk with its error, an empty name with 3; otherwise 0.
 int AddItemNameToCombo(ItemRecordset* database, void* combo);
 
-// The numbers (from 1) of the marked sections, joined by ", " ("1, 3"); empty when none is marked.
-std::string SectionNumbers(const std::vector<bool>& marked);
-
-// Appends the axis points of one entity from its type node: a LINE's segment, an LWPOLYLINE's straight segments;
-// other types add nothing.
-void ReadAxisPoints(const resbuf_16* typeNode, std::vector<AcGePoint3d>& points, const AcGeTol& pointTolerance);
 
 class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTarget {
   DECLARE_DYNAMIC(CQorRouteV)
