@@ -182,10 +182,15 @@ void DdeCommands(std::string_view bytes) {
 void ItemDatabaseVariable(std::string_view bytes) {
   const std::string value(bytes.substr(0, bytes.find('\0')));
   ::setenv("QOR_ITEMDB_V", value.c_str(), 1);
-  ItemRecordset* database = qor::host::OpenDisciplineDatabase('V');
+  std::string told;
+  ItemRecordset* database = qor::host::OpenDisciplineDatabase('V', &told);
   std::error_code error;
-  const bool namesAFile = !value.empty() && std::filesystem::is_regular_file(qor::win::HostPath(value), error);
-  if (!namesAFile) FUZZ_CHECK(database != nullptr);
+  const bool blank = value.find_first_not_of(" \t\n\v\f\r") == std::string::npos;
+  const bool namesAFile = !blank && std::filesystem::is_regular_file(qor::win::HostPath(value), error);
+  // A variable left empty names nothing: the profile's or the programs' database stands in. One that names no
+  // file is told and opens none.
+  if (blank) FUZZ_CHECK(database != nullptr && told.empty());
+  if (!blank && !namesAFile) FUZZ_CHECK(database == nullptr && !told.empty());
   if (database != nullptr) database->Release();
   ::unsetenv("QOR_ITEMDB_V");
 }

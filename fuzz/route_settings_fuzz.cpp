@@ -180,14 +180,15 @@ void QorIni(std::string_view bytes, bool kindV, std::size_t box) {
   qor::fuzz::PutFile(app->SettingsPath, bytes);
 
   RouteDesign design(1000, &app->Context);
-  LoadRememberedValues(design, kindV, false);
+  LoadRememberedValues(design, kindV, false, 50);
   for (const std::string* number : {&design.LastW, &design.LastT, &design.LastRo, &design.LastRough,
                                     &design.LastLoss1, &design.LastLoss2, &design.LastLoss3, &design.LastLoss4,
                                     &design.LastLoss5, &design.LastOwnQ}) {
     FUZZ_CHECK(number->empty() || IsNumber(*number));
   }
-  FUZZ_CHECK(std::isfinite(ReadDescTextHeight(1.0, 1000)));
-  FUZZ_CHECK(std::isfinite(ReadDescScaleFactor()));
+  // The labels are drawn above 0 high and wide, whatever the file holds.
+  FUZZ_CHECK(std::isfinite(ReadDescTextHeight(1.0, 1000)) && ReadDescTextHeight(1.0, 1000) > 0);
+  FUZZ_CHECK(std::isfinite(ReadDescScaleFactor(1.0)) && ReadDescScaleFactor(1.0) > 0);
   const DescLayerSettings layer = ReadDescLayerSettings(nullptr, "ROUTE");
   FUZZ_CHECK(layer.BehindText.size() <= 20);
   const std::optional<int> scheme = ReadPreviewScheme();

@@ -46,15 +46,22 @@ std::optional<int> RetryWhileBusy(UINT textId, const std::function<int()>& attem
 
 std::optional<int> RetryWhileBusy(UINT textId, const std::function<int()>& attempt,
                                   const std::function<std::string()>& busyFile) {
+  return RetryWhileBusyTelling(attempt, [&] {
+    CString text;
+    text.LoadString(textId);
+    if (const std::string file = busyFile(); !file.empty()) {
+      CString format = text;
+      text.Format(format, file.c_str());
+    }
+    return text;
+  });
+}
+
+std::optional<int> RetryWhileBusyTelling(const std::function<int()>& attempt,
+                                         const std::function<CString()>& waitText) {
   const int first = attempt();
   if (first != kItemDbBusy) return first;
-  CString text;
-  text.LoadString(textId);
-  if (const std::string file = busyFile(); !file.empty()) {
-    CString format = text;
-    text.Format(format, file.c_str());
-  }
-  BusyWaitDlg wait(text, attempt, AfxGetMainWnd());
+  BusyWaitDlg wait(waitText(), attempt, AfxGetMainWnd());
   if (wait.DoModal() != IDOK) return std::nullopt;
   return wait.m_result;
 }

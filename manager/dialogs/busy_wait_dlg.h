@@ -27,6 +27,9 @@ std::optional<int> RetryWhileBusy(UINT textId, const std::function<int()>& attem
 // The same where the file the text names is known once a try found it busy: `busyFile` is asked after that try.
 std::optional<int> RetryWhileBusy(UINT textId, const std::function<int()>& attempt,
                                   const std::function<std::string()>& busyFile);
+// The same where the whole text is known once a try found the file busy: `waitText` is asked after that try.
+std::optional<int> RetryWhileBusyTelling(const std::function<int()>& attempt,
+                                         const std::function<CString()>& waitText);
 
 }  // namespace qor::manager
 

@@ -3,6 +3,7 @@
 #include "manager_app.h"
 #include "manager_ids.h"
 #include "mfc/data_exchange.h"
+#include "refusal_words.h"
 #include "waiting_database.h"
 
 namespace {
@@ -31,7 +32,9 @@ void DbTextDlg::OnOK() {
     // A refused text is told and the dialog stays: the caller closes the database only for a stored one. It stays,
     // silently, for a user who stopped waiting for a file another program holds.
     if (const int result = m_pDatabase->SetDatabaseText(m_text); result != kItemDbOk) {
-      if (!qor::manager::StoppedWaiting(result)) ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
+      if (!qor::manager::StoppedWaiting(result)) {
+        qor::manager::ShowManagerRefusal(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, result, MB_ICONHAND);
+      }
       return;
     }
     m_pDatabase = nullptr;

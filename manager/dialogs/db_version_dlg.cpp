@@ -4,6 +4,7 @@
 #include "manager_app.h"
 #include "manager_ids.h"
 #include "mfc/data_exchange.h"
+#include "refusal_words.h"
 #include "waiting_database.h"
 
 IMPLEMENT_DYNAMIC(DbVersionDlg, CDialog)
@@ -42,7 +43,9 @@ void DbVersionDlg::OnOK() {
     // A refused version is told and the dialog stays; so it does, silently, for a user who stopped waiting for a
     // file another program holds.
     if (const int result = m_pDatabase->SetVersion(m_version); result != kItemDbOk) {
-      if (!qor::manager::StoppedWaiting(result)) ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
+      if (!qor::manager::StoppedWaiting(result)) {
+        qor::manager::ShowManagerRefusal(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, result, MB_ICONHAND);
+      }
       return;
     }
     m_pDatabase = nullptr;

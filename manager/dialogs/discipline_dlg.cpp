@@ -2,6 +2,7 @@
 
 #include "manager_app.h"
 #include "manager_ids.h"
+#include "refusal_words.h"
 #include "waiting_database.h"
 
 namespace {
@@ -34,7 +35,9 @@ void DisciplineDlg::OnLetter(UINT id) {
     // A refused discipline is told and the dialog stays; so it does, silently, for a user who stopped waiting for a
     // file another program holds.
     if (const int result = m_pDatabase->SetDiscipline(d.letter, d.firstIcon); result != kItemDbOk) {
-      if (!qor::manager::StoppedWaiting(result)) ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
+      if (!qor::manager::StoppedWaiting(result)) {
+        qor::manager::ShowManagerRefusal(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, result, MB_ICONHAND);
+      }
       return;
     }
   }

@@ -5,6 +5,7 @@
 #include "manager_ids.h"
 #include "message_pump.h"
 #include "mfc/data_exchange.h"
+#include "refusal_words.h"
 #include "waiting_database.h"
 
 namespace {
@@ -66,7 +67,15 @@ void ImportProgressDlg::RunTransfer() {
     }
     AddMessage(line);
   } else if (result != 0 && !StoppedWaiting(result)) {
-    ShowManagerMessage(kImportCaption, kFailedText, MB_ICONHAND);
+    // A refusal of a file part way (a full disk): the items copied before it stay, and the list says how many.
+    if (m_copiedCount > 0) {
+      CString format;
+      CString line;
+      format.LoadString(IDS_MASK_IMPORT_STOPPED);
+      line.Format(format, m_copiedCount);
+      AddMessage(line);
+    }
+    qor::manager::ShowManagerRefusal(kImportCaption, kFailedText, result, MB_ICONHAND);
   }
   m_running = 0;
   if (m_messages.GetItemCount() == 0) {

@@ -5,6 +5,7 @@
 #include "manager_app.h"
 #include "manager_ids.h"
 #include "mfc/data_exchange.h"
+#include "refusal_words.h"
 #include "typed_number.h"
 #include "waiting_database.h"
 #include "win/control_edit.h"
@@ -122,7 +123,7 @@ std::optional<int> ListEditorDlg::StoreInTransaction() {
   if (database == nullptr) return kItemDbInvalidArgument;
   if (!CellsAreNumbers()) return std::nullopt;
   const std::optional<int> stored = qor::manager::ChangeInOneTransaction(*database, [this] { return StoreRows(); });
-  if (stored && *stored != kItemDbOk) AfxMessageBox("Can`t store data", MB_ICONHAND);
+  if (stored && *stored != kItemDbOk) AfxMessageBox(qor::manager::WithReason("Can`t store data", *stored), MB_ICONHAND);
   return stored;
 }
 
@@ -155,7 +156,9 @@ void ListEditorDlg::OnDeleteEntry() {
     if (deleted == kItemDbOk) deleted = database->Delete(m_tableCode);
     if (deleted != kItemDbOk) {
       // The user who stopped waiting for the file keeps the row, and knows why.
-      if (!qor::manager::StoppedWaiting(deleted)) AfxMessageBox("Can`t delete that item", MB_ICONHAND);
+      if (!qor::manager::StoppedWaiting(deleted)) {
+        AfxMessageBox(qor::manager::WithReason("Can`t delete that item", deleted), MB_ICONHAND);
+      }
       return;
     }
   }

@@ -9,6 +9,7 @@
 #include "manager_app.h"
 #include "manager_ids.h"
 #include "mfc/data_exchange.h"
+#include "refusal_words.h"
 #include "typed_number.h"
 #include "waiting_database.h"
 #include "win/message_box.h"
@@ -139,7 +140,9 @@ void ProductCodeDlg::OnOK() {
     return;
   }
   if (const int stored = Store(TextOf(m_nameBox)); stored != kItemDbOk) {
-    if (!qor::manager::StoppedWaiting(stored)) ShowManagerMessage(kStoreCaption, kStoreFailedText, MB_ICONHAND);
+    if (!qor::manager::StoppedWaiting(stored)) {
+      qor::manager::ShowManagerRefusal(kStoreCaption, kStoreFailedText, stored, MB_ICONHAND);
+    }
     return;
   }
   EndDialog(IDOK);

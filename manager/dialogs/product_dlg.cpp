@@ -14,6 +14,7 @@
 #include "mfc/menu.h"
 #include "manager_key.h"
 #include "product_rules.h"
+#include "refusal_words.h"
 #include "settings_not_written.h"
 #include "waiting_database.h"
 #include "win/ole.h"
@@ -311,7 +312,9 @@ void ProductDlg::OnOK() {
   if (result == 0) result = database->SetProductDate(&date);
   if (result == 0) result = database->Update(kItemTableProducts);
   if (result != 0) {
-    if (!qor::manager::StoppedWaiting(result)) ShowManagerMessage(kStoreCaption, kStoreFailedText, MB_ICONHAND);
+    if (!qor::manager::StoppedWaiting(result)) {
+      qor::manager::ShowManagerRefusal(kStoreCaption, kStoreFailedText, result, MB_ICONHAND);
+    }
     return;
   }
   EndDialog(IDOK);

@@ -44,7 +44,7 @@ class ColourWalk {
     if (read != kItemDbOk) {
       // A record that cannot be read ends the walk, as a group that cannot be walked does: no item is left out
       // without a word.
-      const int committed = Commit();
+      const int committed = Commit(read);
       if (committed == kItemDbOk) dialog_.m_failure = read;
       return dialog_.m_failure;
     }
@@ -59,8 +59,9 @@ class ColourWalk {
     if (dialog_.m_failure != kItemDbOk) return dialog_.m_failure;
     const int result = changed.value_or(kItemDbBusy);
     if (result != kItemDbOk) {
-      // What the open transaction holds stays (the item's own change was taken back by the library).
-      const int committed = Commit();
+      // What the open transaction holds stays (the item's own change was taken back by the library), unless the
+      // failure took the whole transaction with it (a full disk): its items are then told, with that reason.
+      const int committed = Commit(result);
       if (committed == kItemDbOk) Failed(result, record);
       return dialog_.m_failure;
     }
@@ -102,15 +103,18 @@ class ColourWalk {
     return result;
   }
 
-  // Commits the open transaction; one that fails is taken back, and its first item named.
-  int Commit() {
+  // Commits the open transaction; one that fails is taken back, and its first item named. `cause`: the failure
+  // that ends the walk, if any: when the library took the transaction back with it (the commit finds none open),
+  // that failure is the reason told, not the commit's.
+  int Commit(int cause = kItemDbOk) {
     if (!open_) return kItemDbOk;
-    const int result = qor::manager::RetryWhileBusy(IDS_WAIT_TO_STORE, [&] { return database_.CommitTrans(); })
-                           .value_or(kItemDbBusy);
+    int result = qor::manager::RetryWhileBusy(IDS_WAIT_TO_STORE, [&] { return database_.CommitTrans(); })
+                     .value_or(kItemDbBusy);
     open_ = false;
     inTransaction_ = 0;
     if (result == kItemDbOk) return kItemDbOk;
     database_.Rollback();
+    if (result == kItemDbNoTransaction && cause != kItemDbOk) result = cause;
     Failed(result, firstInTransaction_);
     return result;
   }

@@ -13,7 +13,9 @@
 // The first item the database refuses (or the first the user stopped waiting at) ends the walk: the items before it
 // keep their new colours, it and the items after it keep their old ones. The dialog's m_failure then holds the code
 // and m_notChanged the item's text ID (empty when the walk of a group failed); a commit that fails takes back the
-// items of its transaction, and names the first of them. ApplyColourMap answers 0, or that code.
+// items of its transaction, and names the first of them. A failure that made the library take the transaction back
+// itself (a full disk: the commit after finds none open) is the code told, with the first item of the transaction.
+// ApplyColourMap answers 0, or that code.
 #pragma once
 
 #include "host_api/item_recordset.h"

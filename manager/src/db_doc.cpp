@@ -13,6 +13,7 @@
 #include "manager_ids.h"
 #include "manager_settings.h"
 #include "open_failure.h"
+#include "refusal_words.h"
 #include "user_code.h"
 #include "waiting_database.h"
 
@@ -20,23 +21,34 @@ IMPLEMENT_DYNCREATE(DbDoc, CDocument)
 
 namespace {
 
+// What the tries of an opening found besides their answer.
+struct OpenFindings {
+  bool newer = false;    // a try found the file made by a newer version of the program
+  int whyReadOnly = 0;   // why a try for writing was refused: the library's result code (refusal_words.h), or 0
+  int whyNotOpened = 0;  // why the last try that was refused was: the same
+};
+
 // One try of the opening: the library's qor7rs_new_b without a password, then with each password of the settings (a
 // missing one is skipped: manager_settings.h), for reading and writing (mode 0), then the same for reading only
 // (mode 1, *readOnly 1); the database opened must answer CheckState(0), which also checks the file. 0 with the
 // object in *opened; kItemDbBusy (nothing kept) as soon as a try finds the file held by another program, whose
-// tries would all find the same; kItemDbNotFound when no try opened it (*newer: one found it made by a newer version
-// of the program); else what CheckState answered (kItemDbBadData: the file is damaged).
+// tries would all find the same; kItemDbNotFound when no try opened it; else what CheckState answered
+// (kItemDbDamaged: the file is damaged). The reasons the library gave for the tries it refused go to `found`.
 int OpenDatabase(const char* path, const qor::manager::ManagerSettings& settings, ItemRecordset** opened,
-                 int* readOnly, bool* newer) {
+                 int* readOnly, OpenFindings* found) {
   CManagerApp& app = ManagerApp();
   *opened = nullptr;
-  *newer = false;
+  *found = OpenFindings{};
   auto open = [&](const char* password, int mode) {
     ::SetLastError(ERROR_SUCCESS);
     *opened = app.qor7rs_new_b(path, password, mode, 256);
     *readOnly = mode;
-    if (*opened == nullptr && ::GetLastError() == ERROR_UNKNOWN_REVISION) *newer = true;
-    return *opened != nullptr || ::GetLastError() == ERROR_SHARING_VIOLATION;
+    if (*opened != nullptr) return true;
+    const DWORD why = ::GetLastError();
+    if (why == ERROR_UNKNOWN_REVISION) found->newer = true;
+    found->whyNotOpened = qor::manager::OpenRefusalCode(why);
+    if (mode == 0 && found->whyReadOnly == 0) found->whyReadOnly = found->whyNotOpened;
+    return why == ERROR_SHARING_VIOLATION;
   };
   bool answered = false;  // opened, or found busy
   for (int mode = 0; mode < 2 && !answered; ++mode) {
@@ -68,6 +80,14 @@ BOOL DbDoc::OnNewDocument() {
 }
 
 namespace {
+
+// A message of the opening, owned by the main window (none yet at the start), under the manager's caption.
+void TellOpen(const CString& text, UINT style) {
+  CString caption;
+  caption.LoadString(IDS_MANAGER_CAPTION);
+  CWnd* main = AfxGetMainWnd();
+  ::MessageBoxA(main != nullptr ? main->GetSafeHwnd() : nullptr, text, caption, style);
+}
 
 // The values of the settings file the manager cannot use, each told (the file's refusal as a whole goes to the
 // standard error as it is read).
@@ -107,16 +127,27 @@ BOOL DbDoc::OnOpenDocument(LPCTSTR lpszPathName) {
   TellUnusableSettings(settings);
   ItemRecordset* opened = nullptr;
   int readOnly = 0;
-  bool newer = false;
+  OpenFindings found;
   const std::optional<int> result = qor::manager::RetryWhileBusy(
-      IDS_WAIT_TO_OPEN, [&] { return OpenDatabase(lpszPathName, settings, &opened, &readOnly, &newer); },
+      IDS_WAIT_TO_OPEN, [&] { return OpenDatabase(lpszPathName, settings, &opened, &readOnly, &found); },
       lpszPathName);
   if (!result) {
     app.m_openFailure =
         std::string(lpszPathName) + ": another program is writing to it (the wait for it was cancelled)";
     return FALSE;
   }
-  if (*result == kItemDbNotFound && newer) {
+  if (*result == kItemDbNotFound && found.whyNotOpened == kItemDbInterruptedChange) {
+    // Neither damaged nor of another kind: it waits for a program that may write it to take its change back.
+    const CString reason = qor::manager::RefusalReason(kItemDbInterruptedChange);
+    app.m_openFailure = std::string(lpszPathName) + ": " + reason.GetString();
+    CString format;
+    format.LoadString(IDS_CANNOT_OPEN);
+    CString text;
+    text.Format(format, lpszPathName, reason.GetString());
+    TellOpen(text, MB_ICONHAND);
+    return FALSE;
+  }
+  if (*result == kItemDbNotFound && found.newer) {
     app.m_openFailure = std::string(lpszPathName) +
                         ": the item database was made by a newer version of the program, which this one cannot read";
     ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_NEWER_DATABASE, MB_ICONHAND);
@@ -129,7 +160,7 @@ BOOL DbDoc::OnOpenDocument(LPCTSTR lpszPathName) {
   }
   if (*result != kItemDbOk) {
     app.m_openFailure = std::string(lpszPathName) +
-                        (*result == kItemDbBadData
+                        (*result == kItemDbDamaged
                              ? ": the item database is damaged (its check finds a part of the file it cannot read)"
                              : ": the item database opened but does not answer (it may be damaged)");
     ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_UNUSABLE_STATE, MB_ICONEXCLAMATION);
@@ -139,6 +170,14 @@ BOOL DbDoc::OnOpenDocument(LPCTSTR lpszPathName) {
   DeleteContents();
   m_pDatabase = new WaitingDatabase(opened, app.qor7rs_delete, lpszPathName);
   m_readOnly = readOnly;
+  if (m_readOnly && found.whyReadOnly != 0) {
+    // Why it cannot be written, told as it opens (its caption says read only, its commands that write are greyed).
+    CString format;
+    format.LoadString(IDS_OPENED_READ_ONLY);
+    CString text;
+    text.Format(format, lpszPathName, qor::manager::RefusalReason(found.whyReadOnly).GetString());
+    TellOpen(text, MB_ICONINFORMATION);
+  }
   ReadDatabaseValues();
   // A check constant the manager cannot read checks no code: the user is the default one (told above).
   const qor::manager::UserCode user = settings.unusableCheck ? qor::manager::UserCode{}

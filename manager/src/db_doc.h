@@ -13,7 +13,10 @@
 // (busy_wait_dlg.h) says the file is in use and tries again until it is free, or until the user cancels (the open
 // then fails without a further message). Then the
 // database's defaults, the user's code (user_code.h: user number and ID series; SetMode(0) for a user other than
-// 0) and no current record. A database open for reading only says so in the title.
+// 0) and no current record. A database open for reading only says so in the title, and the open tells why it cannot
+// be written (the library's reason: no write permission, a read-only file system, a folder where the journal of a
+// change cannot be made). A file holding an interrupted change that only a program that may write it can take back
+// is not opened, and that is told (not as a damaged file).
 #pragma once
 
 #include <array>

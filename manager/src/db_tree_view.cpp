@@ -13,6 +13,7 @@
 #include "manager_app.h"
 #include "manager_ids.h"
 #include "manager_key.h"
+#include "refusal_words.h"
 #include "settings_not_written.h"
 #include "waiting_database.h"
 #include "window_settings.h"
@@ -198,7 +199,7 @@ void TellGroupNotRead(int result) {
   CString format;
   format.LoadString(IDS_GROUP_NOT_READ);
   CString text;
-  text.Format(format, result);
+  text.Format(format, qor::manager::RefusalReason(result).GetString());
   CString caption;
   caption.LoadString(IDS_MANAGER_CAPTION);
   CWnd* main = AfxGetMainWnd();

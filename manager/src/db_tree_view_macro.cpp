@@ -10,6 +10,7 @@
 #include "macro_editor.h"
 #include "manager_app.h"
 #include "manager_ids.h"
+#include "refusal_words.h"
 #include "waiting_database.h"
 #include "window_settings.h"
 #include "win/registry.h"
@@ -93,7 +94,9 @@ void DbTreeView::OnMacroEditor() {
   if (read != kItemDbOk) {
     if (id != nullptr) SysFreeString(id);
     // A user who stopped waiting for a file another program holds knows why (waiting_database.h).
-    if (!qor::manager::StoppedWaiting(read)) ShowManagerMessage(IDS_MANAGER_CAPTION, 61235, MB_ICONHAND);
+    if (!qor::manager::StoppedWaiting(read)) {
+      qor::manager::ShowManagerRefusal(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, read, MB_ICONHAND);
+    }
     return;
   }
   SendToMacroEditor(TakeBstr(id));

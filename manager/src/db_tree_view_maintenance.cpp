@@ -21,6 +21,7 @@
 #include "manager_app.h"
 #include "manager_ids.h"
 #include "message_pump.h"
+#include "refusal_words.h"
 #include "waiting_database.h"
 #include "wizard/part_wizard_exports.h"
 #include "wizard_library.h"
@@ -69,10 +70,17 @@ int Message(const char* text, const char* caption, UINT style) {
 
 bool Confirmed(const char* question) { return Message(question, kWarning, MB_YESNO | MB_ICONEXCLAMATION) == IDYES; }
 
-// A current-item command's failure, told with its text under "Failed"; a user who stopped waiting for a file another
-// program holds knows why it was not done (waiting_database.h).
-void TellIfFailed(int result, const char* text) {
-  if (result != kItemDbOk && !StoppedWaiting(result)) Message(text, kFailed, MB_ICONHAND);
+// A current-item command's failure, told with its text under "Failed" and the reason the database gave (for the
+// part wizard's conversion, which answers codes of its own too, only a refusal of the storage is the database's to
+// word); a user who stopped waiting for a file another program holds knows why it was not done
+// (waiting_database.h).
+void TellIfFailed(int result, const char* text, bool byThePartWizard = false) {
+  if (result == kItemDbOk || StoppedWaiting(result)) return;
+  if (byThePartWizard && !qor::manager::IsStorageRefusal(result)) {
+    Message(text, kFailed, MB_ICONHAND);
+  } else {
+    qor::manager::ShowRefusal(kFailed, text, result, MB_ICONHAND);
+  }
 }
 
 // The part wizard's conversion, null when the library or its export is missing.
@@ -103,12 +111,14 @@ const resbuf_16* ChainOf(const OwnedBlock& block) { return reinterpret_cast<cons
 
 // One pass over every record in the database's order: for each item (of the wizard only, when asked) `operation`
 // runs with the number of each definition it has, A to D. The first failing call ends the walk, telling the
-// record's text ID under `caption` (unless the user stopped waiting for a file another program holds, which ends
-// it silently); what was done before stays. With a caption frame, the frame shows the number of each record reached
-// (from 0).
+// record's text ID under `caption`, and the reason the database gave (unless the user stopped waiting for a file
+// another program holds, which ends it silently); what was done before stays. With a caption frame, the frame shows
+// the number of each record reached (from 0).
 template <typename Operation>
 void WalkDefinitions(ItemRecordset& db, bool wizardItemsOnly, const char* caption, CWnd* counterFrame,
                      Operation operation) {
+  // (the part wizard's conversion answers codes of its own too: only a refusal of the storage is worded for it)
+  const bool byThePartWizard = wizardItemsOnly;
   int result = db.MoveFirst();
   int counter = 0;
   for (; result == 0 && db.IsEOF() == 0; ++counter) {
@@ -131,12 +141,17 @@ void WalkDefinitions(ItemRecordset& db, bool wizardItemsOnly, const char* captio
   if (result == 0 || StoppedWaiting(result)) return;
   BSTR id = nullptr;
   db.GetItemId(&id);
-  Message(qor::manager::TakeBstr(id).c_str(), caption, MB_ICONHAND);
+  const std::string itemId = qor::manager::TakeBstr(id);
+  if (byThePartWizard && !qor::manager::IsStorageRefusal(result)) {
+    Message(itemId.c_str(), caption, MB_ICONHAND);
+  } else {
+    qor::manager::ShowRefusal(caption, itemId.c_str(), result, MB_ICONHAND);
+  }
 }
 
 // How the colour change ended: done, told with the count of items treated; stopped at an item the database refused
-// (or while another program held the file), or at a walk of a group that failed, told with the item and the
-// database's code.
+// (or while another program held the file), or at a walk of a group that failed, told with the item and the reason
+// the database gave.
 void TellColourChangeEnd(const ColourChangeDlg& dialog) {
   CString format;
   CString text;
@@ -149,14 +164,14 @@ void TellColourChangeEnd(const ColourChangeDlg& dialog) {
     icon = MB_ICONINFORMATION;
   } else if (dialog.m_notChanged.empty()) {
     format.LoadString(IDS_COLOURS_NOT_CHANGED);
-    text.Format(format, dialog.m_failure);
+    text.Format(format, qor::manager::RefusalReason(dialog.m_failure).GetString());
   } else if (dialog.m_failure == kItemDbBusy) {
     format.LoadString(IDS_COLOURS_STOPPED);
     text.Format(format, dialog.m_notChanged.c_str());
     icon = MB_ICONEXCLAMATION;
   } else {
     format.LoadString(IDS_ITEM_COLOURS_NOT_CHANGED);
-    text.Format(format, dialog.m_notChanged.c_str(), dialog.m_failure);
+    text.Format(format, dialog.m_notChanged.c_str(), qor::manager::RefusalReason(dialog.m_failure).GetString());
   }
   Message(text, caption, icon);
 }
@@ -224,7 +239,7 @@ void DbTreeView::OnConvertMacro() {
   ModifyDBParamFn convert = FindModifyDbParam();
   int result = convert != nullptr ? MakeDocumentRecordCurrent() : kItemDbNotAvailable;
   if (result == kItemDbOk) result = convert(doc->m_pDatabase, DefinitionNumber(doc->m_currentDefinition));
-  TellIfFailed(result, kNotConverted);
+  TellIfFailed(result, kNotConverted, true);
 }
 
 void DbTreeView::OnUpdateConvertMacro(CCmdUI* pCmdUI) {
@@ -261,7 +276,9 @@ void DbTreeView::DatabaseMaintenance() {
   if (db == nullptr) return;
   char report[256] = {};
   const int result = db->Maintenance(report);
-  if (result != kItemDbOk && !StoppedWaiting(result)) ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
+  if (result != kItemDbOk && !StoppedWaiting(result)) {
+    qor::manager::ShowManagerRefusal(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, result, MB_ICONHAND);
+  }
 }
 
 void DbTreeView::OnDatabaseVersion() {

@@ -12,6 +12,7 @@
 #include "main_frame.h"
 #include "manager_app.h"
 #include "manager_ids.h"
+#include "refusal_words.h"
 #include "waiting_database.h"
 #include "win/module.h"
 #include "wizard/part_wizard_exports.h"
@@ -70,7 +71,7 @@ void TellNotStored(UINT textId, int result, const std::string& itemId = {}) {
   switch (result) {
     case kItemDbConflict: reason.Format(Loaded(IDS_REASON_IDS_TAKEN), itemId.c_str()); break;
     case kItemDbNotFound: reason = Loaded(IDS_REASON_GROUP_GONE); break;
-    default: reason.Format(Loaded(IDS_NOT_STORED_WRITE), result); break;
+    default: reason = qor::manager::RefusalReason(result); break;
   }
   Tell(textId, reason);
 }
@@ -286,7 +287,9 @@ void DbTreeView::OnWizard() {
     return;
   }
   if (const int reached = db->GoToRecord(doc->m_currentRecord); reached != kItemDbOk) {
-    if (!StoppedWaiting(reached)) ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
+    if (!StoppedWaiting(reached)) {
+      qor::manager::ShowManagerRefusal(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, reached, MB_ICONHAND);
+    }
     return;
   }
   const int definition = WizardDefinition(doc->m_currentDefinition);
@@ -303,7 +306,7 @@ void DbTreeView::OnWizard() {
       if (stored == kItemDbOk) {
         doc->m_currentFlags = flags;
       } else if (!StoppedWaiting(stored)) {
-        ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
+        qor::manager::ShowManagerRefusal(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, stored, MB_ICONHAND);
       }
     }
   }

@@ -21,6 +21,7 @@
 #include "manager_app.h"
 #include "manager_ids.h"
 #include "merge_progress_dlg.h"
+#include "refusal_words.h"
 #include "same_file.h"
 #include "waiting_database.h"
 #include "win/message_box.h"
@@ -50,21 +51,34 @@ constexpr UINT kUserItemsCopied = 129;
 using OtherDatabase = std::unique_ptr<WaitingDatabase>;
 
 // Opens the other database with the transfer context of the mode (1 import, 0 export), waiting while another
-// program holds the file (busy_wait_dlg.h); null when it fails. `waited` is false when the user stopped waiting.
-OtherDatabase OpenOtherDatabase(ItemRecordset& own, const std::string& path, int mode, bool* waited) {
+// program holds the file (busy_wait_dlg.h); null when it fails, with the reason the library gave in `refusal` (a
+// result code; kItemDbOk when it gave none the manager tells apart). `waited` is false when the user stopped waiting.
+OtherDatabase OpenOtherDatabase(ItemRecordset& own, const std::string& path, int mode, bool* waited, int* refusal) {
   CManagerApp& app = ManagerApp();
   *waited = true;
+  *refusal = kItemDbOk;
   if (app.qor7rs_new_c == nullptr) return nullptr;
   ItemRecordset* other = nullptr;
   auto open = [&] {
     ::SetLastError(ERROR_SUCCESS);
     other = app.qor7rs_new_c(path.c_str(), own.GetTransferContext(mode, 256));
-    return other != nullptr || ::GetLastError() != ERROR_SHARING_VIOLATION ? kItemDbOk : kItemDbBusy;
+    *refusal = other != nullptr ? kItemDbOk : qor::manager::OpenRefusalCode(::GetLastError());
+    return *refusal == kItemDbBusy ? kItemDbBusy : kItemDbOk;
   };
   const std::optional<int> opened = qor::manager::RetryWhileBusy(IDS_WAIT_TO_OPEN, open, path);
   *waited = opened.has_value();
   if (other == nullptr) return nullptr;
   return std::make_unique<WaitingDatabase>(other, app.qor7rs_delete, path);
+}
+
+// A transfer's other file refused (it did not open, or it answered its check with a failure), told with the
+// transfer's fixed text and, where the library gave one, its reason.
+void TellOtherRefused(UINT captionId, UINT textId, int reason) {
+  if (reason == kItemDbOk) {
+    ShowManagerMessage(captionId, textId, MB_ICONHAND);
+  } else {
+    qor::manager::ShowManagerRefusal(captionId, textId, reason, MB_ICONHAND);
+  }
 }
 
 // Whether the file chosen for a transfer is the open database's own (told, under the transfer's caption): a
@@ -110,8 +124,8 @@ void TellTransfer(const CString& text, UINT captionId, UINT icon) {
 
 // A copy that did not end well, told with how far it got: stopped (by the user, or a question dismissed), the items
 // copied before the stop stay in the target and the rest were not copied; failed (also while another program was
-// writing to one of the two files, named), the library took back what it had begun and nothing was copied.
-// `source` and `target` name the two files.
+// writing to one of the two files, named), the library took back what it had begun and nothing was copied, and the
+// reason the library gave is told. `source` and `target` name the two files.
 void TellMergeOutcome(const MergeProgressDlg& copy, bool import, const std::string& source, const std::string& target) {
   // A user who stopped waiting for a file another program held before the copy began knows why nothing was copied.
   if (copy.m_result == kItemDbOk || copy.StoppedWaiting(copy.m_result)) return;
@@ -134,9 +148,9 @@ void TellMergeOutcome(const MergeProgressDlg& copy, bool import, const std::stri
     const std::string& busy = copy.m_result == kItemDbBusy ? source : target;
     text.Format(Loaded(import ? IDS_IMPORT_BUSY : IDS_EXPORT_BUSY), busy.c_str());
   } else if (import) {
-    text.Format(Loaded(IDS_IMPORT_FAILED), copy.m_result);
+    text.Format(Loaded(IDS_IMPORT_FAILED), qor::manager::RefusalReason(copy.m_result).GetString());
   } else {
-    text.Format(Loaded(IDS_EXPORT_FAILED), copy.m_result, target.c_str());
+    text.Format(Loaded(IDS_EXPORT_FAILED), target.c_str(), qor::manager::RefusalReason(copy.m_result).GetString());
   }
   TellTransfer(text, import ? kImportTitle : kExportTitle,
                copy.m_result == kItemDbStopped ? MB_ICONEXCLAMATION : MB_ICONHAND);
@@ -169,7 +183,8 @@ void DbTreeView::ImportDatabase(int userItemsOnly) {
   if (!PromptForFile(true, kDatabaseFilter, kImportTitle, path)) return;
   if (IsTheOpenDatabase(*doc, path, kImportTitle, IDS_IMPORT_FROM_OPEN_DATABASE)) return;
   bool waited = true;
-  OtherDatabase other = OpenOtherDatabase(*doc->m_pDatabase, path, kImportMode, &waited);
+  int refusal = kItemDbOk;
+  OtherDatabase other = OpenOtherDatabase(*doc->m_pDatabase, path, kImportMode, &waited, &refusal);
   if (!waited) return;
   int otherVersion = 0;
   int ownVersion = 0;
@@ -178,11 +193,12 @@ void DbTreeView::ImportDatabase(int userItemsOnly) {
     state = other->GetVersion(&otherVersion);
     if (!StoppedWaiting(state)) state = doc->m_pDatabase->GetVersion(&ownVersion);
     if (!StoppedWaiting(state)) state = other->CheckState(kImportSourceLevel);
+    refusal = state;
   }
   if (StoppedWaiting(state)) return;  // the user knows why
   if (other == nullptr || static_cast<unsigned>(ownVersion) < static_cast<unsigned>(otherVersion) ||
       state != kItemDbOk) {
-    ShowManagerMessage(kManagerCaption, kCannotImport, MB_ICONHAND);
+    TellOtherRefused(kManagerCaption, kCannotImport, refusal);
     return;
   }
   MergeProgressDlg dialog(this);
@@ -213,12 +229,13 @@ void DbTreeView::ExportBranch(int userItemsOnly) {
   // Nothing is written into the open database's own file: the copy would go into the branch it copies.
   if (IsTheOpenDatabase(*doc, path, kExportTitle, IDS_EXPORT_INTO_OPEN_DATABASE)) return;
   bool waited = true;
-  OtherDatabase other = OpenOtherDatabase(*doc->m_pDatabase, path, kExportMode, &waited);
+  int refusal = kItemDbOk;
+  OtherDatabase other = OpenOtherDatabase(*doc->m_pDatabase, path, kExportMode, &waited, &refusal);
   if (!waited) return;
   const int state = other != nullptr ? other->CheckState(kExportTargetLevel) : kItemDbNotFound;
   if (StoppedWaiting(state)) return;  // the user knows why
   if (state != kItemDbOk) {
-    ShowManagerMessage(kManagerCaption, kCannotExport, MB_ICONHAND);
+    TellOtherRefused(kManagerCaption, kCannotExport, other != nullptr ? state : refusal);
     return;
   }
   MergeProgressDlg dialog(this);
@@ -264,7 +281,14 @@ void DbTreeView::ExportProduct() {
     TellTransfer(text, kExportTitle, MB_ICONHAND);
     return;
   }
-  ShowManagerMessage(kExportTitle, kFailedText, MB_ICONHAND);
+  if (progress.m_result == kItemDbConflict) {
+    // A file of the name the export writes first stands in the way, left alone.
+    CString text;
+    text.Format(Loaded(IDS_EXPORT_PART_IN_THE_WAY), path.c_str());
+    TellTransfer(text, kExportTitle, MB_ICONHAND);
+    return;
+  }
+  qor::manager::ShowManagerRefusal(kExportTitle, kFailedText, progress.m_result, MB_ICONHAND);
 }
 
 void DbTreeView::ImportByMask() {

@@ -2,6 +2,7 @@
 
 #include "manager_app.h"
 #include "manager_ids.h"
+#include "refusal_words.h"
 #include "waiting_database.h"
 
 namespace {
@@ -195,8 +196,7 @@ void CPSheet::TellNotStored(const StoreFailure& failure, int result) {
       format.LoadString(IDS_NOT_STORED_PAGE);
       reason.Format(format, PageTitle(failure.page).GetString());
     } else {
-      format.LoadString(IDS_NOT_STORED_WRITE);
-      reason.Format(format, result);
+      reason = qor::manager::RefusalReason(result);
     }
     format.LoadString(IDS_NOT_STORED);
     text.Format(format, reason.GetString());

@@ -9,6 +9,7 @@
 #include "host_api/resbuf.h"
 #include "manager_app.h"
 #include "page_views.h"
+#include "refusal_words.h"
 #include "server_broadcast.h"
 #include "waiting_database.h"
 #include "win/codepage.h"
@@ -379,7 +380,7 @@ void CPPItems::OnDefinitionCheck(int entry, int definition) {
         m_pDocument->m_currentFlags &= ~flag;
       } else {
         m_definitions.SetCheck(entry, 1);
-        if (removed) ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
+        if (removed) qor::manager::ShowManagerRefusal(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, *removed, MB_ICONHAND);
       }
     }
   }
@@ -443,7 +444,7 @@ void CPPItems::OnPasteDefinition() {
   const std::optional<int> pasted =
       StoreDefinition(*database, record, slot, clipboard, static_cast<int>(static_cast<std::uint32_t>(flags) | flag));
   if (pasted != kItemDbOk) {
-    if (pasted) ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
+    if (pasted) qor::manager::ShowManagerRefusal(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, *pasted, MB_ICONHAND);
     return;
   }
   BSTR chain = nullptr;

@@ -31,14 +31,15 @@
 #define IDS_NO_WIZARD_DIALOG 61276
 #define IDS_EXPORT_ONTO_OPEN_DATABASE 61280
 #define IDS_READ_ONLY_TITLE 61281
-// A store of the property frame the database refused: the text (%s the reason) and the reasons.
+// A store of the property frame the database refused: the text (%s the reason) and the reasons of its own (the
+// library's are those of refusal_words.h).
 #define IDS_NOT_STORED 61282
 #define IDS_NOT_STORED_RECORD 61283
 #define IDS_NOT_STORED_PAGE 61284
-#define IDS_NOT_STORED_WRITE 61285
 // The same when another program stored the record since the frame loaded it (%s the page).
 #define IDS_NOT_STORED_CHANGED 61293
-// A colour change the database refused: at an item (%s its text ID, %d the database's code), or the walk of a group.
+// A colour change the database refused: at an item (%s its text ID, %s the reason), or the walk of a group (%s the
+// reason).
 #define IDS_ITEM_COLOURS_NOT_CHANGED 61294
 #define IDS_COLOURS_NOT_CHANGED 61295
 // A copy between databases that was stopped or failed, with how far it got.
@@ -64,7 +65,7 @@
 #define IDS_WAIT_FOR_DATABASE 61309
 // A database of a newer layout than the library reads.
 #define IDS_NEWER_DATABASE 61311
-// The tree or the list could not read the records of a group (%d the database's code).
+// The tree or the list could not read the records of a group (%s the reason).
 #define IDS_GROUP_NOT_READ 61312
 // A list editor's number cell that holds no number of its column's kind (%s the entry, the text, the column), and
 // the product code's number that is no whole number (%s the text).
@@ -86,3 +87,14 @@
 #define IDS_NOT_DELETED 61304
 #define IDS_REASON_IDS_TAKEN 61305
 #define IDS_REASON_GROUP_GONE 61306
+// The words of the library's result codes (refusal_words.h): the phrases of its codes 1 to 23 are the strings
+// 61321 to 61343 (refusal_words.cpp lists them); a code without one is told with its number (%d).
+#define IDS_REASON_UNKNOWN 61319
+// A database opened for reading only (%s the file, %s the reason it cannot be written), and one that cannot be
+// opened for a reason of the library's (%s the file, %s the reason).
+#define IDS_OPENED_READ_ONLY 61344
+#define IDS_CANNOT_OPEN 61345
+// The wait for the target of a product export that another program has open (%s the file).
+#define IDS_WAIT_TARGET_OPEN 61346
+// A product export refused as a file of the target's name with ".part" added stands in the way (%s the target).
+#define IDS_EXPORT_PART_IN_THE_WAY 61347

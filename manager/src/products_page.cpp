@@ -9,6 +9,7 @@
 #include "page_views.h"
 #include "product_code_dlg.h"
 #include "product_dlg.h"
+#include "refusal_words.h"
 #include "waiting_database.h"
 #include "win/collation.h"
 #include "win/ole.h"
@@ -42,9 +43,12 @@ constexpr int kRecordMenuLeft = 10;
 constexpr int kNoMoreProducts = 3;
 constexpr int kProductTable = 32;
 
-// A failing call of the database, told unless the user stopped waiting for a file another program holds.
+// A failing call of the database, told with its reason unless the user stopped waiting for a file another program
+// holds.
 void ReportFailure(int result) {
-  if (!qor::manager::StoppedWaiting(result)) ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_NOT_STORED, MB_ICONHAND);
+  if (!qor::manager::StoppedWaiting(result)) {
+    qor::manager::ShowManagerRefusal(IDS_MANAGER_CAPTION, IDS_NOT_STORED, result, MB_ICONHAND);
+  }
 }
 
 // The date part of a product date, or "Invalid DateTime" for one the conversion refuses.

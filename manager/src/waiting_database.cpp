@@ -10,7 +10,10 @@ namespace {
 // library, so that the wait ends and the busy answer goes on to the caller.
 constexpr int kBusyAfterCallbacks = -1;
 
-constexpr bool FoundBusy(int result) { return result == kItemDbBusy || result == kItemDbOtherBusy; }
+// Whether an answer is one to wait out: a file another program holds, or a product export's target it has open.
+constexpr bool FoundBusy(int result) {
+  return result == kItemDbBusy || result == kItemDbOtherBusy || result == kItemDbOtherInUse;
+}
 
 // Passes each callback of a call on, counting them; EnumerateItems' callback gets the WaitingDatabase.
 template <typename Callback>
@@ -75,16 +78,21 @@ int WaitingDatabase::Waited(const std::function<int()>& call, const int* callbac
     if (FoundBusy(result)) transactionFoundBusy_ = true;
     return result;
   }
-  int busy = kItemDbBusy;  // which file the last try found busy: this one, or the other of a transfer
-  const std::optional<int> result = qor::manager::RetryWhileBusy(
-      IDS_WAIT_FOR_DATABASE,
+  int busy = kItemDbBusy;  // what the last try found: this file held, the other of a transfer held, or open
+  const std::optional<int> result = qor::manager::RetryWhileBusyTelling(
       [&] {
         const int answer = call();
         if (!FoundBusy(answer)) return answer;
         busy = answer;
         return callbacksRun != nullptr && *callbacksRun > 0 ? kBusyAfterCallbacks : static_cast<int>(kItemDbBusy);
       },
-      [&] { return busy == kItemDbOtherBusy ? otherFile : path_; });
+      [&] {
+        CString format;
+        format.LoadString(busy == kItemDbOtherInUse ? IDS_WAIT_TARGET_OPEN : IDS_WAIT_FOR_DATABASE);
+        CString text;
+        text.Format(format, (busy == kItemDbBusy ? path_ : otherFile).c_str());
+        return text;
+      });
   if (!result) return busy;  // the user stopped waiting
   return *result != kBusyAfterCallbacks ? *result : busy;
 }

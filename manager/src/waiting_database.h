@@ -9,7 +9,9 @@
 //  - a call that takes a callback (the enumerations, the transfers) is tried again only while none of its
 //    callbacks has run, so that nothing a callback did or asked is done twice; after that its busy answer is passed
 //    on as it is. A transfer whose other file is held (kItemDbOtherBusy) is waited for the same way, naming that
-//    file, and answers kItemDbOtherBusy when the user stops waiting;
+//    file, and answers kItemDbOtherBusy when the user stops waiting; so is a product export's target that another
+//    program has open (kItemDbOtherInUse: the export replaces no such file), saying so, until that program closes
+//    it;
 //  - inside a transaction of the caller (BeginTrans .. CommitTrans or Rollback) no call waits: a transaction that
 //    waited holding its read lock would hold up the writer it waits for. Its kItemDbBusy is passed on and noted;
 //    ChangeInOneTransaction (below) rolls such a transaction back and tries it again whole, whatever its caller
@@ -79,7 +81,7 @@ class WaitingDatabase final : public ItemRecordsetForwarder {
 
  private:
   // The call's answer, waited for as the header says; `callbacksRun` counts the callbacks of a call that takes
-  // them (null: none); `otherFile` names the other file of a transfer (kItemDbOtherBusy).
+  // them (null: none); `otherFile` names the other file of a transfer (kItemDbOtherBusy, kItemDbOtherInUse).
   int Waited(const std::function<int()>& call, const int* callbacksRun = nullptr, const std::string& otherFile = {});
 
   std::string path_;
@@ -91,7 +93,9 @@ namespace qor::manager {
 
 // Whether a call's answer on a WaitingDatabase (outside a transaction) says that the user stopped waiting for a
 // file another program holds: the call was not done, and the user knows why, so nothing more is to be told.
-constexpr bool StoppedWaiting(int result) { return result == kItemDbBusy || result == kItemDbOtherBusy; }
+constexpr bool StoppedWaiting(int result) {
+  return result == kItemDbBusy || result == kItemDbOtherBusy || result == kItemDbOtherInUse;
+}
 
 // A change of several calls made as one transaction of the database: BeginTrans, `change`, then CommitTrans when
 // it answered 0, else Rollback. The answer is 0, or the first code that ended the change (the change's own, or

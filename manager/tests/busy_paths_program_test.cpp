@@ -10,7 +10,10 @@
 // dialogs, the definitions page, the property frame's store, the maintenance commands (repair and compression of
 // one definition and of all, the database's check, version, text and discipline), new groups, items and deletes
 // (the open database held for writing); the import by mask, the import, the branch export and the product export
-// (the other file held for reading too, as a peer's long import holds it).
+// (the other file held for reading too, as a peer's long import holds it); the import into the open database and
+// the branch export into a file another program is writing to while it lets others read (BEGIN IMMEDIATE and a
+// change): a transfer takes the write lock it needs before it asks anything, so the wait comes before the copy's
+// questions, never after them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,12 +29,6 @@
 namespace qor::test {
 namespace {
 
-// The straight rectangular duct selected in the tree by its path.
-constexpr char kTheDuct[] =
-    "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\nkey focus RIGHT\n"
-    "select focus \"Rectangular ducts\"\nkey focus RIGHT\nselect focus \"Straight duct, rectangular\"\n";
-// The same with its item property frame open.
-const std::string kTheDuctsFrame = std::string(kTheDuct) + "command 32781\nwindow \"caption:Item properties: item\"\n";
 // The item the imports copy back into the open database, which lacks it.
 constexpr char kImported[] = "VPH0000-0006";
 // The item the branch export copies back into its target, which lacks it.
@@ -39,9 +36,10 @@ constexpr char kExported[] = "VPH0000-0007";
 
 // Which file the other program holds while the path runs.
 enum class Held {
-  kOpenDatabase,  // the open database, for writing (reads go on)
-  kSource,        // the source of an import, for reading too
-  kTarget,        // the target of an export, for reading too
+  kOpenDatabase,   // the open database, for writing (reads go on)
+  kSource,         // the source of an import, for reading too
+  kTarget,         // the target of an export, for reading too
+  kTargetWritten,  // the target of an export, for writing (reads go on)
 };
 
 struct Path {
@@ -73,18 +71,18 @@ std::vector<Path> DialogPaths() {
        .steps = "command 32804\ndialog 150\nclick 1070\nclick IDOK\n",
        .afterCancel = "dialog 150\nclick IDCANCEL\n"},
       {.name = "the product-code dialog stores a new name",
-       .steps = kTheDuctsFrame +
+       .steps = kOpenTheDuctsFrame +
                 "select 0x3020 Products\ndblclick 1030 10 8\ndialog 143\nset 1045 \"Catalogue A, 2025\"\nclick IDOK\n",
        .afterCancel = "dialog 143\nclick IDCANCEL\n"},
       {.name = "the product dialog stores a new amount",
-       .steps = kTheDuctsFrame +
+       .steps = kOpenTheDuctsFrame +
                 "select 0x3020 Products\nselect 1030 VZT-A\nclick 1031 10 28\ndialog 146\nset 1064 2.50\nclick IDOK\n",
        .afterCancel = "dialog 146\nclick IDCANCEL\n"},
       {.name = "the definitions page removes a definition",
-       .steps = kTheDuctsFrame + "select 0x3020 Definitions\nselect 1012 DxfD\nkey 1012 SPACE\nmessagebox YES\n"},
+       .steps = kOpenTheDuctsFrame + "select 0x3020 Definitions\nselect 1012 DxfD\nkey 1012 SPACE\nmessagebox YES\n"},
       // (the comment's box takes Enter itself: the frame stores on Enter in the name's box)
       {.name = "the property frame stores the comment page",
-       .steps = kTheDuctsFrame + "select 0x3020 Comment\nset 1017 \"Sheet 0.8 mm\"\nselect 0x3020 Index\n"
+       .steps = kOpenTheDuctsFrame + "select 0x3020 Comment\nset 1017 \"Sheet 0.8 mm\"\nselect 0x3020 Index\n"
                                  "key 1004 ENTER\nmessagebox YES\n",
        .afterCancel = "window \"caption:Item properties: item\"\nkey 1004 ESC\n"},
   };
@@ -93,10 +91,10 @@ std::vector<Path> DialogPaths() {
 std::vector<Path> MaintenancePaths() {
   return {
       {.name = "the repair of the current definition",
-       .steps = std::string(kTheDuct) + "command 32837\nmessagebox YES\n",
+       .steps = std::string(kSelectTheDuct) + "command 32837\nmessagebox YES\n",
        .changes = false},
       {.name = "the compression of the current definition",
-       .steps = std::string(kTheDuct) + "command 32841\n",
+       .steps = std::string(kSelectTheDuct) + "command 32841\n",
        .changes = false},
       {.name = "the repair of every definition", .steps = "command 32839\nmessagebox YES\n", .changes = false},
       {.name = "the compression of every definition", .steps = "command 32842\n", .changes = false},
@@ -121,8 +119,8 @@ constexpr char kMergeGroupsKeepItems[] = "dialog 170\nclick 1084\ndialog 170\ncl
 std::vector<Path> TreeAndTransferPaths() {
   return {
       {.name = "a new group", .steps = "select focus #0\ncommand 32778\n"},
-      {.name = "a new item", .steps = std::string(kTheDuct) + "command 32779\n"},
-      {.name = "a delete", .steps = std::string(kTheDuct) + "command 32776\nmessagebox YES\n"},
+      {.name = "a new item", .steps = std::string(kSelectTheDuct) + "command 32779\n"},
+      {.name = "a delete", .steps = std::string(kSelectTheDuct) + "command 32776\nmessagebox YES\n"},
       {.name = "the import by mask from a file another program writes",
        .steps = std::string("command 32833\ndialog 183\nset 1030 ") + kImported + "\nclick IDOK\nfile source.mdb\n",
        .held = Held::kSource,
@@ -136,6 +134,16 @@ std::vector<Path> TreeAndTransferPaths() {
        .steps = "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\ncommand 32807\nfile target.mdb\n",
        .afterDone = kMergeGroupsKeepItems,
        .held = Held::kTarget,
+       .copies = kExported},
+      {.name = "the import into the open database another program writes to, letting others read",
+       .steps = "command 32831\nfile source.mdb\n",
+       .afterDone = kMergeGroupsKeepItems,
+       .held = Held::kOpenDatabase,
+       .copies = kImported},
+      {.name = "the branch export into a file another program writes to, letting others read",
+       .steps = "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\ncommand 32807\nfile target.mdb\n",
+       .afterDone = kMergeGroupsKeepItems,
+       .held = Held::kTargetWritten,
        .copies = kExported},
       // The first product code, whose items include the straight rectangular duct; the file there replaced (Yes).
       {.name = "the product export onto a file another program writes",
@@ -183,11 +191,14 @@ class BusyPathProgramTest : public PeerProgramFixture, public ::testing::WithPar
     return steps + "dialog 193\n" + waitSteps + (cancelled ? path.afterCancel : path.afterDone);
   }
   // The file the path changes: an export's target, else the open database.
-  const std::string& Changed() const { return GetParam().held == Held::kTarget ? target_ : database_; }
+  const std::string& Changed() const {
+    const Held held = GetParam().held;
+    return held == Held::kTarget || held == Held::kTargetWritten ? target_ : database_;
+  }
   // The other program, holding the row's file.
   struct Holder {
     std::unique_ptr<HeldDatabase> writer;
-    std::unique_ptr<ExclusiveWriter> reader;
+    std::unique_ptr<HoldingProgram> reader;
     bool held() const { return writer != nullptr || (reader != nullptr && reader->held()); }
     void Let() {
       if (writer) writer->Let();
@@ -198,11 +209,16 @@ class BusyPathProgramTest : public PeerProgramFixture, public ::testing::WithPar
   Holder Hold() const {
     Holder holder;
     switch (GetParam().held) {
+      // (held for reading too, as ExclusiveWriter holds a file)
       case Held::kSource:
-        holder.reader = std::make_unique<ExclusiveWriter>(source_);
+        holder.reader = std::make_unique<HoldingProgram>(source_, "BEGIN EXCLUSIVE");
         break;
       case Held::kTarget:
-        holder.reader = std::make_unique<ExclusiveWriter>(target_);
+        holder.reader = std::make_unique<HoldingProgram>(target_, "BEGIN EXCLUSIVE");
+        break;
+      case Held::kTargetWritten:
+        holder.reader = std::make_unique<HoldingProgram>(
+            target_, "BEGIN IMMEDIATE; UPDATE database_info SET caption = caption || ' (theirs)'");
         break;
       case Held::kOpenDatabase:
         holder.writer = std::make_unique<HeldDatabase>(database_);

@@ -409,14 +409,14 @@ TEST_F(ColourChangeTest, ARefusedChangeStopsAtItsItemAndIsTold) {
   ASSERT_EQ(Database().GetItemId(&text), 0);
   const std::string second = manager::TakeBstr(text);
   // The second item's change is refused (one call per item; the wrapper hands itself to the walk's callback).
-  Arguments().FailCall("ChangeColours", 2, 1);
+  Arguments().FailCall("ChangeColours", 2, kItemDbFailed);
   RunChange("dialog 179\nselect 1000 \"By layer\"\nselect 1001 White\nselect 1000 White\nselect 1001 \"By layer\"\n"
             "click IDOK\nmessagebox OK\n");
   ASSERT_FALSE(driver_.MessageBoxes().empty());
   EXPECT_EQ(driver_.MessageBoxes().back().text,
             "The colours of the item " + second +
-                " were not changed: the item database refused the change (error 1). Items changed before it keep "
-                "their new colours; the others were not changed.");
+                " were not changed: the item database could not read or write its file (a disk error). Items "
+                "changed before it keep their new colours; the others were not changed.");
   for (std::size_t i = 0; i < before.size(); ++i) {
     std::vector<int> expected = before[i].second;
     if (i == 0) {

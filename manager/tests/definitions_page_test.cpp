@@ -267,9 +267,11 @@ TEST_F(DefinitionsPageTest, AFailingPasteLeavesTheRecordAsItWas) {
   SetClipboard(d);
   Page().Definitions().SetCurSel(kA);
   Answer("messagebox YES\n");
-  Database().FailCall("SetFlags", 1, 1);
+  Database().FailCall("SetFlags", 1, kItemDbFailed);
   Page().OnPasteDefinition();
-  EXPECT_EQ(Captions().back(), "Item database: Can`t store the data in the item database.");
+  EXPECT_EQ(Captions().back(),
+            "Item database: Can`t store the data in the item database.\n"
+            "The item database could not read or write its file (a disk error).");
   EXPECT_EQ(DefinitionBytes(kStraightDuct, kA), a);
   EXPECT_EQ(Read(kStraightDuct).flags, flags);
 
@@ -277,7 +279,9 @@ TEST_F(DefinitionsPageTest, AFailingPasteLeavesTheRecordAsItWas) {
   SetClipboard("abc");
   Answer("messagebox YES\n");
   Page().OnPasteDefinition();
-  EXPECT_EQ(Captions().back(), "Item database: Can`t store the data in the item database.");
+  EXPECT_EQ(Captions().back(),
+            "Item database: Can`t store the data in the item database.\n"
+            "The item database cannot read the definition data (bytes or a DXF file of a form it does not know).");
   EXPECT_EQ(DefinitionBytes(kStraightDuct, kA), a);
   // The record is not left open for editing: the sheet's next store goes through.
   sheet_.comment.CommentEdit().SetWindowText("after the paste");

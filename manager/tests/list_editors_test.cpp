@@ -136,9 +136,9 @@ TEST_F(ListEditorsTest, AFailedStoreIsRolledBackShownAndStillClosesWithOk) {
   Shown<CodeListDlg> dialog;
   dialog.m_pDocument = &doc_;
   dialog.onShown = [](Shown<CodeListDlg>& d) { d.Grid().SetItemText(0, 2, "changed"); };
-  Database().FailCall("Update", 2, 5);
+  Database().FailCall("Update", 2, kItemDbDiskFull);
   EXPECT_EQ(Run(dialog, "dialog 147\nclick IDOK\n"), IDOK);
-  EXPECT_TRUE(Shows("Can`t store data"));
+  EXPECT_TRUE(Shows("Can`t store data\nThe disk that holds the file is full: nothing of the change was stored."));
   const auto calls = CallsFrom("BeginTrans");
   EXPECT_NE(std::find(calls.begin(), calls.end(), "Rollback"), calls.end());
   EXPECT_EQ(std::find(calls.begin(), calls.end(), "CommitTrans"), calls.end());
@@ -181,9 +181,10 @@ TEST_F(ListEditorsTest, ADeletionStaysWhenCancelledAndAFailedOneKeepsItsRow) {
     d.OnDeleteEntry();
     rowsAfter = d.Grid().GetItemCount();
   };
-  Database().Fail("Delete", 3);
+  Database().Fail("Delete", kItemDbNotFound);
   EXPECT_EQ(Run(again, "dialog 147\nclick IDCANCEL\n"), IDCANCEL);
-  EXPECT_TRUE(Shows("Can`t delete that item"));
+  EXPECT_TRUE(Shows("Can`t delete that item\nThe record is no longer in the item database (another program may have "
+                    "deleted it)."));
   EXPECT_EQ(rowsAfter, 1);
   EXPECT_EQ(Entries("PROD").size(), 1u);
 }

@@ -111,8 +111,8 @@ TEST_F(MaintenanceTest, RepairAllGoesInRecordOrderAndStopsAtTheFirstFailureKeepi
   SetFlags(second.id, kFlagA | kFlagB | kFlagC | kFlagD);
   ASSERT_TRUE(Records().front().kind < 0) << "the walk starts at a group";
 
-  // The second item's four repairs, then the third item's first fails.
-  Arguments().FailCall("RepairDefinition", 2 + 4 + 1, 1);
+  // The second item's four repairs, then the third item's first fails (the disk is full).
+  Arguments().FailCall("RepairDefinition", 2 + 4 + 1, kItemDbDiskFull);
   Command(32839, "messagebox YES\n");
 
   std::vector<std::string> expected = DefinitionNotes("RepairDefinition", first.id, {0, 2});
@@ -121,7 +121,9 @@ TEST_F(MaintenanceTest, RepairAllGoesInRecordOrderAndStopsAtTheFirstFailureKeepi
   EXPECT_EQ(Arguments().notes, expected);
   ASSERT_EQ(Reports().size(), 1u);
   EXPECT_EQ(Reports()[0].caption, "Error in DXF repair");
-  EXPECT_EQ(Reports()[0].text, third.itemId);
+  EXPECT_EQ(Reports()[0].text,
+            third.itemId + "\nThe disk that holds the file is full: nothing of the change was stored.")
+      << "the item, then the database's reason";
   EXPECT_EQ(Reports()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
   EXPECT_EQ(FlagsOf(second.id) & (kFlagA | kFlagB | kFlagC | kFlagD), kFlagA | kFlagB | kFlagC)
       << "the second item's repair stays";
@@ -186,12 +188,13 @@ TEST_F(MaintenanceTest, CompressAllShowsTheRecordCounterInTheCaption) {
   EXPECT_EQ(std::string(caption), std::to_string(records.size() - 1));
 
   // Again through the argument log, failing at the last call: nothing but the stop.
-  Arguments().FailCall("CompressDefinition", static_cast<int>(expected.size()), 1);
+  Arguments().FailCall("CompressDefinition", static_cast<int>(expected.size()), kItemDbFailed);
   Command(32842);
   EXPECT_EQ(Arguments().notes, expected);
   ASSERT_EQ(Reports().size(), 1u);
   EXPECT_EQ(Reports()[0].caption, "Error in DXF repair");
-  EXPECT_EQ(Reports()[0].text, Items().back().itemId);
+  EXPECT_EQ(Reports()[0].text,
+            Items().back().itemId + "\nThe item database could not read or write its file (a disk error).");
 }
 
 // Convert-all runs the part wizard's conversion on the items it edited (bit 27) only; without the export the
@@ -243,10 +246,12 @@ TEST_F(MaintenanceTest, CurrentItemCommandsUseTheDocumentsRecordAndDefinition) {
   } rows[] = {
       {"repair, definition B", 32837, 32773, "RepairDefinition", 1, false, nullptr},
       {"repair, none current: D", 32837, 0, "RepairDefinition", 3, false, nullptr},
-      {"repair fails", 32837, 32772, "RepairDefinition", 0, true, "DXF definition was not repaired"},
+      {"repair fails", 32837, 32772, "RepairDefinition", 0, true,
+       "DXF definition was not repaired\nThe item database could not read or write its file (a disk error)."},
       {"compress, C", 32841, 32774, "CompressDefinition", 2, false, nullptr},
       {"compress, D", 32841, 32785, "CompressDefinition", 3, false, nullptr},
-      {"compress fails", 32841, 32772, "CompressDefinition", 0, true, "DXF definition was not compressed"},
+      {"compress fails", 32841, 32772, "CompressDefinition", 0, true,
+       "DXF definition was not compressed\nThe item database could not read or write its file (a disk error)."},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -288,7 +293,7 @@ TEST_F(MaintenanceTest, ConvertingTheCurrentItemStoresItsTableOrTellsTheFailure)
   Select(items[1].id);
   Command(32836, "messagebox YES\n");
   ASSERT_EQ(Reports().size(), 1u);
-  EXPECT_EQ(Reports()[0].text, "Macro was not converted");
+  EXPECT_EQ(Reports()[0].text, "Macro was not converted") << "the part wizard's own reason is not the database's";
 
   ManagerApp().m_hWizardLibrary = resources_;  // a library without ModifyDBParam
   Select(items[0].id);
@@ -372,10 +377,11 @@ TEST_F(MaintenanceTest, DatabaseCheckTellsOnlyAFailure) {
   Open();
   Command(32840);
   EXPECT_TRUE(Boxes().empty());
-  Database().Fail("Maintenance", 1);
+  Database().Fail("Maintenance", kItemDbDamaged);
   Command(32840);
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text, "Can`t store the data in the item database.");
+  EXPECT_EQ(Boxes()[0].text,
+            "Can`t store the data in the item database.\nA part of the item database file is damaged.");
   EXPECT_EQ(Boxes()[0].caption, "Item database");
 }
 
@@ -398,10 +404,12 @@ TEST_F(MaintenanceTest, VersionDialogChecksTheRangeAndStoresOnlyAChange) {
   EXPECT_TRUE(Called("GetDatabaseName"));
   EXPECT_NE(doc_->m_pDatabase, nullptr);
 
-  Database().FailCall("SetVersion", 1, 1);
+  Database().FailCall("SetVersion", 1, kItemDbNoWriteAccess);
   Command(32843, "dialog 189\nset 1106 " + std::to_string(changed) + "\nclick IDOK\nclick IDCANCEL\n");
   ASSERT_EQ(Boxes().size(), 3u);
-  EXPECT_EQ(Boxes()[2].text, "Can`t store the data in the item database.");
+  EXPECT_EQ(Boxes()[2].text,
+            "Can`t store the data in the item database.\nThe file may not be written: it has no write permission for "
+            "you.");
   EXPECT_NE(doc_->m_pDatabase, nullptr) << "a refused version keeps the database";
 
   log_.clear();
@@ -427,10 +435,12 @@ TEST_F(MaintenanceTest, AStoredDatabaseTextClosesTheDatabase) {
   EXPECT_EQ(tree_->m_busy, 0);
 
   const std::size_t boxes = Boxes().size();
-  Database().FailCall("SetDatabaseText", 1, 1);
+  Database().FailCall("SetDatabaseText", 1, kItemDbFailed);
   Command(32844, "dialog 190\nset 1106 \"Our items\"\nclick IDOK\nclick IDCANCEL\n");
   ASSERT_EQ(Boxes().size(), boxes + 1);
-  EXPECT_EQ(Boxes().back().text, "Can`t store the data in the item database.");
+  EXPECT_EQ(Boxes().back().text,
+            "Can`t store the data in the item database.\nThe item database could not read or write its file (a disk "
+            "error).");
   EXPECT_NE(doc_->m_pDatabase, nullptr) << "a refused text keeps the database";
   EXPECT_FALSE(Called("qor7rs_delete"));
 

@@ -14,6 +14,14 @@
 
 namespace qor::test {
 
+// The straight rectangular duct of the sample selected in the tree by its path (a script's steps), and the same with
+// its item property frame open.
+inline constexpr char kSelectTheDuct[] =
+    "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\nkey focus RIGHT\n"
+    "select focus \"Rectangular ducts\"\nkey focus RIGHT\nselect focus \"Straight duct, rectangular\"\n";
+inline const std::string kOpenTheDuctsFrame =
+    std::string(kSelectTheDuct) + "command 32781\nwindow \"caption:Item properties: item\"\n";
+
 class ManagerProgramFixture : public ::testing::Test {
  protected:
   // A copy of the sample database under the name given; the path of the copy.

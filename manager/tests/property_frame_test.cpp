@@ -206,7 +206,7 @@ TEST_F(PropertyFrameTest, StoreMatrix) {
       {"failing page", nullptr, "SetProperties", -1, {"BeginTrans", "Edit", "Rollback"}, false,
        "The changes were not stored: the item database does not take the values of the page \"Properties\""},
       {"failing update", nullptr, "Update", -1, {"BeginTrans", "Edit", "Update", "Rollback"}, false,
-       "The changes were not stored: the item database could not write the record (error 5)"},
+       "The changes were not stored: the item database had no record open for the change."},
       {"failing edit", nullptr, "Edit", -1, {"BeginTrans", "Edit", "Rollback"}, false,
        "The changes were not stored: the record cannot be reached or opened for editing."},
   };
@@ -432,10 +432,13 @@ TEST_F(PropertyFrameTest, ARefusedStoreKeepsTheFrameOnTheRecordWithTheEdits) {
   const std::string before = Read(item).name;
   doc_->m_askBeforeStore = 0;
   Rename("Refused at first");
-  Database().Fail("Update", 1);
+  // (the database's own reason: its folder takes no new file, where the journal of the change would be made)
+  Database().Fail("Update", kItemDbFolderNotWritable);
   Key(VK_RETURN);
   ASSERT_EQ(driver_.MessageBoxes().size(), 1u);
-  EXPECT_NE(driver_.MessageBoxes().back().text.find("could not write the record (error 1)"), std::string::npos);
+  EXPECT_NE(driver_.MessageBoxes().back().text.find("The changes were not stored: its folder takes no new file"),
+            std::string::npos)
+      << driver_.MessageBoxes().back().text;
   EXPECT_TRUE(props_->IsWindowVisible());
   EXPECT_EQ(std::string(sheet_->m_index.Name()), "Refused at first");
   EXPECT_EQ(TreeText(item), before);

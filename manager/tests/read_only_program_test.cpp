@@ -1,5 +1,6 @@
-// qorMGR on a database file no one may write (QOR_UI_SCRIPT): it opens the file for reading only, its window's
-// caption says so, and a rename in the property frame is neither stored nor shown; the file stays as it was.
+// qorMGR on a database file no one may write (QOR_UI_SCRIPT): it opens the file for reading only, tells why as it
+// opens, its window's caption says so, and a rename in the property frame is neither stored nor shown; the file
+// stays as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,8 +52,12 @@ TEST(ManagerReadOnlyProgram, AReadOnlyFileIsOpenedForReadingAndNothingIsStored) 
                                                       : perms::owner_read | perms::owner_write);
     const std::vector<std::string> before = DatabaseRows(database);
     std::string script = RenameScript(c.caption);
-    // On a read-only database nothing asks whether to store.
-    if (c.readOnly) script.erase(script.rfind("messagebox YES\n"));
+    // On a read-only database nothing asks whether to store; the open tells why it cannot write.
+    if (c.readOnly) {
+      script.erase(script.rfind("messagebox YES\n"));
+      script = "messagebox OK \"is opened for reading only: the file may not be written: it has no write "
+               "permission\"\n" + script;
+    }
     ScopedVariable scriptVariable("QOR_UI_SCRIPT", scratch.Write("run.ui", script).c_str());
     ScopedVariable transcriptVariable("QOR_UI_TRANSCRIPT", (scratch / "run.txt").c_str());
     ProgramRun run = RunProgram(BinDir() + "/qorMGR", {database}, scratch);

@@ -113,31 +113,46 @@ TEST_F(RecordCommandTest, NewRecordsTakeParentIconAndOwnerFromTheSelection) {
   EXPECT_EQ(Boxes(), 0u);
 }
 
-// Each refusal is told with its reason (the record's place not read, the database's code), no node is added, and
-// nothing is stored; a new group whose place cannot be read ends silently.
+// Each refusal is told with its reason (the record's place not read, the database's own reason for its code), no
+// node is added, and nothing is stored; a new group whose place cannot be read ends silently.
 TEST_F(RecordCommandTest, AFailingCallEndsWithItsReasonAndNoNode) {
   Open();
   const std::string notRead = "the record cannot be reached or opened for editing.";
-  const std::string notWritten =
-      "the item database could not write the record (error 1): the file may be damaged or full.";
+  // The phrases of the codes the rows inject (qormgr.vmr).
+  const std::string diskError = "the item database could not read or write its file (a disk error).";
+  const std::string diskFull = "the disk that holds the file is full: nothing of the change was stored.";
+  const std::string noJournal =
+      "its folder takes no new file, so the journal that keeps a change safe until it is complete cannot be made "
+      "beside it.";
+  const std::string tooLong = "the item database does not take a value given (a text too long, or a value out of "
+                              "its range).";
   struct Row {
     UINT command;
     const char* call;
     int nth;             // which call of that name fails
+    int code;            // with what
     const char* reason;  // null: nothing told
   } rows[] = {
-      {32778, "GetKind", 1, nullptr},  // a new group ends silently when its place cannot be read
-      {32779, "GetKind", 1, notRead.c_str()},  // a new item tells
-      {32778, "GetIcon", 2, notRead.c_str()},  // the parent group's icon of the selected item
-      {32779, "NewItemId", 2, notWritten.c_str()},  // the ID dialog's proposal is the first
-      {32778, "AddNewItem", 1, notWritten.c_str()}, {32778, "SetName", 1, notWritten.c_str()},
-      {32778, "SetOwnerCode", 1, notWritten.c_str()}, {32778, "SetIcon", 1, notWritten.c_str()},
-      {32778, "SetType", 1, notWritten.c_str()}, {32778, "SetKind", 1, notWritten.c_str()},
-      {32778, "Update", 1, notWritten.c_str()}, {32779, "AddNewItem", 1, notWritten.c_str()},
-      {32779, "SetName", 1, notWritten.c_str()}, {32779, "SetOwnerCode", 1, notWritten.c_str()},
-      {32779, "SetIcon", 1, notWritten.c_str()}, {32779, "SetType", 1, notWritten.c_str()},
-      {32779, "SetKind", 1, notWritten.c_str()}, {32779, "SetItemId", 1, notWritten.c_str()},
-      {32779, "SetFlags", 1, notWritten.c_str()}, {32779, "Update", 1, notWritten.c_str()},
+      {32778, "GetKind", 1, kItemDbFailed, nullptr},  // a new group ends silently when its place cannot be read
+      {32779, "GetKind", 1, kItemDbFailed, notRead.c_str()},  // a new item tells
+      {32778, "GetIcon", 2, kItemDbFailed, notRead.c_str()},  // the parent group's icon of the selected item
+      {32779, "NewItemId", 2, kItemDbFailed, diskError.c_str()},  // the ID dialog's proposal is the first
+      {32778, "AddNewItem", 1, kItemDbFolderNotWritable, noJournal.c_str()},
+      {32778, "SetName", 1, kItemDbInvalidArgument, tooLong.c_str()},
+      {32778, "SetOwnerCode", 1, kItemDbFailed, diskError.c_str()},
+      {32778, "SetIcon", 1, kItemDbFailed, diskError.c_str()},
+      {32778, "SetType", 1, kItemDbFailed, diskError.c_str()},
+      {32778, "SetKind", 1, kItemDbFailed, diskError.c_str()},
+      {32778, "Update", 1, kItemDbDiskFull, diskFull.c_str()},
+      {32779, "AddNewItem", 1, kItemDbFolderNotWritable, noJournal.c_str()},
+      {32779, "SetName", 1, kItemDbInvalidArgument, tooLong.c_str()},
+      {32779, "SetOwnerCode", 1, kItemDbFailed, diskError.c_str()},
+      {32779, "SetIcon", 1, kItemDbFailed, diskError.c_str()},
+      {32779, "SetType", 1, kItemDbFailed, diskError.c_str()},
+      {32779, "SetKind", 1, kItemDbFailed, diskError.c_str()},
+      {32779, "SetItemId", 1, kItemDbFailed, diskError.c_str()},
+      {32779, "SetFlags", 1, kItemDbFailed, diskError.c_str()},
+      {32779, "Update", 1, kItemDbDiskFull, diskFull.c_str()},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.call) + (r.command == 32778 ? " of a new group" : " of a new item"));
@@ -147,7 +162,7 @@ TEST_F(RecordCommandTest, AFailingCallEndsWithItsReasonAndNoNode) {
     const int children = ChildCount(group);
     const UINT nodes = Tree().GetCount();
     const size_t boxes = Boxes();
-    Database().FailCall(r.call, r.nth, kItemDbFailed);
+    Database().FailCall(r.call, r.nth, r.code);
     tree_->SendMessage(WM_COMMAND, r.command);
     EXPECT_EQ(Tree().GetCount(), nodes);
     EXPECT_EQ(ChildCount(group), children);
@@ -271,14 +286,13 @@ TEST_F(RecordCommandTest, DeleteAsksWhenTheFlagSaysSo) {
   tree_->m_confirmDelete = 0;
   Select(record);
   const UINT nodes = Tree().GetCount();
-  Database().Fail("DeleteItem", kItemDbFailed);
+  Database().Fail("DeleteItem", kItemDbReadOnlyFileSystem);
   const size_t boxes = Boxes();
   tree_->SendMessage(WM_COMMAND, 32776);
   EXPECT_EQ(Tree().GetCount(), nodes);
   ASSERT_EQ(Boxes() - boxes, 1u);
   EXPECT_EQ(driver_.MessageBoxes().back().text,
-            "The record was not deleted: the item database could not write the record (error 1): the file may be "
-            "damaged or full.");
+            "The record was not deleted: the file lies on a file system that is mounted read-only.");
 }
 
 // The item made fresh for the part wizard: no wizard record and not edited in the wizard yet.

@@ -154,43 +154,39 @@ TEST_F(TransferProgramTest, AStoppedImportSaysHowFarItGot) {
   EXPECT_NE(transcript_.find(" and the ones after it were not copied.", at), std::string::npos) << transcript_;
 }
 
-// The open database held for writing by another program: the import fails, names the open database as in use, and
-// nothing is copied.
-TEST_F(TransferProgramTest, AnImportIntoAHeldDatabaseFailsAndSaysItIsInUse) {
-  const std::string database = Copy("items.mdb");
-  const std::string source = Copy("source.mdb");
-  {
-    HeldDatabase writer(source);
-    writer.RenameItems("Imported ");
+// The file a transfer writes to held for writing by another program (the open database of an import, the target of
+// a branch export): the transfer waits for it before it asks anything (the wait dialog comes first, no copy
+// question before it); Cancel there ends it with nothing copied and nothing more said.
+TEST_F(TransferProgramTest, ATransferIntoAHeldFileAsksNothingBeforeItsWait) {
+  struct Row {
+    const char* name;
+    bool import;
+  };
+  for (const Row& row : {Row{"an import into the held open database", true},
+                         Row{"a branch export into a held file", false}}) {
+    SCOPED_TRACE(row.name);
+    const std::string database = Copy("items.mdb");
+    const std::string other = Copy(row.import ? "source.mdb" : "target.mdb");
+    if (row.import) {
+      HeldDatabase writer(other);
+      writer.RenameItems("Imported ");
+    }
+    const std::string& held = row.import ? database : other;
+    const std::vector<std::string> before = DatabaseRows(held);
+    HeldDatabase holder(held);
+    ASSERT_TRUE(holder.Hold());
+    const std::string start = row.import ? "command 32831\nfile " + other + "\n"
+                                         : "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\n"
+                                           "command 32807\nfile " + other + "\n";
+    ProgramRun run = Run({database}, start + "dialog 193\nclick IDCANCEL\n");
+    holder.Let();
+    EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+    EXPECT_TRUE(Said("dialog 193 \"Item database in use\"")) << transcript_;
+    EXPECT_TRUE(Said("ended 193 2")) << transcript_;
+    EXPECT_FALSE(Said("dialog 170")) << "no copy question: " << transcript_;
+    EXPECT_FALSE(Said("failed")) << transcript_;
+    EXPECT_EQ(DatabaseRows(held), before);
   }
-  const std::vector<std::string> before = DatabaseRows(database);
-  HeldDatabase other(database);
-  ASSERT_TRUE(other.Hold());
-  ProgramRun run =
-      Run({database}, "command 32831\nfile " + source + "\n" + kMergeGroupsYesToAll + kReplaceOne +
-                          "messagebox OK \"The import failed: " + database + " is in use by another program\"\n");
-  other.Let();
-  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
-  EXPECT_TRUE(Said("Nothing was copied; ")) << transcript_;
-  EXPECT_EQ(DatabaseRows(database), before);
-}
-
-// A branch exported into a file another program holds for writing: the export fails, names the file as in use, and
-// the file keeps its records.
-TEST_F(TransferProgramTest, AnExportIntoAHeldFileFailsAndSaysItIsInUse) {
-  const std::string database = Copy("items.mdb");
-  const std::string target = Copy("target.mdb");
-  const std::vector<std::string> before = DatabaseRows(target);
-  HeldDatabase other(target);
-  ASSERT_TRUE(other.Hold());
-  ProgramRun run = Run({database}, "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\ncommand 32807\n"
-                                   "file " + target + "\n" + kMergeGroupsYesToAll + kReplaceOne +
-                                       "messagebox OK \"The export failed: " + target +
-                                       " is in use by another program\"\n");
-  other.Let();
-  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
-  EXPECT_TRUE(Said("Nothing was copied; ")) << transcript_;
-  EXPECT_EQ(DatabaseRows(target), before);
 }
 
 // A product export killed in its middle left its new file and that file's journal beside its target (an empty

@@ -290,7 +290,7 @@ TEST_F(TransferTest, ImportWithMessagesStaysOpenForReadingWithCancelRetitled) {
       {"messages: open until Cancel, which now closes with 1", {27, 28, 29, 30}, 0, "dialog 184\nclick IDCANCEL\n",
        IDOK, 4, false},
       {"messages: OK closes once the call ended", {27}, 0, "dialog 184\nclick IDOK\n", IDOK, 1, false},
-      {"no messages, failed: told, then closed by itself", {}, 1, "", IDOK, 0, true},
+      {"no messages, failed: told, then closed by itself", {}, kItemDbDiskFull, "", IDOK, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -332,7 +332,8 @@ TEST_F(TransferTest, ImportWithMessagesStaysOpenForReadingWithCancelRetitled) {
     EXPECT_EQ(driver_.MessageBoxes().size() - boxes, c.failureShown ? 1u : 0u);
     if (c.failureShown) {
       EXPECT_EQ(driver_.MessageBoxes().back().caption, Loaded(61260));
-      EXPECT_EQ(driver_.MessageBoxes().back().text, Loaded(61235));
+      EXPECT_EQ(driver_.MessageBoxes().back().text,
+                Loaded(61235) + "\nThe disk that holds the file is full: nothing of the change was stored.");
     }
   }
 }
@@ -479,16 +480,19 @@ TEST_F(TransferTest, RefusedTransfersFreeTheOtherDatabase) {
     const char* what;
     UINT command;
     std::string path;
-    const char* failure;  // a call of the other database that fails
+    const char* failure;  // a call of the other database that fails (with a disk error)
     bool opened;
     UINT text;  // 0: accepted
+    const char* reason;  // the database's reason told after the text; null: none (the library gave none)
   } cases[] = {
-      {"import of a newer database", 32831, newer, nullptr, true, 61261},
-      {"import of an unusable database", 32831, same, "CheckState", true, 61261},
-      {"import of no database", 32831, notADatabase, nullptr, false, 61261},
-      {"export into an unusable target", 32807, std::string(scratch_ / "target.mdb"), "CheckState", true, 61257},
-      {"export into no database", 32848, notADatabase, nullptr, false, 61257},
-      {"import of the same version", 32831, same, nullptr, true, 0},
+      {"import of a newer database", 32831, newer, nullptr, true, 61261, nullptr},
+      {"import of an unusable database", 32831, same, "CheckState", true, 61261,
+       "The item database could not read or write its file (a disk error)."},
+      {"import of no database", 32831, notADatabase, nullptr, false, 61261, nullptr},
+      {"export into an unusable target", 32807, std::string(scratch_ / "target.mdb"), "CheckState", true, 61257,
+       "The item database could not read or write its file (a disk error)."},
+      {"export into no database", 32848, notADatabase, nullptr, false, 61257, nullptr},
+      {"import of the same version", 32831, same, nullptr, true, 0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -503,7 +507,8 @@ TEST_F(TransferTest, RefusedTransfersFreeTheOtherDatabase) {
     if (c.text != 0) {
       ASSERT_EQ(driver_.MessageBoxes().size(), boxes + 1) << Transcript();
       EXPECT_EQ(driver_.MessageBoxes().back().caption, Loaded(61263));
-      EXPECT_EQ(driver_.MessageBoxes().back().text, Loaded(c.text));
+      EXPECT_EQ(driver_.MessageBoxes().back().text,
+                c.reason != nullptr ? Loaded(c.text) + "\n" + c.reason : Loaded(c.text));
     } else {
       EXPECT_TRUE(Called("MergeItems"));
     }

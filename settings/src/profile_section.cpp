@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,7 +39,10 @@ profileResult ParseIntText(const char* text, int& value) {
 
 profileResult ParseDoubleText(const char* text, double& value) {
   char* end = nullptr;
-  value = std::strtod(text, &end);
+  const double parsed = std::strtod(text, &end);
+  // "inf", "nan" and a number beyond a double ("1e400") are no value a caller can use.
+  if (!std::isfinite(parsed)) return profileUndecodable;
+  value = parsed;
   return *end != '\0' ? profileTrailingText : profileDone;
 }
 

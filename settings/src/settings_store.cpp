@@ -1,57 +1,34 @@
 #include "settings/settings_store.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "host_api/outside_value.h"
 #include "win/codepage.h"
 
 namespace {
 
-// Whole-text number parsers: the text must be one number in base 10 and nothing else (a trailing blank fails).
-bool ParseWholeInt(const char* text, int& value) {
-  errno = 0;
-  char* end = nullptr;
-  long parsed = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) return false;
-  value = static_cast<int>(parsed);
+// A stored number is an outside value (a file or key another program may have written): read whole through its
+// declaration (host_api/outside_value.h), a decimal comma taken for the point, blanks around it aside; "nan", "inf",
+// a hexadecimal number, one beyond a double ("1e400") or beyond an int, and a leading number with more after it
+// are none.
+constexpr qor::OutsideValue kStoredWhole = qor::Setting({}, "a stored whole number").Whole().Longest(1023);
+constexpr qor::OutsideValue kStoredNumber = qor::Setting({}, "a stored number").Longest(1023);
+
+bool ParseWhole(std::string_view text, int& value) {
+  const qor::OutsideReading read = qor::ReadOutside(kStoredWhole, text);
+  if (!read.taken()) return false;
+  value = static_cast<int>(read.number);
   return true;
 }
 
-bool ParseWholeDouble(const char* text, double& value) {
-  char* end = nullptr;
-  double parsed = std::strtod(text, &end);
-  if (end == text || *end != '\0') return false;
-  value = parsed;
-  return true;
-}
-
-const char* SkipBlanks(const char* text) {
-  while (*text == ' ' || *text == '\t') ++text;
-  return text;
-}
-
-// One number at `text`; false when none begins there.
-bool ParseInt(const char* text, const char*& end, int& value) {
-  errno = 0;
-  char* stop = nullptr;
-  long parsed = std::strtol(text, &stop, 10);
-  if (stop == text || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) return false;
-  value = static_cast<int>(parsed);
-  end = stop;
-  return true;
-}
-
-bool ParseDouble(const char* text, const char*& end, double& value) {
-  char* stop = nullptr;
-  double parsed = std::strtod(text, &stop);
-  if (stop == text) return false;
-  value = parsed;
-  end = stop;
+bool ParseWhole(std::string_view text, double& value) {
+  const qor::OutsideReading read = qor::ReadOutside(kStoredNumber, text);
+  if (!read.taken()) return false;
+  value = read.number;
   return true;
 }
 
@@ -60,8 +37,8 @@ void Format(char (&buffer)[1024], double value) { std::snprintf(buffer, sizeof b
 
 // Reads a single number in the order the mode gives: a binary block of exactly sizeof(T) bytes is the value,
 // otherwise the text must be one whole number.
-template <typename T, typename Parse>
-bool ReadNumber(settingsStore& store, const char* name, T& value, Parse parse) {
+template <typename T>
+bool ReadNumber(settingsStore& store, const char* name, T& value) {
   std::unique_ptr<char[]> text;
   std::unique_ptr<BYTE[]> bytes;
   int size = 0;
@@ -74,7 +51,7 @@ bool ReadNumber(settingsStore& store, const char* name, T& value, Parse parse) {
     std::memcpy(&value, bytes.get(), sizeof(T));
     return true;
   }
-  return text && parse(text.get(), value);
+  return text && ParseWhole(text.get(), value);
 }
 
 template <typename T>
@@ -85,8 +62,8 @@ bool WriteNumber(settingsStore& store, const char* name, T value) {
   return store.WriteString(name, buffer);
 }
 
-template <typename T, typename Parse>
-bool ReadNumberList(settingsStore& store, const char* name, std::unique_ptr<T[]>& values, int& count, Parse parse) {
+template <typename T>
+bool ReadNumberList(settingsStore& store, const char* name, std::unique_ptr<T[]>& values, int& count) {
   std::unique_ptr<BYTE[]> bytes;
   int size = 0;
   if (store.ReadBinary(name, bytes, size) && size % static_cast<int>(sizeof(T)) == 0) {
@@ -102,17 +79,16 @@ bool ReadNumberList(settingsStore& store, const char* name, std::unique_ptr<T[]>
   // Every number of the list, with or without a ';' after the last, blanks around each one aside; anything else
   // between two separators (an empty entry among them) makes the list unreadable.
   std::vector<T> parsed;
-  const char* at = SkipBlanks(text.get());
-  while (*at != '\0') {
+  std::string_view rest(text.get());
+  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+  while (!rest.empty()) {
+    const std::size_t separator = rest.find(';');
     T value{};
-    if (!parse(at, at, value)) return false;
+    if (!ParseWhole(rest.substr(0, separator), value)) return false;
     parsed.push_back(value);
-    at = SkipBlanks(at);
-    if (*at == ';') {
-      at = SkipBlanks(at + 1);
-    } else if (*at != '\0') {
-      return false;
-    }
+    if (separator == std::string_view::npos) break;
+    rest.remove_prefix(separator + 1);
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
   }
   auto list = std::make_unique<T[]>(parsed.size());
   std::copy(parsed.begin(), parsed.end(), list.get());
@@ -139,12 +115,12 @@ bool WriteNumberList(settingsStore& store, const char* name, const T* values, in
 
 }  // namespace
 
-bool settingsStore::ReadInt(const char* name, int& value) { return ReadNumber(*this, name, value, ParseWholeInt); }
+bool settingsStore::ReadInt(const char* name, int& value) { return ReadNumber(*this, name, value); }
 
 bool settingsStore::WriteInt(const char* name, int value) { return WriteNumber(*this, name, value); }
 
 bool settingsStore::ReadIntList(const char* name, std::unique_ptr<int[]>& values, int& count) {
-  return ReadNumberList(*this, name, values, count, ParseInt);
+  return ReadNumberList(*this, name, values, count);
 }
 
 bool settingsStore::WriteIntList(const char* name, const int* values, int count) {
@@ -152,13 +128,13 @@ bool settingsStore::WriteIntList(const char* name, const int* values, int count)
 }
 
 bool settingsStore::ReadDouble(const char* name, double& value) {
-  return ReadNumber(*this, name, value, ParseWholeDouble);
+  return ReadNumber(*this, name, value);
 }
 
 bool settingsStore::WriteDouble(const char* name, double value) { return WriteNumber(*this, name, value); }
 
 bool settingsStore::ReadDoubleList(const char* name, std::unique_ptr<double[]>& values, int& count) {
-  return ReadNumberList(*this, name, values, count, ParseDouble);
+  return ReadNumberList(*this, name, values, count);
 }
 
 bool settingsStore::WriteDoubleList(const char* name, const double* values, int count) {

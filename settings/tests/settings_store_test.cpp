@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "host_api/outside_value.h"
 #include "settings/settings_store_ini.h"
 #include "settings/settings_store_reg.h"
 #include "support/ini_value.h"
@@ -379,6 +380,29 @@ TEST_F(IniStore, ReadsNumbersOnlyWhenTheWholeTextIsOne) {
     if (row.decodes) {
       EXPECT_EQ(std::vector<int>(values.get(), values.get() + count), row.values) << row.stored;
     }
+  }
+}
+
+// The walk over the stores' two readers of a stored number (host_api/outside_value.h): a whole number takes "0" alone
+// of the trial texts, a number "0", "-1.5" and "1e300"; neither takes an empty value, letters, a leading number
+// ("1 60", "16O"), "nan" or "inf", which leave the caller's value as it was. A list reads alike, item by item.
+TEST_F(IniStore, EveryStoredNumberReaderAnswersTheTrialTextsAsDeclared) {
+  for (std::string_view trial : qor::OutsideTrialTexts()) {
+    const std::string text(trial);
+    SCOPED_TRACE(text);
+    Store("v", text.c_str());
+    int whole = -99;
+    const bool wholeTaken = text == "0";
+    EXPECT_EQ(store_.ReadInt("v", whole), wholeTaken);
+    EXPECT_EQ(whole, wholeTaken ? 0 : -99);
+    double number = -99;
+    const bool numberTaken = text == "0" || text == "-1.5" || text == "1e300";
+    EXPECT_EQ(store_.ReadDouble("v", number), numberTaken);
+    EXPECT_EQ(number, numberTaken ? std::stod(text) : -99.0);
+    Store("v", ("1;" + text + ";2").c_str());
+    std::unique_ptr<double[]> values;
+    int count = -1;
+    EXPECT_EQ(store_.ReadDoubleList("v", values, count), numberTaken);
   }
 }
 

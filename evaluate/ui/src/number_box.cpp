@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "host_api/decimal_text.h"
+#include "host_api/outside_value.h"
 
 namespace qor::evaluate::ui {
 
@@ -16,24 +17,27 @@ constexpr UINT kStringOutOfRange = 118;
 constexpr UINT kStringAboveZero = 119;
 constexpr UINT kStringZeroOrMore = 127;
 constexpr UINT kStringOneOrMore = 128;
+constexpr UINT kStringPercentAdded = 1280;
 
-bool InRange(double number, NumberRange range) {
+qor::NumberDomain DomainOf(NumberRange range) {
   switch (range) {
-    case NumberRange::kAboveZero: return number > 0;
-    case NumberRange::kZeroOrMore: return number >= 0;
-    case NumberRange::kOneOrMore: return number >= 1;
+    case NumberRange::kAboveZero: return qor::Above(0);
+    case NumberRange::kZeroOrMore: return qor::AtLeast(0);
+    case NumberRange::kOneOrMore: return qor::AtLeast(1);
+    case NumberRange::kPercentAdded: return qor::Between(0, 1000);
     case NumberRange::kAny: break;
   }
-  return true;
+  return qor::AnyNumber();
 }
 
 CString RangeRefusal(const CString& field, const CString& text, NumberRange range) {
   CString format, which;
   format.LoadString(kStringOutOfRange);
   if (format.IsEmpty()) format = "%s: \"%s\" is out of range. The field keeps its value; type a number %s.";
-  which.LoadString(range == NumberRange::kAboveZero    ? kStringAboveZero
-                   : range == NumberRange::kZeroOrMore ? kStringZeroOrMore
-                                                       : kStringOneOrMore);
+  which.LoadString(range == NumberRange::kAboveZero      ? kStringAboveZero
+                   : range == NumberRange::kZeroOrMore   ? kStringZeroOrMore
+                   : range == NumberRange::kPercentAdded ? kStringPercentAdded
+                                                         : kStringOneOrMore);
   CString message;
   message.Format(format, field.GetString(), text.GetString(), which.GetString());
   return message;
@@ -42,10 +46,11 @@ CString RangeRefusal(const CString& field, const CString& text, NumberRange rang
 }  // namespace
 
 std::optional<double> ReadNumber(const CString& field, const CString& text, NumberRange range, CString& refusal) {
+  const std::string_view typed(text.GetString(), static_cast<size_t>(text.GetLength()));
+  const qor::OutsideValue box = qor::Box({}, field.GetString()).Within(DomainOf(range));
+  if (const qor::OutsideReading read = qor::ReadOutside(box, typed); read.taken()) return read.number;
   bool tooLarge = false;
-  const std::optional<double> number =
-      ReadTypedNumber(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())), &tooLarge);
-  if (number && InRange(*number, range)) return number;
+  const bool number = ReadTypedNumber(typed, &tooLarge).has_value();
   refusal = number ? RangeRefusal(field, text, range) : NumberRefusal(field, text, tooLarge);
   return std::nullopt;
 }

@@ -5,7 +5,8 @@
 // field and the text (resource string 96, or 97 for a number too large), the box shows the value the field keeps
 // again, and takes the focus. Nothing is stored then: the caller keeps its value. A box whose number no export can
 // use outside a range (a text height of 0, a negative additional length) refuses a number outside it alike,
-// naming the range (resource string 118 with 119, 127 or 128).
+// naming the range (resource string 118 with 119, 127, 128 or 1280). Every box reads through the outside-value gate
+// with its range as the domain.
 #pragma once
 
 #include <optional>
@@ -15,12 +16,13 @@
 
 namespace qor::evaluate::ui {
 
-// The numbers a box takes.
+// The numbers a box takes: the domain each box is declared with (host_api/outside_value.h).
 enum class NumberRange {
   kAny,
   kAboveZero,   // a size, a height, a factor, a scale
-  kZeroOrMore,  // a percentage added, a gap
+  kZeroOrMore,  // a gap, a rounding step
   kOneOrMore,   // a number of rows
+  kPercentAdded,  // a percentage added to lengths: 0 to 1000 (a length eleven times its own at most)
 };
 
 // A number box of a page: its control, the name the user knows it by, the text of the value it keeps and the

@@ -144,7 +144,7 @@ void CPageForm::OnOK() {
   if (m_evaluate == nullptr) return;
   UpdateData(TRUE);
   const NumberBox lengthBox{kLengthBox, FieldName(*this, kLengthLabel),
-                            DoubleToText(m_evaluate->m_lenAdditionalPercent), NumberRange::kZeroOrMore};
+                            DoubleToText(m_evaluate->m_lenAdditionalPercent), NumberRange::kPercentAdded};
   if (const auto percent = ReadNumberBox(*this, m_evaluate->m_messageTitle.c_str(), lengthBox, m_length)) {
     m_evaluate->m_lenAdditionalPercent = *percent;
   } else {

@@ -17,6 +17,10 @@ constexpr int kFirstSizeBox = 14022;
 constexpr int kFirstLabel = 14087;
 constexpr int kSeparatorBox = 14076;
 constexpr int kCaseBox = 14112;
+// A character that can stand between a number's whole part and its decimals.
+bool UsableSeparator(char c) { return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != ' ' && c != '\t'; }
+constexpr UINT kStringNoSeparator = 1281;
+constexpr UINT kStringSeparatorField = 1282;
 constexpr int kLastStyleBox = kFirstSizeBox + 3 * CPageFormat::kFontRows - 1;
 
 int SizeBox(int row) { return kFirstSizeBox + 3 * row; }
@@ -112,7 +116,21 @@ void CPageFormat::OnOK() {
     font.m_bold = m_bold[row] == 1;
     font.m_italic = m_italic[row] == 1;
   }
-  m_evaluate->m_decimalSeparator = m_separator.IsEmpty() ? '.' : m_separator[0];
+  // The separator of the decimals is the first character of the box's text (an emptied box keeps the point): any
+  // but a digit, a sign or a blank, with which a number would read as another (2.50 m written 2050).
+  const char separator = m_separator.IsEmpty() ? '.' : m_separator[0];
+  if (!UsableSeparator(separator)) {
+    CString format, field;
+    format.LoadString(kStringNoSeparator);
+    field.LoadString(kStringSeparatorField);
+    CString message;
+    message.Format(format, field.GetString(), m_separator.GetString());
+    const NumberBox box{kSeparatorBox, CString(), CString(m_evaluate->m_decimalSeparator, 1)};
+    RefuseBoxText(*this, m_evaluate->m_messageTitle.c_str(), box, m_separator, message);
+    m_numberRefused = true;
+  } else {
+    m_evaluate->m_decimalSeparator = separator;
+  }
   const int selected = m_caseBox.GetCurSel();
   if (selected >= 0) {
     m_evaluate->m_charCaseType = static_cast<QvDatTableType::QvCharCaseType>(m_caseBox.GetItemData(selected));

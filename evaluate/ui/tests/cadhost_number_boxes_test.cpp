@@ -100,6 +100,10 @@ TEST_F(CadHostNumberBoxes, ANumberNoExportCanUseIsRefusedNamingTheFieldAndTheRan
   const std::string zeroOrMore = "The field keeps its value; type a number of 0 or more.";
   const std::string oneOrMore = "The field keeps its value; type a number of 1 or more.";
   const std::string sheet = "The field keeps its size; type them as 420x297.";
+  const std::string percent = "The field keeps its value; type a number from 0 to 1000.";
+  const std::string separator =
+      "begins with a digit, a sign or a blank, which cannot stand between a number's whole part and its decimals. "
+      "The field keeps its value; type a separator such as . or ,.";
   struct Case {
     const char* target;
     std::string steps;
@@ -108,7 +112,12 @@ TEST_F(CadHostNumberBoxes, ANumberNoExportCanUseIsRefusedNamingTheFieldAndTheRan
   const std::string format = "select 14005 #1\n";
   const std::string options = "select 14005 #2\n";
   const Case cases[] = {
-      {"Text file", "set 14014 -5\n", "Additional length (%): \\\"-5\\\" is out of range. " + zeroOrMore},
+      // A percentage added to the lengths lies from 0 to 1000: 1e308 % would print a number of 307 digits.
+      {"Text file", "set 14014 -5\n", "Additional length (%): \\\"-5\\\" is out of range. " + percent},
+      {"Text file", "set 14014 1e308\n", "Additional length (%): \\\"1e308\\\" is out of range. " + percent},
+      // The decimal separator is no digit, sign or blank: with a digit, 1.00 m would be written 1000.
+      {"Text file", format + "set 14076 0\n", "Decimal separator: \\\"0\\\" " + separator},
+      {"Text file", format + "set 14076 -\n", "Decimal separator: \\\"-\\\" " + separator},
       {"Drawing", format + "set 14044 0\n", "Title height: \\\"0\\\" is out of range. " + aboveZero},
       {"Drawing", format + "set 14048 -2\n", "Content height: \\\"-2\\\" is out of range. " + aboveZero},
       {"Drawing", format + "set 14051 0\n", "Width factor: \\\"0\\\" is out of range. " + aboveZero},

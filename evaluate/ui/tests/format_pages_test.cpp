@@ -122,7 +122,7 @@ TEST_F(PageTest, FontSizesAreStoredAsTypedAndShownAsStored) {
   EXPECT_EQ(page.m_sizeBoxes[3].GetCurSel(), 4) << "a listed size selects its entry";
 }
 
-TEST_F(PageTest, TheSeparatorIsTheFirstCharacterOrAPoint) {
+TEST_F(PageTest, TheSeparatorIsTheFirstCharacterOrAPointAndNeverADigit) {
   auto& page = Make<CPageFormat>("CPageFormat");
   struct Case {
     const char* typed;
@@ -132,6 +132,14 @@ TEST_F(PageTest, TheSeparatorIsTheFirstCharacterOrAPoint) {
     page.SetDlgItemText(14076, c.typed);
     page.OnOK();
     EXPECT_EQ(evaluate_.m_decimalSeparator, c.stored) << c.typed;
+    EXPECT_FALSE(page.m_numberRefused) << c.typed;
+  }
+  // A digit, a sign or a blank would make a number read as another (2.50 written 2050): refused, the separator kept.
+  for (const char* refused : {"0", "5,", "-", "+", " ,"}) {
+    page.SetDlgItemText(14076, refused);
+    page.OnOK();
+    EXPECT_EQ(evaluate_.m_decimalSeparator, ',') << refused;
+    EXPECT_TRUE(page.m_numberRefused) << refused;
   }
 }
 

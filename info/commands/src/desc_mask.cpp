@@ -167,7 +167,7 @@ class MaskInterpreter {
     return end;
   }
 
-  // The value of the key, or of its alias; converted as the code asks; appended even when empty.
+  // The value of the key, or of its alias; converted as the code asks. An empty value appends nothing.
   void LookUp(const std::string& key, char code) {
     std::string value;
     if (!values_.KeyValue(key, value)) {
@@ -175,6 +175,9 @@ class MaskInterpreter {
       if (!values_.KeyValue(CutText(ReadAlias(key), form_.fieldLimit), value)) value.clear();
     }
     value = CutText(value, form_.fieldLimit);
+    // A height or a slope the item does not hold is shown as none, not as a 0 of its own: a bend, which falls by
+    // its shape, has no slope.
+    if (value.empty()) return;
     if (code == 'H' && values_.IsPolyline()) {
       value = qor::FormatFixed(qor::TextToDouble(value) * 0.001, 2);
     } else if (code == 'O') {

@@ -1,3 +1,4 @@
+#include "info/drawn_settings.h"
 #include "info/description_command.h"
 
 #include <algorithm>
@@ -6,8 +7,11 @@
 #include <cstdlib>
 #include <memory>
 #include <numbers>
+#include <optional>
+#include <string_view>
 #include <vector>
 
+#include "host_api/command_words.h"
 #include "host_api/host_binding.h"
 #include "host_api/item_data_nodes.h"
 #include "info/desc_entry.h"
@@ -49,13 +53,10 @@ std::string Desc(const char* key, const char* fallback, std::size_t size = 256) 
   return ReadSetting("DESC", key, fallback, theModuleContext.iniPath, size);
 }
 
-// Numbers of section DESC as the command draws with them: `metresPerUnit` is what one unit spans in the world (see
-// DrawnSetting); a comma taken for the point (DescNumber) or ending the number (DescReal).
-double DescNumber(const char* key, const char* fallback, double metresPerUnit) {
-  return DrawnSetting("DESC", key, fallback, theModuleContext.iniPath, metresPerUnit);
-}
-double DescReal(const char* key, const char* fallback, double metresPerUnit) {
-  return DrawnSetting("DESC", key, fallback, theModuleContext.iniPath, metresPerUnit, SettingDecimals::kPointOnly);
+// Numbers of section DESC as the command draws with them (info/drawn_settings.h): `metresPerUnit` is what one unit
+// spans in the world (see DrawnSetting).
+double DescNumber(const qor::OutsideValue& value, double metresPerUnit) {
+  return DrawnSetting(value, theModuleContext.iniPath, metresPerUnit);
 }
 // A whole number of section DESC (a switch, a mode, a colour number); one that is none is told (WholeSetting).
 int DescInt(const char* key, int fallback) { return WholeSetting("DESC", key, fallback, theModuleContext.iniPath); }
@@ -264,8 +265,8 @@ void DrawRake(Rake& rake, InfoPoint a, InfoPoint b, const char* callerLayer, con
                                   host.setPath);
   if (layer == "*") layer = callerLayer != nullptr ? callerLayer : "";
   const double sheet = SheetMillimetreMetres();
-  const double h = DescNumber("DESC_TEXT_HEIGHT", "2.5", sheet) * 0.001;
-  const double widthFactor = DescNumber("DESC_TEXT_WIDTH", "0.8", h * host.scale);
+  const double h = DescNumber(drawn_settings::kDescTextHeight, sheet) * 0.001;
+  const double widthFactor = DescNumber(drawn_settings::kDescTextWidth, h * host.scale);
   const bool rowPerText = DescInt("RAKE", 0) != 0;
   const int lineColour = DescInt("LineColorLinDesc", 0);
   const int crossColour = DescInt("CrossColorLinDesc", 0);
@@ -273,20 +274,20 @@ void DrawRake(Rake& rake, InfoPoint a, InfoPoint b, const char* callerLayer, con
 
   const std::size_t rows = MarkRepeats(rake);
   const bool electric = rake.letter == 'E';
-  const double gap = DescReal("TEXT_BOUND", "2.5", sheet) * paper;
+  const double gap = DescNumber(drawn_settings::kTextBound, sheet) * paper;
   const char* separator = rowPerText ? "\n" : ", ";
   const InfoPoint d{b.x - a.x, b.y - a.y, b.z - a.z};
   double theta = std::atan2(d.y, d.x);
   NormalizeAngle(theta);
   const double tickAngle = rowPerText ? theta - std::numbers::pi / 4 : theta + std::numbers::pi / 4;
   const double halfTick =
-      DrawnSetting("DEFAULTS", "OBLIQUE_LENGTH", "2.0", host.setPath, sheet, SettingDecimals::kPointOnly) * 0.5 *
+      DrawnSetting(drawn_settings::kObliqueLength, host.setPath, sheet) * 0.5 *
       paper;
   const InfoPoint tick{halfTick * std::cos(tickAngle), halfTick * std::sin(tickAngle), 0.0};
   const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
   const InfoPoint unit = length > 0 ? Times(d, 1.0 / length) : InfoPoint{1.0, 0.0, 0.0};
   if (SettingNumber("DESC", "USE_FIXED_LINE", "0", host.iniPath, SettingDecimals::kPointOnly) != 0) {
-    const double fixed = DescReal("FIXED_LINE", "10.0", sheet) * paper;
+    const double fixed = DescNumber(drawn_settings::kFixedLine, sheet) * paper;
     b = Plus(a, Times(unit, FixedLeaderLength(rake, rowPerText, rows, gap, height, h) + fixed));
   }
 
@@ -372,8 +373,8 @@ int WriteSingleLabel(HWND owner, const resbuf_16* item, const InfoPoint& a, cons
     text = static_cast<const char*>(dialog.m_text);
     height = dialog.m_height;
   } else {
-    height = DescNumber("HEIGHT", "2.5", SheetMillimetreMetres()) * 0.001;
-    widthFactor = DescNumber("SCFACTOR", "0.8", height * host.scale);
+    height = DescNumber(drawn_settings::kHeight, SheetMillimetreMetres()) * 0.001;
+    widthFactor = DescNumber(drawn_settings::kWidthFactor, height * host.scale);
   }
   std::replace(text.begin(), text.end(), '\\', '\n');
 
@@ -473,7 +474,7 @@ int RunDescriptionBatched(HWND owner, ItemRecordset* database, double units, dou
   host.scale = scale;
   const std::string style = TextStyle();
   if (database == nullptr) return -1;
-  if (!DrawingScaleUsable(owner, scale)) {
+  if (!DrawingUnitsUsable(owner, units) || !DrawingScaleUsable(owner, scale)) {
     database->Release();
     return -1;
   }
@@ -552,14 +553,27 @@ int DescribeRepeatedly(int argc, char** argv) {
       host->EntNext == nullptr || host->DrawTemp == nullptr) {
     return 0;
   }
-  const char letter = argc >= 1 && argv[0] != nullptr ? argv[0][0] : '\0';
+  // The words, read through their declarations: a letter that is no discipline's, or a mode that is neither 1 nor
+  // 2, refuses the command before anything is asked.
+  const auto word = [&](int place, const qor::OutsideValue& declared) {
+    const bool given = argc > place && argv != nullptr && argv[place] != nullptr;
+    return qor::ReadOutsideAt(declared, "QOR_DESC_MULTIPLE",
+                              given ? std::optional<std::string_view>(argv[place]) : std::nullopt);
+  };
+  const qor::OutsideReading letterWord = word(0, qor::command_words::kDescribeLetter);
+  const qor::OutsideReading modeWord = word(1, qor::command_words::kRakeMode);
+  for (const qor::OutsideReading* read : {&letterWord, &modeWord}) {
+    if (!read->refused()) continue;
+    TellRefusedWord(host->HostWindow != nullptr ? host->HostWindow() : nullptr, read->Message());
+    return -1;
+  }
+  const char letter = letterWord.taken() ? qor::win::ToUpper(letterWord.text[0]) : '\0';
   unsigned infoMode = 3;
   int selectMode = 1;
-  if (argc >= 2) {
-    const long mode = argv[1] != nullptr ? std::strtol(argv[1], nullptr, 10) : 0;
+  if (modeWord.taken()) {
     // Each pass reads the mode back from the settings: one not written would describe by another.
-    const char* rake = mode == 1 ? "0" : mode == 2 ? "1" : nullptr;
-    if (rake != nullptr && !WritePrivateProfileStringA("DESC", "RAKE", rake, theModuleContext.iniPath.c_str())) {
+    const char* rake = modeWord.text == "1" ? "0" : "1";
+    if (!WritePrivateProfileStringA("DESC", "RAKE", rake, theModuleContext.iniPath.c_str())) {
       TellSettingsNotWritten(host->HostWindow != nullptr ? host->HostWindow() : nullptr, kRakeNotWritten);
       return -1;
     }

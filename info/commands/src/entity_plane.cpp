@@ -1,33 +1,22 @@
 #include "info/entity_plane.h"
 
-#include <cmath>
+#include "host_api/plane_axes.h"
 
 namespace {
 
-// Where the arbitrary axis rule takes the world's Z axis in place of its Y axis.
-constexpr double kNearZ = 1.0 / 64.0;
-
-InfoPoint Cross(const InfoPoint& a, const InfoPoint& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 double Dot(const InfoPoint& a, const InfoPoint& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-InfoPoint Unit(const InfoPoint& v) {
-  const double length = std::sqrt(Dot(v, v));
-  return {v.x / length, v.y / length, v.z / length};
-}
+InfoPoint AxisPoint(const double v[3]) { return {v[0], v[1], v[2]}; }
 
 }  // namespace
 
 EntityPlane::EntityPlane(const InfoPoint& extrusion) {
-  const double length = std::sqrt(Dot(extrusion, extrusion));
-  if (!std::isfinite(length) || length == 0.0) return;
-  z_ = Unit(extrusion);
-  const bool nearZ = std::fabs(z_.x) < kNearZ && std::fabs(z_.y) < kNearZ;
-  x_ = Unit(Cross(nearZ ? InfoPoint{0.0, 1.0, 0.0} : InfoPoint{0.0, 0.0, 1.0}, z_));
-  y_ = Unit(Cross(z_, x_));
-  world_ = x_.x == 1.0 && y_.y == 1.0 && z_.z == 1.0;
+  const double normal[3] = {extrusion.x, extrusion.y, extrusion.z};
+  const PlaneAxes axes = PlaneAxesOf(normal);
+  x_ = AxisPoint(axes.x);
+  y_ = AxisPoint(axes.y);
+  z_ = AxisPoint(axes.z);
+  world_ = axes.IsWorld();
 }
 
 EntityPlane EntityPlane::Of(const resbuf_16* entity) {

@@ -1,3 +1,4 @@
+#include "info/drawn_settings.h"
 #include "info/flange_mark.h"
 
 #include <algorithm>
@@ -43,11 +44,10 @@ std::string Setting(const char* key, const char* fallback, std::size_t size = 12
   return value.data();
 }
 
-// A number of section DESC as the command draws with it (a buffer of 120 bytes unless said); `metresPerUnit` is what
-// one unit of it spans in the world (see DrawnSetting).
-double Number(const char* key, const char* fallback, double metresPerUnit,
-              SettingDecimals decimals = SettingDecimals::kCommaOrPoint, std::size_t size = 120) {
-  return DrawnSetting("DESC", key, fallback, theModuleContext.iniPath, metresPerUnit, decimals, size);
+// A number of the settings as the command draws with it (info/drawn_settings.h); `metresPerUnit` is what one unit of
+// it spans in the world (see DrawnSetting).
+double Number(const qor::OutsideValue& value, double metresPerUnit) {
+  return DrawnSetting(value, theModuleContext.iniPath, metresPerUnit);
 }
 
 InfoPoint Along(const InfoPoint& from, const InfoPoint& u, double distance) {
@@ -102,9 +102,9 @@ int WriteFlangeMark(HWND owner, int units, double scale, const char* layerText) 
   ModuleContext& host = theModuleContext;
   // The running command's values come first, so that its messages have their owner.
   host.ownerWindow = owner;
-  host.units = units == 0 ? 1000 : units;
+  host.units = units;
   host.scale = scale;
-  if (!DrawingScaleUsable(owner, scale)) return -1;
+  if (!DrawingUnitsUsable(owner, units) || !DrawingScaleUsable(owner, scale)) return -1;
   // The guide line is a line; the item an INSERT or an item's polyline.
   TellPickedCurvesNotOf(owner, {"LINE", "LWPOLYLINE"});
 
@@ -153,9 +153,9 @@ int WriteFlangeMark(HWND owner, int units, double scale, const char* layerText) 
   if (host.ext_send != nullptr) host.ext_send(kEraseLast);
   if (host.DXF_HEADER != nullptr) host.DXF_HEADER();
   const double sheet = SheetMillimetreMetres();
-  const double h = Number("HEIGHT", "2.5", sheet) * 0.001;
-  const double widthFactor = Number("SCFACTOR", "0.8", h * scale);
-  const double gap = Number("FLANGE_SPACING", "0.5", 2 * sheet) * 0.002;
+  const double h = Number(drawn_settings::kHeight, sheet) * 0.001;
+  const double widthFactor = Number(drawn_settings::kWidthFactor, h * scale);
+  const double gap = Number(drawn_settings::kFlangeSpacing, 2 * sheet) * 0.002;
   std::string layer = Setting("LAYER", "POP1", 31);
   char shipped[64] = {};
   GetPrivateProfileStringA("DESC_LAYERS", "0", "POP1", shipped, sizeof shipped, host.setPath.c_str());
@@ -194,7 +194,7 @@ int WriteFlangeMark(HWND owner, int units, double scale, const char* layerText) 
       const double length = std::hypot(offset.x, offset.y);
       const InfoPoint unit{offset.x / length, offset.y / length, 0};
       const double textLength = LongestLineLength(text) * u * h * scale;
-      const double shift = Number("FLANGE_DIST", "0.0", sheet, SettingDecimals::kPointOnly, 119) * u * scale * 0.001;
+      const double shift = Number(drawn_settings::kFlangeShift, sheet) * u * scale * 0.001;
       resbuf_16* leader = MakeLineChain(layer.c_str(), Along(base->point, unit, shift + textLength),
                                         Along(base->point, unit, shift), 256);
       if (leader != nullptr && host.alt_entmake_txt != nullptr) host.alt_entmake_txt(leader, 0);

@@ -1,3 +1,4 @@
+#include "info/drawn_settings.h"
 #include "info/height_marks.h"
 
 #include <cstring>
@@ -40,12 +41,6 @@ std::string Setting(const char* key, const char* fallback, std::size_t size = 64
   return value.data();
 }
 
-// A number of section DESC as the command draws with it (a buffer of 64 bytes); `metresPerUnit` is what one unit of
-// it spans in the world (see DrawnSetting).
-double Number(const char* key, const char* fallback, double metresPerUnit) {
-  return DrawnSetting("DESC", key, fallback, theModuleContext.iniPath, metresPerUnit, SettingDecimals::kCommaOrPoint,
-                      64);
-}
 
 std::string HandleOf(const resbuf_16* entity) {
   for (const resbuf_16* node = entity; node != nullptr; node = node->next) {
@@ -97,7 +92,7 @@ int WriteHeightMark(HWND owner, int units, double scale) {
   host.ownerWindow = owner;
   host.units = units;
   host.scale = scale;
-  if (!DrawingScaleUsable(owner, scale)) return 0;
+  if (!DrawingUnitsUsable(owner, units) || !DrawingScaleUsable(owner, scale)) return 0;
   // The guide line is a line; the item an INSERT.
   TellPickedCurvesNotOf(owner, {"LINE"});
   const Export2D* record = GetHostExports();
@@ -142,8 +137,9 @@ int WriteHeightMark(HWND owner, int units, double scale) {
     const double d = ItemVerticalSize(entity, &size);
     const char* linesKey = size.find('/') == std::string::npos ? "ZLEVEL_ONE_DIM" : "ZLEVEL";
     if (host.DXF_HEADER != nullptr) host.DXF_HEADER();
-    const double height = Number("HEIGHT", "2.5", SheetMillimetreMetres()) * 0.001;
-    const double widthFactor = Number("SCFACTOR", "0.8", height * scale);
+    const double height =
+        DrawnSetting(drawn_settings::kHeight, theModuleContext.iniPath, SheetMillimetreMetres()) * 0.001;
+    const double widthFactor = DrawnSetting(drawn_settings::kWidthFactor, theModuleContext.iniPath, height * scale);
     const std::string layer = Setting("LAYER", "POP1", 31);
     const int lines = WholeSetting("DESC", linesKey, 3, host.iniPath);
     const InfoPoint middle{(start.x + end.x) / 2, (start.y + end.y) / 2, (start.z + end.z) / 2};

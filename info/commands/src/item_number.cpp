@@ -36,7 +36,6 @@ ItemNumber ReadItemWhole(bool found, const std::string& text) {
   return number;
 }
 
-bool WithinDrawnExtent(double metres) { return std::isfinite(metres) && std::fabs(metres) <= kLargestDrawnMetres; }
 
 std::string UnusableValue(const std::string& key, const std::string& text) {
   const std::string quoted = text.size() > kQuotedLength ? text.substr(0, kQuotedLength) + "..." : text;

@@ -22,6 +22,7 @@ constexpr UINT kNoRasterLibrary = 119;
 constexpr UINT kNoRasterExport = 120;
 constexpr UINT kNoRasterWritten = 121;
 constexpr UINT kScriptNotHandedOver = 122;
+constexpr UINT kStandsUpright = 370;
 constexpr char kRasterLibrary[] = "QORroom.dll";
 constexpr char kRasterExport[] = "WriteEntityScript";
 
@@ -87,8 +88,14 @@ int RasterRoom(HWND owner, int units, double scale) {
 
   // A room is drawn as a closed polyline of any kind, a lightweight one or an old-style one with its vertices,
   // closed by its flag or drawn back to its start.
-  if (!ClosedOutline(room)) {
+  const std::optional<PolylineOutline> outline = ClosedOutline(room);
+  if (!outline) {
     ShowMessage(owner, ResourceText(kNotClosed), nullptr, 1);
+    return 0;
+  }
+  // The raster is drawn in plan, where an outline in an upright plane is a line.
+  if (StandsUpright(*outline)) {
+    ShowMessage(owner, ResourceText(kStandsUpright), nullptr, 1);
     return 0;
   }
   // Every step that cannot be taken is told: the user asked for a raster and gets none.

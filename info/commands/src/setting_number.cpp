@@ -7,6 +7,7 @@
 
 #include "host_api/decimal_text.h"
 #include "host_api/number_text.h"
+#include "host_api/outside_sources.h"
 #include "info/item_data.h"
 #include "info/item_number.h"
 #include "info/module_context.h"
@@ -19,6 +20,7 @@ constexpr UINT kBeyondDrawing = 114;
 constexpr UINT kNoNumber = 127;
 constexpr UINT kLongerThanRead = 128;
 constexpr UINT kNoWholeNumber = 131;
+constexpr UINT kOutsideBounds = 281;
 
 // The number of a setting's text, the reader's way; finite.
 double NumberOf(const std::string& text, SettingDecimals decimals) {
@@ -30,10 +32,10 @@ double NumberOf(const std::string& text, SettingDecimals decimals) {
 // Tells the user that the setting's stored `value` is not taken (the message's %s names the setting, its section,
 // the file by its name and the value), owned by the running command's window.
 void TellSetting(UINT message, const char* section, const char* key, const std::string& value,
-                 const std::string& file) {
+                 const std::string& file, const std::string& why = "") {
   // The file by its name, after the folders of its path (either separator).
   const std::string name = file.substr(file.find_last_of("/\\") + 1);
-  const std::string setting = std::string(key) + "=" + value + " [" + section + "] " + name;
+  const std::string setting = std::string(key) + "=" + value + " [" + section + "] " + name + why;
   const std::string text = FormatMessageArg(static_cast<const char*>(ResourceText(message)), setting.c_str(), 1023);
   ShowMessage(theModuleContext.ownerWindow, text.c_str(), nullptr, 1);
 }
@@ -68,23 +70,25 @@ double SettingNumber(const char* section, const char* key, const char* fallback,
   return NumberOf(SettingNumberText(section, key, fallback, file, size), decimals);
 }
 
-double DrawnSetting(const char* section, const char* key, const char* fallback, const std::string& file,
-                    double metresPerUnit, SettingDecimals decimals, std::size_t size) {
-  const auto tell = [&](UINT message, const std::string& value) { TellSetting(message, section, key, value, file); };
-  // A value stored that is not taken (no number, or longer than the reader takes) is told; an empty one is none.
-  const std::string stored = ReadSetting(section, key, "", file, size + 1);
-  if (!stored.empty() && StoredNumberText(stored, "", size - 1) != stored) {
-    if (stored.size() > size - 1) {
-      tell(kLongerThanRead, stored.substr(0, 20) + "...");
+double DrawnSetting(const qor::OutsideValue& value, const std::string& file, double metresPerUnit) {
+  const qor::OutsideReading read = qor::ReadSettingValue(value, file, metresPerUnit);
+  if (read.outside()) {
+    const std::string section(value.place);
+    const std::string key(value.name);
+    const auto tell = [&](UINT message, const std::string& text, const std::string& why = "") {
+      TellSetting(message, section.c_str(), key.c_str(), text, file, why);
+    };
+    if (read.given.size() > value.longest) {
+      tell(kLongerThanRead, read.given.substr(0, 20) + "...");
+    } else if (!ReadTypedNumber(read.given)) {
+      tell(kNoNumber, read.given);
+    } else if (read.beyondDrawing) {
+      tell(kBeyondDrawing, read.given);
     } else {
-      tell(kNoNumber, stored);
+      tell(kOutsideBounds, read.given, " is not " + read.Domain());
     }
-    return NumberOf(fallback, decimals);
   }
-  const double value = SettingNumber(section, key, fallback, file, decimals, size);
-  if (WithinDrawnExtent(value * metresPerUnit)) return value;
-  tell(kBeyondDrawing, SettingNumberText(section, key, fallback, file, size));
-  return NumberOf(fallback, decimals);
+  return read.number;
 }
 
 double SheetMillimetreMetres() { return theModuleContext.scale * 0.001; }

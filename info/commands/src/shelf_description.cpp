@@ -1,3 +1,4 @@
+#include "info/drawn_settings.h"
 #include "info/shelf_description.h"
 
 #include <cmath>
@@ -68,13 +69,16 @@ int WriteShelfText(const char* layer, const char* text, double height, double wi
   const double step = h + gap;
   double angle = std::atan2(end.y - start.y, end.x - start.x);
   if (leftward) angle += std::numbers::pi;
-  const double lift = gap + static_cast<double>(lines.size() - 1) * step;
-  InfoPoint at{start.x - lift * std::sin(angle), start.y + lift * std::cos(angle), start.z};
+  // Across the shelf, upwards as the text reads: the lines stand over its start, each a step below the one before,
+  // the last the gap above the shelf.
+  const InfoPoint across{-std::sin(angle), std::cos(angle), 0.0};
+  double lift = gap + static_cast<double>(lines.size() - 1) * step;
   int written = 0;
   for (const std::string& line : lines) {
+    const InfoPoint at{start.x + lift * across.x, start.y + lift * across.y, start.z};
     ResbufChain chain(MakeTextChain(layer, line.c_str(), at, angle, h, widthFactor, leftward ? 2 : 0, style, colour));
     if (chain != nullptr && host.alt_entmake_bin != nullptr && host.alt_entmake_bin(chain.get(), 0) == 5100) ++written;
-    at.y -= step;
+    lift -= step;
   }
   return written;
 }
@@ -91,7 +95,7 @@ int DescribeOnShelfBatched(HWND owner, int units, double scale) {
   host.ownerWindow = owner;
   host.units = units;
   host.scale = scale;
-  if (!DrawingScaleUsable(owner, scale)) return -1;
+  if (!DrawingUnitsUsable(owner, units) || !DrawingScaleUsable(owner, scale)) return -1;
 
   std::vector<std::unique_ptr<DescRecord>> records;
   if (host.alt_entnext != nullptr) {
@@ -135,8 +139,8 @@ int DescribeOnShelfBatched(HWND owner, int units, double scale) {
     text = static_cast<const char*>(dialog.m_text);
     height = dialog.m_height;
   } else {
-    height = DrawnSetting("DESC", "HEIGHT", "2.5", host.iniPath, SheetMillimetreMetres()) * 0.001;
-    widthFactor = DrawnSetting("DESC", "SCFACTOR", "0.8", host.iniPath, height * host.scale);
+    height = DrawnSetting(drawn_settings::kHeight, host.iniPath, SheetMillimetreMetres()) * 0.001;
+    widthFactor = DrawnSetting(drawn_settings::kWidthFactor, host.iniPath, height * host.scale);
   }
   if (!text.empty() && text.back() == '\\') text.pop_back();
   for (char& c : text) {

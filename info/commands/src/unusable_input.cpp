@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host_api/outside_value.h"
 #include "info/entity_chain.h"
 #include "info/module_context.h"
 #include "info/module_messages.h"
@@ -14,6 +15,8 @@ namespace {
 
 constexpr UINT kUnusableScale = 150;
 constexpr UINT kLeftOut = 151;
+constexpr UINT kWordRefused = 280;
+constexpr UINT kUnusableUnits = 284;
 // A message names at most this many characters.
 constexpr std::size_t kMessageLimit = 1023;
 
@@ -27,6 +30,28 @@ bool DrawingScaleUsable(HWND owner, double scale) {
       FormatMessageArg(static_cast<const char*>(ResourceText(kUnusableScale)), number, kMessageLimit);
   ShowMessage(owner, text.c_str(), nullptr, 2);
   return false;
+}
+
+bool DrawingUnitsUsable(HWND owner, double units) {
+  // As the host hands them: a number (39.37 a metre in an inch drawing), not only the whole words cadhost takes.
+  static constexpr qor::OutsideValue kUnitsHanded = qor::CommandWord("UNITS").Within(qor::Above(0));
+  const qor::OutsideReading read = qor::ReadOutsideNumber(kUnitsHanded, units);
+  if (read.taken()) return true;
+  const std::string text =
+      FormatMessageArg(static_cast<const char*>(ResourceText(kUnusableUnits)), read.given.c_str(), kMessageLimit);
+  ShowMessage(owner, text.c_str(), nullptr, 2);
+  return false;
+}
+
+void TellRefusedWord(HWND owner, const std::string& message) {
+  const std::string text =
+      FormatMessageArg(static_cast<const char*>(ResourceText(kWordRefused)), message.c_str(), kMessageLimit);
+  ShowMessage(owner, text.c_str(), nullptr, 2);
+}
+
+void TellRefusedValue(HWND owner, UINT id, const std::string& message) {
+  const std::string text = FormatMessageArg(static_cast<const char*>(ResourceText(id)), message.c_str(), kMessageLimit);
+  ShowMessage(owner, text.c_str(), nullptr, 1);
 }
 
 void TellLeftOut(HWND owner, const LeftOutEntities& leftOut) {

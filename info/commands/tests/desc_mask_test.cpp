@@ -40,6 +40,10 @@ TEST_F(DescMaskTest, MasksGiveTheItemsTextInBothForms) {
       {"slope", "#O", {"VPH0000-0001", "INSERT", {{"_SLOPE", "1.5"}}}, "1.50%", "1.50%"},
       {"height on a polyline item", "#H", {"VPH0000-0001", "LWPOLYLINE", {{"_HEIGHT", "2500"}}}, "2.50", "2.50"},
       {"height on an insert", "#H", {"VPH0000-0001", "INSERT", {{"_HEIGHT", "2500"}}}, "2500", "2500"},
+      // A bend falls by its shape: it holds no slope, and its label shows none (the separators stay).
+      {"a slope the item does not hold", "#2 #O", {"VPH0000-0002", "INSERT", {{"_LABEL", "B1"}}}, "B1 ", "B1 "},
+      {"an empty slope", "#2 #O", {"VPH0000-0002", "INSERT", {{"_LABEL", "B1"}, {"_SLOPE", ""}}}, "B1 ", "B1 "},
+      {"a height the polyline item does not hold", "[#H]", {"VPH0000-0001", "LWPOLYLINE", {}}, "[]", "[]"},
       {"precision after the key", "&DN.1", {"VPH0000-0001", "INSERT", {{"DN", "100"}}}, "100.0", "100.1"},
       {"no precision", "&DN", {"VPH0000-0001", "INSERT", {{"DN", "100"}}}, "100", "100"},
       {"OZ is never reprinted", "&OZ", {"VPH0000-0001", "INSERT", {{"OZ", "007"}}}, "007", "007"},

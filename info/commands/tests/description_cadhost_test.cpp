@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <numbers>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -218,6 +221,63 @@ TEST_F(DescriptionCadHostTest, ALabelOnTheShelfOfTheUsersLeader) {
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(Text(*texts[0]), "A1-St-");
   qor::test::ExpectCleanAudit(Out());
+}
+
+// A label of three lines ("ONE\TWO\THREE" typed in the dialog) on shelves running at 0, 30 and 90 degrees, and at
+// 150 degrees (to the left: the text turned by 180 degrees to 330, right-justified at the shelf's start): each
+// line runs along the shelf over its start S (1600, 1600), stepped across it. By hand: h = 2.5 mm x 0.001 x 1000 x
+// 50 = 125, gap g = h / 3 = 41.667, step h + g = 166.667; THREE stands g = 41.667 above the shelf, TWO g + step =
+// 208.333, ONE g + 2 step = 375, along (-sin a, cos a) of the text's angle a: at 0 degrees (0, 1); at 30 (-0.5,
+// 0.866025); at 90 (-1, 0); at 330 (0.5, 0.866025).
+TEST_F(DescriptionCadHostTest, ALabelOfSeveralLinesStandsAlongItsShelf) {
+  const double c = std::sqrt(3.0) / 2.0;  // cos 30
+  const struct {
+    const char* what;
+    double degrees;  // the shelf's direction
+    double text;     // the texts' angle
+    int justified;   // 0 at the insertion point, 2 right-justified there
+    InfoPoint across;
+  } rows[] = {
+      {"level", 0, 0, 0, {0, 1, 0}},
+      {"rising at 30 degrees", 30, 30, 0, {-0.5, c, 0}},
+      {"upright", 90, 90, 0, {-1, 0, 0}},
+      {"running left at 150 degrees", 150, 330, 2, {0.5, c, 0}},
+  };
+  static const char kTexts[] = R"(
+import sys, ezdxf
+for t in ezdxf.readfile(sys.argv[1]).modelspace().query('TEXT'):
+    print('%s %.3f %.3f %.3f %d' % (t.dxf.text, t.dxf.insert.x, t.dxf.insert.y, t.dxf.rotation, t.dxf.halign))
+)";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const double a = row.degrees * std::numbers::pi / 180.0;
+    char leader[160];
+    std::snprintf(leader, sizeof leader, "drawn polyline 1200 1000 1600 1600 %.9f %.9f\n", 1600 + 1000 * std::cos(a),
+                  1600 + 1000 * std::sin(a));
+    const qor::test::ProgramRun run = qor::test::RunProgram(
+        qor::test::BinDir() + "/cadhost",
+        {"--profile", temp_ / "profile", "--script",
+         temp_.Write("shelf.txt", std::string(leader) +
+                                      "selected handles 102 3A\ndialog 1004\nset 3003 \"ONE\\TWO\\THREE\"\n"
+                                      "click IDOK\n"),
+         "-o", Out(), qor::test::SourceDir() + "/samples/drawings/info-sample.dxf", "QOR_INFO.crx", "QOR_DESC_EX",
+         "1000", "50"},
+        temp_);
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_NE(run.out.find("result: 1 (1 written"), std::string::npos) << run.out;
+    const qor::test::EzdxfRun read = qor::test::RunEzdxf(kTexts, {Out()});
+    if (!read.available) GTEST_SKIP() << "python3-ezdxf is not installed: the label is not read back";
+    ASSERT_EQ(read.exitCode, 0) << read.output;
+    std::string expected;
+    for (const auto& [text, lift] : {std::pair{"ONE", 375.0}, {"TWO", 625.0 / 3}, {"THREE", 125.0 / 3}}) {
+      char line[160];
+      std::snprintf(line, sizeof line, "%s%s %.3f %.3f %.3f %d", expected.empty() ? "" : "\n", text,
+                    1600 + lift * row.across.x, 1600 + lift * row.across.y, row.text, row.justified);
+      expected += line;
+    }
+    EXPECT_EQ(read.output, expected);
+    qor::test::ExpectCleanAudit(Out());
+  }
 }
 
 // A description that describes nothing says why: nothing picked, or the item without a guide line.

@@ -1,7 +1,8 @@
 // The module's drawing commands at the drawing's scale, through the host program on the samples: each command that
 // sizes texts or marks by the scale, at a sound scale (its texts as high as worked out by hand) beside the same run
 // at a scale of 0 (dimensions scaled to the layout) or below, which is refused with a message naming it before
-// anything is written: no text 0 high.
+// anything is written: no text 0 high. A scale typed after the command is refused by cadhost before the command
+// runs; one the drawing holds ($DIMSCALE) by the command.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,6 +139,13 @@ TEST_P(DrawingScaleCadHostTest, AScaleOfZeroOrBelowIsRefusedAndWritesNoText) {
     const std::string script =
         temp_.Write("refused.txt", std::string(c.picks) + "messagebox OK \"" + told + "\"\n");
     const qor::test::ProgramRun run = Run(c, scale, script);
+    if (!c.scaleFromDrawing) {
+      // A scale typed after the command is a word cadhost checks before the command runs: refused, naming it.
+      EXPECT_EQ(run.exitCode, 2) << run.out;
+      EXPECT_EQ(run.err, "cadhost: " + c.command.front() + ": SCALE is a number above 0, not " + scale + "\n");
+      EXPECT_FALSE(std::filesystem::exists(temp_ / "out.dxf")) << "nothing ran, nothing was saved";
+      continue;
+    }
     ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
     EXPECT_NE(run.out.find("messagebox \"VELMOR/QOR 2D\" \"" + told), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(c.refusedResult), std::string::npos) << run.out;

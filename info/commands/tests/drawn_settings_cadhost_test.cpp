@@ -58,6 +58,12 @@ std::string Told(const std::string& setting, const char* why = "draws beyond any
          ": its default is taken.\"";
 }
 
+// A value outside its domain: the setting and what it must be.
+std::string ToldOutside(const std::string& setting) {
+  return "messagebox \"VELMOR/QOR 2D\" \"The setting " + setting +
+         " [DESC] QOR.INI is not a number above 0 that can be drawn at this scale: its default is taken.\"";
+}
+
 struct UnusableSetting {
   std::string line;  // of section DESC
   std::string told;  // the message box the run shows
@@ -95,7 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableSetting{"SCFACTOR=abc", Told("SCFACTOR=abc", "is no number a drawing can hold")},
                       UnusableSetting{"HEIGHT=" + std::string(300, '9'),
                                       Told("HEIGHT=" + std::string(20, '9') + "...",
-                                           "holds more characters than are read")}),
+                                           "holds more characters than are read")},
+                      // A height or width factor of 0 draws nothing, one below 0 upside down or mirrored: each is
+                      // told, naming what it must be, and the mark drawn with the default (125 high, 0.8 wide).
+                      UnusableSetting{"HEIGHT=0", ToldOutside("HEIGHT=0")},
+                      UnusableSetting{"HEIGHT=-5", ToldOutside("HEIGHT=-5")},
+                      UnusableSetting{"SCFACTOR=0", ToldOutside("SCFACTOR=0")},
+                      UnusableSetting{"SCFACTOR=-0.8", ToldOutside("SCFACTOR=-0.8")}),
     [](const ::testing::TestParamInfo<UnusableSetting>& info) {
       return info.param.line.substr(0, info.param.line.find('=')) + std::to_string(info.index);
     });

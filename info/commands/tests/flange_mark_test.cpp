@@ -66,7 +66,18 @@ class FlangeMarkCommandTest : public ::testing::Test {
 TEST_F(FlangeMarkCommandTest, AGuideLineEndingOnTheAxisMarksTheConnectionItself) {
   FakeHost::pick.push_back(Duct(kSizes));
   FakeHost::pick.push_back(GuideLine({10, 5, 0}, {-50, 0, 0}));
-  EXPECT_EQ(WriteFlangeMark(nullptr, 0, 50, "VZT_POPIS"), 0);
+  // Units of 0 or below draw nothing: refused before anything is read, never taken as millimetres.
+  for (int units : {0, -1000}) {
+    EXPECT_EQ(WriteFlangeMark(nullptr, units, 50, "VZT_POPIS"), -1) << units;
+    EXPECT_TRUE(FakeHost::sent.empty());
+    EXPECT_TRUE(FakeHost::written.empty());
+    ASSERT_FALSE(driver_.MessageBoxes().empty());
+    EXPECT_NE(driver_.MessageBoxes().back().text.find("The drawing's units per metre are " + std::to_string(units) +
+                                                       ": every length is drawn in them"),
+              std::string::npos)
+        << driver_.MessageBoxes().back().text;
+  }
+  EXPECT_EQ(WriteFlangeMark(nullptr, 1000, 50, "VZT_POPIS"), 0);
   EXPECT_EQ(FakeHost::sent, std::vector<std::string>{"erase"});
   ASSERT_EQ(FakeHost::written.size(), 2u) << "two lines of text, no leader";
   const resbuf_16* first = FakeHost::written[0].get();

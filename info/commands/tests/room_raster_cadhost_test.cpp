@@ -102,6 +102,51 @@ std::vector<std::string> RectangleRaster() {
   return lines;
 }
 
+// Outlines in tilted planes: their raster is that of the room seen in plan, its points taken where they lie. By the
+// arbitrary axis rule a plane tilted 30 degrees about the X axis (extrusion (0, -0.5, c), c = cos 30 = 0.866025) has
+// the axes x (1, 0, 0) and y (0, c, 0.5): a point (x, y) of it at the elevation e lies in plan at (x, c y - 0.5 e).
+// Tilted 30 degrees about the Y axis (extrusion (0.5, 0, c)): x (0, 1, 0), y (-c, 0, 0.5), so (x, y) lies in plan at
+// (-c y, x): turned a quarter, its plan's lines of one y run along its own y.
+const double kCos30 = std::sqrt(3.0) / 2.0;
+const std::string kTiltedAboutX = qor::test::Point(210, 0, -0.5, kCos30);
+const std::string kTiltedAboutY = qor::test::Point(210, 0.5, 0, kCos30);
+
+// The room of the report, tilted about X: its own points (20000, 40000) (26000, 40000) (26000, 44000) (22000, 44000)
+// (20000, 42500) lie in plan from y = 40000 c = 34641.016 to 44000 c = 38105.118. Its lines stand at its own y =
+// 40200 + 400 i, in plan at c times that (34814.221 + 346.410 i), from the left side to x = 26000: x = 20000 up to
+// 42500, then on the side from (20000, 42500) to (22000, 44000), 20000 + (y - 42500) x 4 / 3: 20133.333 at 42600,
+// 20666.667 at 43000, 21200 at 43400, 21733.333 at 43800.
+const std::vector<Vertex> kTiltedRoom = {{20000, 40000}, {26000, 40000}, {26000, 44000}, {22000, 44000}, {20000, 42500}};
+std::vector<std::string> TiltedRoomRaster() {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 10; ++i) {
+    const double y = 40200 + 400 * i;
+    lines.push_back(RasterLine(y <= 42500 ? 20000 : 20000 + (y - 42500) * 4 / 3, 26000, kCos30 * y));
+  }
+  return lines;
+}
+
+// The rectangle tilted about X at the elevation 1000: in plan from y = -500 to 3000 c - 500 = 2098.076; its lines at
+// c (i + 0.5) 300 - 500, from x = 0 to 4000.
+std::vector<std::string> TiltedRectangleRaster(double elevation) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 10; ++i) lines.push_back(RasterLine(0, 4000, kCos30 * (i + 0.5) * 300 - 0.5 * elevation));
+  return lines;
+}
+
+// The room with its half circle (kRoom) tilted about Y: its own x (0 .. 4000) is the plan's y, so its lines stand at
+// its own x = (i + 0.5) 400, where it reaches from y = 0 up to its arc, 3000 + sqrt(2000^2 - (x - 2000)^2) (as for
+// the turned room: 871.780 at 200 and 3800, 1428.286 at 600 and 3400, 1732.051 at 1000 and 3000, 1907.878 at 1400 and
+// 2600, 1989.975 at 1800 and 2200); in plan from -c times that to 0. The arc is half an ellipse there.
+std::vector<std::string> RoomTiltedAboutYRaster() {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 10; ++i) {
+    const double x = (i + 0.5) * 400;
+    lines.push_back(RasterLine(-kCos30 * (3000 + std::sqrt(2000.0 * 2000.0 - (x - 2000) * (x - 2000))), 0, x));
+  }
+  return lines;
+}
+
 // Vertex flags: 32 a 3-D polyline's vertex, 8 a fitted vertex, 16 a control point of the fitted curve's frame.
 std::vector<Vertex> WithFlags(std::vector<Vertex> vertices, int flags) {
   for (Vertex& vertex : vertices) vertex.flags = flags;
@@ -113,6 +158,7 @@ struct Outline {
   DxfDrawing::Release release;
   std::function<void(DxfDrawing&)> draw;
   std::vector<std::string> raster;  // none: refused
+  const char* told = "\"The room outline is not a closed polyline: it has no raster.\"";  // why, when refused
 };
 
 const std::vector<Outline>& Outlines() {
@@ -150,6 +196,18 @@ const std::vector<Outline>& Outlines() {
        TurnedRoomRaster()},
       {"old-style in release 12, turned", DxfDrawing::kR12, [](DxfDrawing& d) { d.Polyline(1, kRoomTurned, ""); },
        TurnedRoomRaster()},
+      // In tilted planes: seen in plan, where they lie.
+      {"lightweight, tilted about x", DxfDrawing::kR2000,
+       [](DxfDrawing& d) { d.LwPolyline(kTiltedRoom, 1, kTiltedAboutX); }, TiltedRoomRaster()},
+      {"lightweight, tilted about x, at an elevation", DxfDrawing::kR2000,
+       [](DxfDrawing& d) { d.LwPolyline(kRectangle, 1, qor::test::G(38, 1000.0) + kTiltedAboutX); },
+       TiltedRectangleRaster(1000)},
+      {"old-style in release 12, tilted about x", DxfDrawing::kR12,
+       [](DxfDrawing& d) { d.Polyline(1, kRectangle, kTiltedAboutX); }, TiltedRectangleRaster(0)},
+      {"lightweight with an arc, tilted about y", DxfDrawing::kR2000,
+       [](DxfDrawing& d) { d.LwPolyline(kRoom, 1, kTiltedAboutY); }, RoomTiltedAboutYRaster()},
+      {"old-style in release 2000 with an arc, clockwise, tilted about y", DxfDrawing::kR2000,
+       [](DxfDrawing& d) { d.Polyline(1, kRoomClockwise, kTiltedAboutY); }, RoomTiltedAboutYRaster()},
       // A 3-D polyline's plan; a spline-fitted one along its fitted vertices (the frame's control point far off is
       // not on the line drawn).
       {"3-D", DxfDrawing::kR12, [](DxfDrawing& d) { d.Polyline(9, WithFlags(kRectangle, 32), ""); },
@@ -178,6 +236,10 @@ const std::vector<Outline>& Outlines() {
        },
        {}},
       {"circle", DxfDrawing::kR2000, [](DxfDrawing& d) { d.Circle(0, 0, 2000, ""); }, {}},
+      // An outline in an upright plane (its normal along -Y) is a line in plan: it encloses no area there.
+      {"lightweight, upright", DxfDrawing::kR2000,
+       [](DxfDrawing& d) { d.LwPolyline(kRectangle, 1, qor::test::Point(210, 0, -1, 0)); }, {},
+       "\"The room outline stands upright: seen in plan it encloses no area, and it has no raster.\""},
   };
   return outlines;
 }
@@ -207,7 +269,8 @@ class RoomRasterCadHost : public ::testing::Test {
 };
 
 // A raster on a room outline gives the same lines whichever kind of closed polyline holds it, however it is closed,
-// in whichever direction it runs, mirrored or turned, and in either release: its arcs are arcs. Anything else is refused with a word, and nothing is drawn.
+// in whichever direction it runs, mirrored, turned or tilted (seen in plan), and in either release: its arcs are
+// arcs. Anything else is refused with a word, and nothing is drawn.
 TEST_F(RoomRasterCadHost, EveryClosedPolylineGetsTheRasterOfItsOutline) {
   const qor::test::ScopedVariable runtime("QOR_RUNTIME_DIR", runtime_.c_str());
   for (const Outline& outline : Outlines()) {
@@ -232,7 +295,7 @@ TEST_F(RoomRasterCadHost, EveryClosedPolylineGetsTheRasterOfItsOutline) {
     ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
     EXPECT_NE(run.out.find("result: 0 ("), std::string::npos) << run.out;
     if (outline.raster.empty()) {
-      info_test::ExpectToldAndUnchanged(run.out, "\"The room outline is not a closed polyline: it has no raster.\"");
+      info_test::ExpectToldAndUnchanged(run.out, outline.told);
       EXPECT_EQ(run.out.find("FILEDIA"), std::string::npos) << run.out;
       continue;
     }

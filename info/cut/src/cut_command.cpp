@@ -71,7 +71,7 @@ int RunCut(HWND owner, ItemRecordset* database, double unitsPerMetre, double sca
   context.ownerWindow = owner;
   context.units = unitsPerMetre;
   context.scale = scale;
-  if (!DrawingScaleUsable(owner, scale)) {
+  if (!DrawingUnitsUsable(owner, unitsPerMetre) || !DrawingScaleUsable(owner, scale)) {
     if (database != nullptr) database->Release();
     return -1;
   }

@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <initializer_list>
 #include <cstdio>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,12 +26,15 @@ namespace {
 
 // The message for a profile drawn without its foundation strip (the extension module missing).
 constexpr int kNoFoundationStrip = 126;
+// The keys the cut writes: the slopes (per cent), then the levels and their flags.
 constexpr const char* kCutKeys[] = {"_SLOPE", "_SLOPE_C", "_HEIGHT_START", "_HEIGHT_END", "_FIXED_LO", "_FIXED_HI"};
+constexpr std::span<const char* const> kAllCutKeys{kCutKeys};
+constexpr std::span<const char* const> kLevelKeys = kAllCutKeys.subspan(2);
 
-bool IsCutKey(const resbuf_16* node) {
+bool IsKeyOf(const resbuf_16* node, std::span<const char* const> keys) {
   // Every key begins with '_': most texts are told apart by their first character.
   if (node->code != 1000 || node->value.text == nullptr || node->value.text[0] != '_') return false;
-  for (const char* key : kCutKeys) {
+  for (const char* key : keys) {
     if (qor::win::EqualNoCase(node->value.text, key)) return true;
   }
   return false;
@@ -51,10 +55,10 @@ void AddEntity(const resbuf_16* entity, BorrowedChain& chain) {
   }
 }
 
-// The chain's nodes up to where a copy would stop, without the cut's keys and the node after each.
-void AddWithoutCutKeys(const resbuf_16* chain, BorrowedChain& out) {
+// The chain's nodes up to where a copy would stop, without the keys and the node after each.
+void AddWithoutKeys(const resbuf_16* chain, std::span<const char* const> keys, BorrowedChain& out) {
   for (const resbuf_16* node = chain; node != nullptr && !EndsACopy(node); node = node->next) {
-    if (!IsCutKey(node)) {
+    if (!IsKeyOf(node, keys)) {
       out.Add(*node);
       continue;
     }
@@ -79,7 +83,7 @@ InfoPoint Minus(const InfoPoint& a, const InfoPoint& b) { return {a.x - b.x, a.y
 
 ResbufChain StripCutKeys(const resbuf_16* chain) {
   BorrowedChain stripped;
-  AddWithoutCutKeys(chain, stripped);
+  AddWithoutKeys(chain, kAllCutKeys, stripped);
   return CopyChain(stripped.Link());
 }
 
@@ -88,7 +92,11 @@ bool RewriteCutItem(const CutItem& item, BorrowedChain& chain) {
   const resbuf_16* entity = item.entity != nullptr ? item.entity : item.entityData;
   if (entity != nullptr && entity->code == -1) entity = entity->next;
   if (entity == nullptr) return false;
-  AddWithoutCutKeys(entity, chain);
+  // A bend (a drop's vertical piece, an item entered through its side that turns) falls by its shape, not by a
+  // slope: what the profile holds for it is a height in millimetres, which is no slope. Its slopes stay as the item
+  // holds them, so that its label shows what it showed before the cut.
+  const bool bend = item.bend != 0;
+  AddWithoutKeys(entity, bend ? kLevelKeys : kAllCutKeys, chain);
   std::size_t section = 0;
   while (section < chain.Size() && !IsApplication(&chain.At(section), "QOR_DATA")) ++section;
   if (section == chain.Size()) return !chain.Empty();
@@ -102,8 +110,10 @@ bool RewriteCutItem(const CutItem& item, BorrowedChain& chain) {
     chain.AddText(1000, key);
     chain.AddOwnText(1000, std::move(value));
   };
-  if (enteredAtC) add("_SLOPE_C", FormattedNumber("%f", item.slope));
-  add("_SLOPE", FormattedNumber("%f", enteredAtC ? item.readSlope : item.slope));
+  if (!bend) {
+    if (enteredAtC) add("_SLOPE_C", FormattedNumber("%f", item.slope));
+    add("_SLOPE", FormattedNumber("%f", enteredAtC ? item.readSlope : item.slope));
+  }
   add("_HEIGHT_START", FormattedNumber("%f", item.startLevel));
   add("_HEIGHT_END", FormattedNumber("%f", item.endLevel));
   add("_FIXED_LO", item.fixedLow ? "1" : "0");

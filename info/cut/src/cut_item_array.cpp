@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
+#include "connection_points.h"
 #include "cut/cut_item_data.h"
 #include "host_api/number_text.h"
+#include "host_api/outside_value.h"
 #include "info/item_number.h"
 #include "info/module_context.h"
 #include "info/plane_geometry.h"
@@ -28,29 +29,6 @@ constexpr UINT kNameTextKey = 22;
 constexpr UINT kMiddleTextKey = 23;
 constexpr UINT kSubscriptKey = 24;
 constexpr UINT kNotAnItemText = 25;
-
-// The items not yet placed in the chain, by their index in the array: a walk over them in the array's order passes
-// over each run of placed items in one step (the links to the next unplaced index are shortened as they are
-// followed), so that finding the first unplaced item that matches costs the unplaced items tried, not the placed
-// ones passed.
-class UnplacedItems {
- public:
-  explicit UnplacedItems(std::size_t count) : next_(count + 1) {
-    for (std::size_t i = 0; i <= count; ++i) next_[i] = i;
-  }
-  // The first unplaced index at or after `index`; the count when there is none.
-  std::size_t From(std::size_t index) {
-    while (next_[index] != index) {
-      next_[index] = next_[next_[index]];
-      index = next_[index];
-    }
-    return index;
-  }
-  void Place(std::size_t index) { next_[index] = index + 1; }
-
- private:
-  std::vector<std::size_t> next_;
-};
 
 std::string ResourceString(UINT id) {
   char text[256] = {};
@@ -74,6 +52,9 @@ InfoPoint PointOf(const resbuf_16* node) {
 }
 
 bool IsBranchType(int type) { return type == 1411 || type == 3459; }
+
+// The factor of an item's plan length that gives its length (a bounce code 3 or 4): above 0.
+constexpr qor::OutsideValue kBounceLength = qor::ItemData("_BOUNCE_LENGTH").Within(qor::Above(0)).Told();
 
 }  // namespace
 
@@ -179,6 +160,11 @@ void CutItemArray::ReadItem(CutItem& item, const TextKeys& keys) {
     const bool found = get("_BOUNCE_LENGTH", value) == 1;
     ItemNumber length = ReadItemReal(found, value.substr(0, value.find(',')));
     if (found) length.text = value;
+    // It scales the item's plan length: one of 0 or below would draw the item with no length or backwards, and
+    // count it so in the table. It is told and read as missing, as a code-3 item without a length is read.
+    if (length.usable() && !qor::ReadOutsideNumber(kBounceLength, length.value).taken()) {
+      length.state = ItemNumber::kUnusable;
+    }
     const bool hasLength = told("_BOUNCE_LENGTH", length).usable();
     if (hasLength) item.bounceLength = length.value;
     const bool hasReplacement = get("_BOUNCE_REPLACE_ID", value) == 1;
@@ -240,117 +226,118 @@ int CutItemArray::CollectFromSelection(CutItemArray& rest) {
 }
 
 int CutItemArray::OrderItems(CutItemArray& rest) {
-  const double tolerance = theModuleContext.units * 0.0001;
-  auto conn = [](const CutItem* item, char letter) { return ConnectorFind(letter, item->connectors); };
-  auto meets = [&](const ItemConnector* a, const ItemConnector* b) {
-    return a != nullptr && b != nullptr && PointsNear(a->point, b->point, tolerance);
-  };
-  // The chain grows at both ends.
-  std::deque<CutItem*> chain;
-  bool closed = false;
-  std::unordered_map<const CutItem*, std::size_t> indexOf;
-  UnplacedItems unplaced(items_.size());
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    indexOf.emplace(items_[i].get(), i);
-    if ((items_[i]->stateFlags & kCutItemPlaced) != 0) unplaced.Place(i);
-  }
-  auto place = [&](CutItem* item) {
-    item->stateFlags |= kCutItemPlaced;
-    unplaced.Place(indexOf.at(item));
-  };
+  const std::size_t count = items_.size();
+  std::vector<const std::vector<ItemConnector>*> connectors;
+  connectors.reserve(count);
+  for (const auto& item : items_) connectors.push_back(&item->connectors);
+  const ConnectionPoints points(connectors, theModuleContext.units * 0.0001);
+  auto conn = [&](std::size_t i, char letter) { return ConnectorFind(letter, items_[i]->connectors); };
 
-  // The start pair: an item and the one whose B meets its A (or whose A meets its B); else one whose C meets its A,
-  // which closes the chain at its end. An item never pairs with itself.
-  for (const auto& owned : items_) {
-    CutItem* a = owned.get();
-    const ItemConnector* aA = conn(a, 'A');
-    if (aA == nullptr) continue;
-    for (const auto& other : items_) {
-      CutItem* e = other.get();
-      if (e == a) continue;
-      if (const ItemConnector* eB = conn(e, 'B'); meets(eB, aA)) {
-        chain = {a, e};
-        e->entryLetter = eB->letter;
-        break;
-      }
-      if (const ItemConnector* aB = conn(a, 'B'); meets(conn(e, 'A'), aB)) {
-        chain = {e, a};
-        a->entryLetter = aB->letter;
-        break;
-      }
-    }
-    if (chain.empty()) {
-      for (const auto& other : items_) {
-        CutItem* e = other.get();
-        if (e == a) continue;
-        if (const ItemConnector* eC = conn(e, 'C'); meets(eC, aA)) {
-          chain = {a, e};
-          e->entryLetter = eC->letter;
-          closed = true;
-          break;
-        }
-      }
-    }
-    if (!chain.empty()) break;
-  }
-  for (CutItem* item : chain) place(item);
-  // The first unplaced item, in the array's order, that matches.
-  auto findUnplaced = [&](auto&& matches) -> CutItem* {
-    for (std::size_t i = unplaced.From(0); i < items_.size(); i = unplaced.From(i + 1)) {
-      if (matches(items_[i].get())) return items_[i].get();
-    }
-    return nullptr;
+  // The pieces of the pick: items whose outlet A meets another's inlet (B or C) belong together.
+  std::vector<std::size_t> piece(count);
+  for (std::size_t i = 0; i < count; ++i) piece[i] = i;
+  auto pieceOf = [&](std::size_t i) {
+    while (piece[i] != i) i = piece[i] = piece[piece[i]];
+    return i;
   };
-
-  if (!chain.empty()) {
-    // Items in front: their A meets the first item's B.
-    while (CutItem* e = findUnplaced([&](CutItem* x) { return meets(conn(x, 'A'), conn(chain.front(), 'B')); })) {
-      chain.front()->entryLetter = conn(chain.front(), 'B')->letter;
-      place(e);
-      chain.push_front(e);
-    }
-    if (!closed) {
-      for (char letter : {'B', 'C'}) {
-        while (CutItem* e = findUnplaced([&](CutItem* x) { return meets(conn(x, letter), conn(chain.back(), 'A')); })) {
-          e->entryLetter = conn(e, letter)->letter;
-          place(e);
-          chain.push_back(e);
-        }
-      }
-    }
-  }
-
-  // The branch that joins each junction at its C: the name of the item met there, or of the item behind it.
-  for (CutItem* junction : chain) {
-    const ItemConnector* c = conn(junction, 'C');
-    if (!IsBranchType(junction->type) || c == nullptr) continue;
-    const ItemConnector* otherEnd = nullptr;
-    CutItem* d = findUnplaced([&](CutItem* x) {
-      if (meets(conn(x, 'A'), c)) {
-        otherEnd = conn(x, 'B');
-        return true;
-      }
-      if (meets(conn(x, 'B'), c)) {
-        otherEnd = conn(x, 'A');
-        return true;
-      }
-      return false;
+  // The ends of the flow: items whose outlet meets no inlet. A piece that runs in a circle has none: its first item
+  // stands for one.
+  std::vector<bool> flowsOn(count, false);
+  for (std::size_t i = 0; i < count; ++i) {
+    const ItemConnector* a = conn(i, 'A');
+    if (a == nullptr) continue;
+    points.ForEach(a->point, "BC", i, [&](const ConnectionPoints::Found& inlet) {
+      flowsOn[i] = true;
+      piece[pieceOf(inlet.item)] = pieceOf(i);
     });
-    if (d == nullptr) continue;
-    if (!d->branch.empty()) {
-      junction->branchAtC = d->branch;
-    } else if (CutItem* behind = findUnplaced([&](CutItem* x) {
-                 return x != d && (meets(conn(x, 'A'), otherEnd) || meets(conn(x, 'B'), otherEnd));
-               })) {
-      junction->branchAtC = behind->branch;
+  }
+  std::vector<bool> pieceHasEnd(count, false);
+  std::vector<std::size_t> ends;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (flowsOn[i]) continue;
+    ends.push_back(i);
+    pieceHasEnd[pieceOf(i)] = true;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (pieceHasEnd[pieceOf(i)]) continue;
+    ends.push_back(i);
+    pieceHasEnd[pieceOf(i)] = true;
+  }
+  std::sort(ends.begin(), ends.end());
+
+  // From each end up the flow: into each item through its B where an item's A meets it, else through its C. The
+  // line is the longest of these walks (the first end's of equal ones), whatever the order the items were picked in.
+  std::vector<std::size_t> walkedFrom(count, count);
+  std::vector<std::size_t> line;     // from its end up
+  std::vector<char> lineEntries;     // the letter each item of it is entered by, but the last
+  for (const std::size_t end : ends) {
+    std::vector<std::size_t> walk{end};
+    std::vector<char> entries;
+    walkedFrom[end] = end;
+    const auto walked = [&](std::size_t j) { return walkedFrom[j] == end; };
+    for (std::size_t x = end;;) {
+      std::optional<ConnectionPoints::Found> before;
+      const ItemConnector* inlet = nullptr;
+      for (char letter : {'B', 'C'}) {
+        inlet = conn(x, letter);
+        if (inlet != nullptr && (before = points.First(inlet->point, 'A', x, walked))) break;
+      }
+      if (!before) break;
+      entries.push_back(inlet->letter);
+      x = before->item;
+      walkedFrom[x] = end;
+      walk.push_back(x);
+    }
+    if (walk.size() > line.size()) {
+      line = std::move(walk);
+      lineEntries = std::move(entries);
+    }
+  }
+  // A single item is no line.
+  std::vector<CutItem*> chain;
+  std::vector<bool> inChain(count, false);
+  if (line.size() >= 2) {
+    for (std::size_t k = 0; k < lineEntries.size(); ++k) items_[line[k]]->entryLetter = lineEntries[k];
+    for (auto at = line.rbegin(); at != line.rend(); ++at) {
+      chain.push_back(items_[*at].get());
+      inChain[*at] = true;
+    }
+  }
+  const auto chained = [&](std::size_t j) { return inChain[j]; };
+
+  // The branch that joins each junction at its C: the name of the item met there, or of the item behind it (the
+  // first picked of each that is not in the line).
+  auto firstByAOrB = [&](const ItemConnector* at, std::size_t except, const ItemConnector** otherEnd) {
+    std::optional<ConnectionPoints::Found> byA = points.First(at->point, 'A', except, chained);
+    std::optional<ConnectionPoints::Found> byB = points.First(at->point, 'B', except, chained);
+    if (byB && (!byA || byB->item < byA->item)) {
+      if (otherEnd != nullptr) *otherEnd = conn(byB->item, 'A');
+      return byB;
+    }
+    if (byA && otherEnd != nullptr) *otherEnd = conn(byA->item, 'B');
+    return byA;
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    CutItem& junction = *items_[i];
+    const ItemConnector* c = conn(i, 'C');
+    if (!inChain[i] || !IsBranchType(junction.type) || c == nullptr) continue;
+    const ItemConnector* otherEnd = nullptr;
+    const std::optional<ConnectionPoints::Found> d = firstByAOrB(c, i, &otherEnd);
+    if (!d) continue;
+    if (!items_[d->item]->branch.empty()) {
+      junction.branchAtC = items_[d->item]->branch;
+    } else if (otherEnd != nullptr) {
+      if (const std::optional<ConnectionPoints::Found> behind = firstByAOrB(otherEnd, d->item, nullptr)) {
+        junction.branchAtC = items_[behind->item]->branch;
+      }
     }
   }
 
   // The chain's first item is entered through its B (or its C). A chain whose first item has neither cannot be
   // drawn: its items join the rest like every unplaced one, so that none of the picked entities is lost.
   if (!chain.empty()) {
-    const ItemConnector* entry = conn(chain.front(), 'B');
-    if (entry == nullptr) entry = conn(chain.front(), 'C');
+    const ItemConnector* entry = ConnectorFind('B', chain.front()->connectors);
+    if (entry == nullptr) entry = ConnectorFind('C', chain.front()->connectors);
     if (entry != nullptr) {
       chain.front()->entryLetter = entry->letter;
     } else {
@@ -359,7 +346,7 @@ int CutItemArray::OrderItems(CutItemArray& rest) {
   }
   std::vector<std::unique_ptr<CutItem>> ordered;
   ordered.reserve(chain.size());
-  for (CutItem* placed : chain) ordered.push_back(std::move(items_[indexOf.at(placed)]));
+  for (auto at = line.rbegin(); !chain.empty() && at != line.rend(); ++at) ordered.push_back(std::move(items_[*at]));
   leftOut_.clear();
   for (auto& left : items_) {
     if (left == nullptr) continue;
@@ -368,7 +355,6 @@ int CutItemArray::OrderItems(CutItemArray& rest) {
     rest.Add(left->entityData);
   }
   items_ = std::move(ordered);
-  for (auto& item : items_) item->stateFlags = 0;
 
   for (auto& item : items_) {
     if (item->entryLetter == 'C' || item->entryLetter == 'c') item->slope = item->slopeAtC;

@@ -11,9 +11,11 @@
 #include "cut/settings_lists.h"
 #include "cut/settings_numbers.h"
 #include "host_api/decimal_text.h"
+#include "host_api/outside_value.h"
 #include "info/item_data.h"
 #include "info/module_context.h"
 #include "info/typed_number.h"
+#include "info/unusable_input.h"
 #include "mfc/dc.h"
 #include "win/gdi.h"
 #include "win/input.h"
@@ -24,6 +26,9 @@ constexpr int kCellInset = 4;
 constexpr int kInPlaceFilter = 4;  // digits, one '.', '-'; a typed ',' becomes '.'
 constexpr int kFirstLevelColumn = 4;
 constexpr int kSlopeColumn = 6;
+// A slope typed into the item list, in per cent along the flow.
+constexpr qor::OutsideValue kTypedSlope = qor::Box("the item list", "Slope [%]").Within(qor::AtLeast(0));
+
 
 struct Column {
   int title;  // string resource
@@ -264,6 +269,15 @@ void CPage2::TakeEdit(int column, int row) {
     list_.SetItemText(row, column, list_.oldText);
     if (!IsBlankNumber(typed)) RefuseTypedNumber(m_hWnd, nullptr, typed, tooLarge || number.has_value());
     return;
+  }
+  // Along the flow a sewer line falls: a slope below 0 would make the pipe rise without a word. It is refused,
+  // naming the value, and the item stays as it was.
+  if (column == kSlopeColumn) {
+    if (const qor::OutsideReading slope = qor::ReadOutside(kTypedSlope, typed); !slope.taken()) {
+      list_.SetItemText(row, column, list_.oldText);
+      TellRefusedValue(m_hWnd, kItemValueRefused, slope.Message());
+      return;
+    }
   }
   const double before = ParseNumber(list_.oldText);
   const double after = *number;

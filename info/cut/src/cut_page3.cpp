@@ -9,10 +9,12 @@
 #include "cut/settings_history.h"
 #include "cut/settings_lists.h"
 #include "cut/settings_numbers.h"
+#include "host_api/outside_value.h"
 #include "info/item_data.h"
 #include "info/item_number.h"
 #include "info/module_context.h"
 #include "info/module_messages.h"
+#include "info/setting_number.h"
 #include "info/texts.h"
 #include "mfc/module_state.h"
 #include "settings/settings_store_ini.h"
@@ -27,6 +29,8 @@ constexpr int kHistoryEntries = 4;
 constexpr int kSpaceListEntries = 256;
 constexpr int kSpaceBuffer = 250;
 constexpr int kDefaultDecimals = 3;
+constexpr qor::OutsideValue kTablePrecisionSetting =
+    qor::Setting("CUT", "TAB_CUT_PRECISION").Whole().Within(qor::Between(0, 6)).ToldOr("3").Longest(119);
 constexpr UINT kBeyondDrawing = 114;
 
 // The number boxes: the setting each shows (its default stands in for a text no drawing can use), how it writes its
@@ -149,7 +153,9 @@ BOOL CPage3::OnInitDialog() {
   SendDlgItemMessage(kStationSample, CB_SETCURSEL, 0, 0);
 
   SetDlgItemText(kTableSpace, StoredNumber(kTableSpaceBox).c_str());
-  tablePrecision_.SetCurSel(ReadKeyInt(kCutTablePrecision));
+  // The table's decimals are an entry of the list (0 to 6): a stored count outside it is told and the default taken,
+  // not left to a selection that fails.
+  tablePrecision_.SetCurSel(static_cast<int>(DeclaredSetting(kTablePrecisionSetting, theModuleContext.iniPath)));
   layerText_ = static_cast<const char*>(ModuleString(kLayerString));
   layer_.AddToHistory(layerText_.c_str(), true);
   if (!theModuleContext.iniPath.empty()) {

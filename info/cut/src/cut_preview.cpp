@@ -1,6 +1,7 @@
 // The cut window's preview: the profile laid out item after item (each item's rotation, mirror, exit point, end
 // station and label anchor, which the drawing uses too) and the items' profile symbols shown in page 1's preview;
 // or the plan view of the picked block references as they lie in the drawing.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -13,6 +14,7 @@
 #include "cut/cut_pages.h"
 #include "host_api/resbuf_chain.h"
 #include "info/entity_chain.h"
+#include "info/entity_plane.h"
 #include "info/item_data.h"
 #include "info/module_context.h"
 #include "info/plane_geometry.h"
@@ -86,9 +88,30 @@ SymbolPlacement FromLevelRun(double entryAngle, double level, bool turn) {
   return turn ? SymbolPlacement{level - (kPi - entryAngle), -1.0} : SymbolPlacement{level - entryAngle, 1.0};
 }
 
-// One entity through the transform, with the part name: the mirror factor's size scales radii, its sign turns arcs.
+// An arc of a symbol (its centre and radius in the symbol, from the angle `start` through `sweep` radians, positive
+// counter-clockwise) through a transform that may take it out of the plan, as an item in a tilted plane lies: as
+// short lines, each at most 1/64 of a turn.
+void AddArcThrough(PreviewPickWnd& preview, const InfoPoint& centre, double radius, double start, double sweep,
+                   const Matrix4x4& transform, int colour, int part) {
+  const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 32))));
+  auto at = [&](int step) {
+    const double angle = start + sweep * step / steps;
+    return Transformed({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle), centre.z},
+                       transform);
+  };
+  Point3D from = at(0);
+  for (int step = 1; step <= steps; ++step) {
+    const Point3D to = at(step);
+    preview.AddLine(from, to, colour, part);
+    from = to;
+  }
+}
+
+// One entity through the transform, with the part name. In the plan (`inPlan`: the transform keeps the plan, turning
+// and scaling it) the mirror factor's size scales radii and its sign turns arcs; otherwise arcs are drawn through the
+// transform point by point.
 void AddShape(PreviewPickWnd& preview, const resbuf_16* entity, const Matrix4x4& transform, double rotation,
-              double mirror, int part) {
+              double mirror, int part, bool inPlan = true) {
   const char* type = ResbufEntityType(entity);
   if (type == nullptr) return;
   const int colour = GetEntityColor(entity);
@@ -96,6 +119,11 @@ void AddShape(PreviewPickWnd& preview, const resbuf_16* entity, const Matrix4x4&
   if (kind == "LINE") {
     preview.AddLine(Transformed(PointAt(ResbufFindInEntity(entity, 10)), transform),
                     Transformed(PointAt(ResbufFindInEntity(entity, 11)), transform), colour, part);
+  } else if ((kind == "CIRCLE" || kind == "ARC") && !inPlan) {
+    const double start = kind == "ARC" ? Real(entity, 50, 0.0) : 0.0;
+    const double end = kind == "ARC" ? Real(entity, 51, 0.0) : 2 * kPi;
+    AddArcThrough(preview, PointAt(ResbufFindInEntity(entity, 10)), Real(entity, 40, 0.0), start,
+                  kind == "ARC" ? Wrapped(end - start) : end, transform, colour, part);
   } else if (kind == "CIRCLE" || kind == "ARC") {
     const Point3D centre = Transformed(PointAt(ResbufFindInEntity(entity, 10)), transform);
     const double radius = Real(entity, 40, 0.0) * std::fabs(mirror);
@@ -112,8 +140,12 @@ void AddShape(PreviewPickWnd& preview, const resbuf_16* entity, const Matrix4x4&
     }
   } else if (kind == "LWPOLYLINE") {
     std::vector<std::pair<Point3D, double>> vertices;
+    std::vector<InfoPoint> own;  // the vertices in the symbol
     for (const resbuf_16* node = entity->next; node != nullptr && node->code != 0; node = node->next) {
-      if (node->code == 10) vertices.emplace_back(Transformed(PointAt(node), transform), 0.0);
+      if (node->code == 10) {
+        own.push_back(PointAt(node));
+        vertices.emplace_back(Transformed(own.back(), transform), 0.0);
+      }
       if (node->code == 42 && !vertices.empty()) vertices.back().second = node->value.real;
     }
     const resbuf_16* flags = ResbufFindInEntity(entity, 70);
@@ -122,7 +154,13 @@ void AddShape(PreviewPickWnd& preview, const resbuf_16* entity, const Matrix4x4&
     for (std::size_t i = 0; i < segments; ++i) {
       const auto& [from, bulge] = vertices[i];
       const Point3D& to = vertices[(i + 1) % vertices.size()].first;
-      if (bulge != 0.0) {
+      if (bulge != 0.0 && !inPlan) {
+        const InfoPoint& a = own[i];
+        InfoPoint centre = a;
+        ArcCentreFromBulge(centre, a, own[(i + 1) % own.size()], bulge);
+        AddArcThrough(preview, centre, std::hypot(a.x - centre.x, a.y - centre.y),
+                      std::atan2(a.y - centre.y, a.x - centre.x), 4.0 * std::atan(bulge), transform, colour, part);
+      } else if (bulge != 0.0) {
         preview.AddBulgeArc(from, to, mirror < 0 ? -bulge : bulge, colour, part);
       } else {
         preview.AddLine(from, to, colour, part);
@@ -168,7 +206,8 @@ void AddSymbol(PreviewPickWnd& preview, const CutItem& item, const Matrix4x4& tr
 }
 
 // The plan view: each item's block definition as its reference places it in the drawing (base point, scales,
-// rotation, insertion point), part names numbered from 1 in list order.
+// rotation, insertion point, in the reference's own plane, taken into the world), part names numbered from 1 in
+// list order.
 void AddPlan(PreviewPickWnd& preview, const CutItemArray& items) {
   const AltBlkNextFn next = theModuleContext.alt_blknext;
   for (int i = 0; i < items.Count(); ++i) {
@@ -191,11 +230,24 @@ void AddPlan(PreviewPickWnd& preview, const CutItemArray& items) {
     transform.Multiply(step);
     MatrixTranslation(step, at.x, at.y, at.z);
     transform.Multiply(step);
+    // The insertion point and the rotation are the reference's own plane's (its extrusion): into the world.
+    const EntityPlane plane = EntityPlane::Of(reference);
+    const bool inPlan = plane.IsWorld();
+    if (!inPlan) {
+      MatrixIdentity(step);
+      const InfoPoint axes[3] = {plane.ToWorld({1, 0, 0}), plane.ToWorld({0, 1, 0}), plane.ToWorld({0, 0, 1})};
+      for (int c = 0; c < 3; ++c) {
+        step.At(0, c) = axes[c].x;
+        step.At(1, c) = axes[c].y;
+        step.At(2, c) = axes[c].z;
+      }
+      transform.Multiply(step);
+    }
     for (const resbuf_16* entity = next(0); entity != nullptr; entity = next(0)) {
       const char* type = ResbufEntityType(entity);
       if (type != nullptr && (qor::win::EqualNoCase(type, "ENDBLK") || qor::win::EqualNoCase(type, "BLOCK"))) break;
       if (IsOnDefpoints(entity)) continue;
-      AddShape(preview, entity, transform, rotation, sx, i + 1);
+      AddShape(preview, entity, transform, rotation, sx, i + 1, inPlan);
     }
   }
 }

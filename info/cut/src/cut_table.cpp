@@ -10,6 +10,7 @@
 #include "cut/qor_ini_keys.h"
 #include "cut/settings_file.h"
 #include "cut/settings_lists.h"
+#include "info/drawn_settings.h"
 #include "info/item_data.h"
 #include "info/module_context.h"
 #include "info/setting_number.h"
@@ -24,12 +25,10 @@ constexpr int kAlignMiddle = 4;
 constexpr int kLevelKind = 2;  // FormatNumber: levels and table numbers
 constexpr int kLegendCaptions[ProfileLegend::kRows] = {71, 70, 69, 72, 73, 74, 75, 76, 93, 94};
 
-// A text size of section DESC as the profile draws with it (at most 119 characters, a decimal comma taken): a value
-// that is no number, none a drawing can hold, or one that draws beyond any sheet gives the default, told
-// (`metresPerUnit` is what one unit of it spans in the world, see DrawnSetting).
-double TextSetting(const char* key, const char* fallback, double metresPerUnit) {
-  return DrawnSetting("DESC", key, fallback, theModuleContext.iniPath, metresPerUnit, SettingDecimals::kCommaOrPoint,
-                      120);
+// A text size of section DESC as the profile draws with it (info/drawn_settings.h): a value outside its domain gives
+// the default, told (`metresPerUnit` is what one unit of it spans in the world, see DrawnSetting).
+double TextSetting(const qor::OutsideValue& value, double metresPerUnit) {
+  return DrawnSetting(value, theModuleContext.iniPath, metresPerUnit);
 }
 
 }  // namespace
@@ -37,10 +36,10 @@ double TextSetting(const char* key, const char* fallback, double metresPerUnit) 
 ProfileTexts ProfileTexts::Read(const std::string& layerA, const std::string& layerB) {
   ProfileTexts texts;
   const double sheet = SheetMillimetreMetres();
-  texts.height = TextSetting(kDescHeight.key, kDescHeight.defaultText, sheet);
-  texts.branchHeight = TextSetting(kDescHeightBranch.key, kDescHeightBranch.defaultText, sheet);
-  texts.width = TextSetting("SCFACTOR", "0.8", texts.height * sheet);
-  texts.branchWidth = TextSetting("SCFACTOR_BRANCH", "0.8", texts.branchHeight * sheet);
+  texts.height = TextSetting(drawn_settings::kHeight, sheet);
+  texts.branchHeight = TextSetting(drawn_settings::kBranchHeight, sheet);
+  texts.width = TextSetting(drawn_settings::kWidthFactor, texts.height * sheet);
+  texts.branchWidth = TextSetting(drawn_settings::kBranchWidthFactor, texts.branchHeight * sheet);
   texts.layerA = layerA;
   texts.layerB = layerB;
   return texts;

@@ -12,10 +12,12 @@
 #include "cut/settings_lists.h"
 #include "cut/settings_numbers.h"
 #include "host_api/number_text.h"
+#include "host_api/outside_value.h"
 #include "info/info_module_app.h"
 #include "info/item_data.h"
 #include "info/module_context.h"
 #include "info/token_array.h"
+#include "info/unusable_input.h"
 #include "mfc/data_exchange.h"
 #include "win/codepage.h"
 #include "win/control_button.h"
@@ -31,6 +33,8 @@ constexpr std::array<std::pair<int, int>, 15> kHistoryBoxes = {{{3002, 4}, {3005
                                                                 {3009, 0}, {3012, 0}, {3015, 0}}};
 constexpr int kTextHeightBoxes[] = {3002, 3005, 3008, 3011, 1036, 1039, 1034};
 constexpr int kHeightBoxes[] = {3002, 3005, 3008, 3011};
+// A text height typed into one of them, in millimetres on the sheet: above 0 (an emptied box is the default).
+constexpr qor::OutsideValue kTextHeightBox = qor::Box({}, "text height").Within(qor::Above(0)).EmptyIsAbsent();
 constexpr int kLayerBoxes[] = {3003, 3006, 3009, 3012, 3015};
 constexpr int kNumberBoxes[] = {1030, 1036, 1034, 1039};
 constexpr int kHistoryNumberBoxes[] = {1040, 1026};
@@ -67,6 +71,14 @@ bool IsOneOf(int id, const int (&ids)[N]) {
 }
 
 const char* Flag(bool on) { return on ? "1" : "0"; }
+
+// A number box by the key it is written to, as a message names it ("QOR_SET [DESC] HEIGHT").
+std::string BoxName(int id) {
+  for (const auto& [box, key] : kNumberTexts) {
+    if (box == id) return std::string("QOR_SET [") + key->section + "] " + key->key;
+  }
+  return "QOR_SET box " + std::to_string(id);
+}
 
 }  // namespace
 
@@ -235,7 +247,12 @@ void CPage01::Normalise(int id) {
   const std::optional<std::string> number =
       IsBlankNumber(text) ? std::optional<std::string>("0.0")
                           : TakeNumber(m_hWnd, GetDlgItem(id)->m_hWnd, kOneDecimal, false);
-  if (height && (!number || AtofNumber(*number) == 0)) {
+  // A text height of 0 or below draws nothing, or upside down: it is refused, naming the box and the value.
+  if (height && number && !IsBlankNumber(text) && !qor::ReadOutside(kTextHeightBox, *number).taken()) {
+    TellRefusedValue(m_hWnd, kSettingValueRefused,
+                     qor::ReadOutsideNamed(kTextHeightBox, BoxName(id), text).Message());
+  }
+  if (height && (!number || !qor::ReadOutside(kTextHeightBox, *number).taken())) {
     // A height refused or of 0 draws nothing: the text before the edit comes back, or the default when that is no
     // height either.
     const std::optional<std::string> before = WrittenNumber(focusText_, kOneDecimal, nullptr);
@@ -253,7 +270,17 @@ bool CPage01::TakeNumbers(bool refuse) {
   for (int id : kWritten) {
     if (id == 1039 && !Checked(1037)) continue;  // the bubble's diameter is written only with the bubble
     // An emptied box is written empty, and its readers take their defaults.
-    if (IsBlankNumber(TextOf(id)) || WrittenNumber(TextOf(id), kOneDecimal, nullptr)) continue;
+    if (IsBlankNumber(TextOf(id))) continue;
+    const std::optional<std::string> written = WrittenNumber(TextOf(id), kOneDecimal, nullptr);
+    if (written && IsOneOf(id, kHeightBoxes) && !qor::ReadOutside(kTextHeightBox, *written).taken()) {
+      if (refuse) {
+        TellRefusedValue(m_hWnd, kSettingValueRefused,
+                         qor::ReadOutsideNamed(kTextHeightBox, BoxName(id), TextOf(id)).Message());
+        GetDlgItem(id)->SetFocus();
+      }
+      return false;
+    }
+    if (written) continue;
     if (refuse) TakeNumber(m_hWnd, GetDlgItem(id)->m_hWnd, kOneDecimal, true);
     return false;
   }

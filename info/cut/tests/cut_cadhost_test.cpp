@@ -7,7 +7,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -83,8 +85,8 @@ TEST_F(CutCadHostTest, OkRewritesEachSewerItemOnceAndConsumesThePoint) {
     EXPECT_NE(changed.find("_HEIGHT_START"), std::string::npos) << changed;
     EXPECT_NE(changed.find("_FIXED_HI"), std::string::npos) << changed;
   }
-  EXPECT_NE(run.out.find("_SLOPE_C 84.852814 _SLOPE 3.000000"), std::string::npos)
-      << "the junction entered through C gets both slopes";
+  EXPECT_NE(run.out.find(" _LABEL B1 _HEIGHT_START "), std::string::npos)
+      << "the bend, which falls by its shape, is given no slope: " << run.out;
   EXPECT_EQ(run.out.find("INSERT 47"), std::string::npos) << "the pipe that joins nothing stays as it was";
   EXPECT_EQ(run.out.find("TEXT 49"), std::string::npos) << "so does the text";
   // The profile starts at the POINT (0, -5000): the first item's reference stands there.
@@ -177,6 +179,19 @@ const UnusableValueCase kUnusableValueCases[] = {
      "_SLOPE\n1000\n2,5\n1000\n_BOUNCE_CODE\n1000\n3\n1000\n_BOUNCE_LENGTH\n1000\n1e12\n",
      "_BOUNCE_LENGTH \"1e12\"",
      "_BOUNCE_CODE 3 _BOUNCE_LENGTH 1e12 _LABEL S1 _BRANCH MAINLINE _SLOPE 2.500000 _HEIGHT_START -0.019996 "
+     "_HEIGHT_END -0.094973 "},
+    // A bounce length scales the item's plan length: one of 0 or below would draw S1 with no length, or count it
+    // backwards, while the profile drew it whole. Told and read as missing, S1 is read as bounce code 0, as the 1e12
+    // above: 3 m at 2.5 %, to -0.094973.
+    {"ANegativeBounceLength", "_SLOPE\n1000\n2,5\n",
+     "_SLOPE\n1000\n2,5\n1000\n_BOUNCE_CODE\n1000\n3\n1000\n_BOUNCE_LENGTH\n1000\n-1.5\n",
+     "_BOUNCE_LENGTH \"-1.5\"",
+     "_BOUNCE_CODE 3 _BOUNCE_LENGTH -1.5 _LABEL S1 _BRANCH MAINLINE _SLOPE 2.500000 _HEIGHT_START -0.019996 "
+     "_HEIGHT_END -0.094973 "},
+    {"AZeroBounceLength", "_SLOPE\n1000\n2,5\n",
+     "_SLOPE\n1000\n2,5\n1000\n_BOUNCE_CODE\n1000\n3\n1000\n_BOUNCE_LENGTH\n1000\n0\n",
+     "_BOUNCE_LENGTH \"0\"",
+     "_BOUNCE_CODE 3 _BOUNCE_LENGTH 0 _LABEL S1 _BRANCH MAINLINE _SLOPE 2.500000 _HEIGHT_START -0.019996 "
      "_HEIGHT_END -0.094973 "},
     {"AnEmptyFlag", "_SLOPE\n1000\n2,5\n", "_SLOPE\n1000\n2\n1000\n_FIXED_LO\n1000\n\n", "_FIXED_LO \"\"",
      "_LABEL S1 _BRANCH MAINLINE _SLOPE 2.000000 _HEIGHT_START -0.019996 _HEIGHT_END -0.079984 _FIXED_LO 0 "},
@@ -460,8 +475,8 @@ INSTANTIATE_TEST_SUITE_P(ManholeLine, DrawnCutSettings, ::testing::ValuesIn(kDra
 // data) and the insertion point of its reference in the profile, relative to the profile's start point (mm).
 struct WrittenItem {
   bool rewritten = false;
-  double slope = 0.0;
-  double slopeAtC = std::nan("");  // "_SLOPE_C", written for an item entered through its C
+  double slope = std::nan("");     // "_SLOPE"; NaN where none is written
+  double slopeAtC = std::nan("");  // "_SLOPE_C", written for an item entered through its C that does not turn
   double start = 0.0;
   double end = 0.0;
   bool fixedLow = false;
@@ -494,7 +509,7 @@ std::map<std::string, WrittenItem> ReadWritten(const std::string& path, const In
       item.y = at->value.point[1] - start.y;
     } else if (std::string levels; ItemDataGetValue(chain, "_HEIGHT_START", levels) == 1) {
       item.rewritten = true;
-      item.slope = number(chain, "_SLOPE");
+      if (std::string slope; ItemDataGetValue(chain, "_SLOPE", slope) == 1) item.slope = ParseNumber(slope.c_str());
       if (std::string slopeAtC; ItemDataGetValue(chain, "_SLOPE_C", slopeAtC) == 1) {
         item.slopeAtC = ParseNumber(slopeAtC.c_str());
       }
@@ -518,10 +533,14 @@ std::vector<std::string> WrittenTexts(const std::string& path) {
   return texts;
 }
 
-// What an item is to come out as, by hand: its slope, start and end level as written into the plan, and where its
-// reference stands in the profile (x: minus the stations of the items before it, the profile running along -X in
-// the default orientation; y: its start level in millimetres); for an item entered through its C the "_SLOPE_C"
-// written beside its "_SLOPE" (its fall in millimetres). A NaN x or slope at C is not checked.
+// What an item is to come out as, by hand: its slope ("_SLOPE"), start and end level as written into the plan, and
+// where its reference stands in the profile (x: minus the stations of the items before it, the profile running along
+// -X in the default orientation; y: its start level in millimetres); and its "_SLOPE_C". A NaN slope or slope at C
+// is a key the item does not hold after the cut: a bend (an item that turns in the profile, a side entry among them)
+// falls by its shape, and keeps the slopes it held before; none of the lines' bends holds one. A NaN x is not
+// checked.
+constexpr double kNoSlope = std::numeric_limits<double>::quiet_NaN();
+
 struct ExpectedItem {
   const char* label;
   double slope;
@@ -539,7 +558,11 @@ void ExpectWritten(const std::map<std::string, WrittenItem>& written, const std:
     const WrittenItem& item = found->second;
     ASSERT_TRUE(item.rewritten) << "rewritten in the plan";
     // The item data holds six decimals.
-    EXPECT_NEAR(item.slope, want.slope, 5e-7);
+    if (std::isnan(want.slope)) {
+      EXPECT_TRUE(std::isnan(item.slope)) << "no slope written: " << item.slope;
+    } else {
+      EXPECT_NEAR(item.slope, want.slope, 5e-7);
+    }
     EXPECT_NEAR(item.start, want.start, 5e-7);
     EXPECT_NEAR(item.end, want.end, 5e-7);
     ASSERT_TRUE(item.drawn) << "drawn in the profile";
@@ -547,7 +570,9 @@ void ExpectWritten(const std::map<std::string, WrittenItem>& written, const std:
     if (!std::isnan(want.x)) {
       EXPECT_NEAR(item.x, want.x, 1e-3);
     }
-    if (!std::isnan(want.slopeAtC)) {
+    if (std::isnan(want.slopeAtC)) {
+      EXPECT_TRUE(std::isnan(item.slopeAtC)) << "no slope at C written: " << item.slopeAtC;
+    } else {
       EXPECT_NEAR(item.slopeAtC, want.slopeAtC, 5e-7);
     }
   }
@@ -558,13 +583,13 @@ void ExpectWritten(const std::map<std::string, WrittenItem>& written, const std:
 //  S1, 3 m at 2.5 % ("2,5"): 3 x 0.024992 = 0.074977 m, so it ends at -0.094973;
 //  the drop S2 is replaced by the drop pipe ZKA0000-0007, drawn (as the cut draws a drop's items) along the run it
 //      follows: it falls nothing, and S2, 3 m at 1.5 %, falls 3 x 0.014998 = 0.044995 m from -0.094973 to -0.139968;
-//  B1, the 45 degree bend of radius 250 mm, falls r (1 - cos 45) = 73.223305 mm (its "_SLOPE" holds that fall in
-//      millimetres): -0.213191;
+//  B1, the 45 degree bend of radius 250 mm, falls r (1 - cos 45) = 73.223305 mm, which is no slope: it holds none,
+//      as before: -0.213191;
 //  J1, the junction entered through its branch C, is drawn from the level run as every item is: its C lies at the
 //      branch's tip, 80 + 150 + 80 mm from the run's top at 200 mm along 45 degrees, (200 + 219.203, 80 + 219.203)
 //      from its A; turned so that C leaves back along the level run, A lies 0.7071 x (419.203 - 299.203) =
-//      0.7071 x 120 = 84.852814 mm lower, which is its fall ("_SLOPE_C"; "_SLOPE" keeps its run's 3 %):
-//      -0.298044. The line ends in the junction: its end is fixed.
+//      0.7071 x 120 = 84.852814 mm lower, which is its fall: -0.298044. It turns: its "_SLOPE" 3 and "_SLOPE_C" 4
+//      stay as they were. The line ends in the junction: its end is fixed.
 TEST_F(CutCadHostTest, TheSampleLineKeepsItsFigures) {
   const qor::test::ProgramRun run = Run(Script("sewer-cut.txt"), kCut);
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
@@ -578,10 +603,11 @@ TEST_F(CutCadHostTest, TheSampleLineKeepsItsFigures) {
   ExpectWritten(written, {{"M1", 2.0, 0.0, -0.019996},
                           {"S1", 2.5, -0.019996, -0.094973},
                           {"S2", 1.5, -0.094973, -0.139968},
-                          {"B1", 73.223305, -0.139968, -0.213191},
-                          {"J1", 3.0, -0.213191, -0.298044}});
+                          {"B1", kNoSlope, -0.139968, -0.213191},
+                          {"J1", 3.0, -0.213191, -0.298044, std::nan(""), 4.0}});
   EXPECT_TRUE(written.at("J1").fixedHigh);
-  EXPECT_NE(run.out.find("_SLOPE_C 84.852814 _SLOPE 3.000000"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" DN 150 _SLOPE 3 _SLOPE_C 4 _LABEL J1 _HEIGHT_START -0.213191 "), std::string::npos)
+      << "the junction's slopes as they stood: " << run.out;
 }
 
 // Sewer lines with a 45 degree bend in plan (tests/data/bend-lines.dxf, one line on each layer: its POINT, then its
@@ -600,31 +626,41 @@ class BendLineTest : public CutCadHostTest {
   // expected as it opens with OK first); `start` becomes the profile's start point (the line's POINT).
   qor::test::ProgramRun Cut(const std::string& layer, InfoPoint& start, int messages = 0,
                             const std::string& file = "bend-lines.dxf") {
-    const std::string drawing = qor::test::SourceDir() + "/info/cut/tests/data/" + file;
-    const qor::host::DxfReadResult read = qor::host::ReadDxf(drawing);
+    return CutPicked(LineHandles(layer, start, file), messages, file);
+  }
+  // The handles of the line on the layer, in the drawing's order: its POINT (which becomes `start`), then its items.
+  static std::vector<std::string> LineHandles(const std::string& layer, InfoPoint& start, const std::string& file) {
+    const qor::host::DxfReadResult read = qor::host::ReadDxf(qor::test::SourceDir() + "/info/cut/tests/data/" + file);
     EXPECT_TRUE(read) << read.error.ToString();
-    std::string handles;
+    std::vector<std::string> handles;
+    if (!read) return handles;
     for (const qor::host::Entity& entity : read.drawing->entities()) {
       if (entity.layer() != layer) continue;
       if (handles.empty()) {
         const resbuf_16* point = qor::host::FindInRecord(entity.chain(), 10);
         start = {point->value.point[0], point->value.point[1], 0.0};
       }
-      handles += " " + qor::host::FormatHandle(entity.handle());
+      handles.push_back(qor::host::FormatHandle(entity.handle()));
     }
+    return handles;
+  }
+  // Cuts the drawing's entities picked in this order.
+  qor::test::ProgramRun CutPicked(const std::vector<std::string>& picked, int messages, const std::string& file) {
+    std::string handles;
+    for (const std::string& handle : picked) handles += " " + handle;
     std::string answers;
     for (int i = 0; i < messages; ++i) answers += "\nmessagebox OK";
     const std::string script =
         temp_.Write("line.txt", "selected handles" + handles + answers + "\ndialog 5000\nclick IDOK\n");
-    return Run(script, kCut, drawing);
+    return Run(script, kCut, qor::test::SourceDir() + "/info/cut/tests/data/" + file);
   }
 };
 
 // Falls and stations by hand (fall = L sin(atan(s/100)), station = L cos(atan(s/100))):
 //  M1, M2: the manholes, 1 m at 0 %: no fall, station 1 m;
 //  P1, 12 m at 2 %: sin(atan(0.02)) = 0.02 / sqrt(1.0004) = 0.0199960; fall 0.239952 m, station 11.997601 m;
-//  B1, the 45 degree bend of radius 250 mm: in the profile it falls r (1 - cos 45) = 73.223305 mm (its "_SLOPE"
-//      holds that fall in millimetres) and runs r sin 45 = 176.776695 mm; whichever way it turns in plan;
+//  B1, the 45 degree bend of radius 250 mm: in the profile it falls r (1 - cos 45) = 73.223305 mm (no slope: it
+//      is given none) and runs r sin 45 = 176.776695 mm; whichever way it turns in plan;
 //  P2, 18 m at 5 %: sin(atan(0.05)) = 0.05 / sqrt(1.0025) = 0.0499376; fall 0.898877 m, station 17.977542 m.
 constexpr double kP1Fall = 0.239952;
 constexpr double kP1Station = 11997.600720;
@@ -642,7 +678,7 @@ struct BendLineCase {
 const std::vector<ExpectedItem> kFreeLine = {
     {"M1", 0.0, 0.0, 0.0, 0.0},
     {"P1", 2.0, 0.0, -kP1Fall, -1000.0},
-    {"B1", 73.223305, -kP1Fall, -0.313175, -1000.0 - kP1Station},
+    {"B1", kNoSlope, -kP1Fall, -0.313175, -1000.0 - kP1Station},
     {"P2", 5.0, -0.313175, -1.212052, -1000.0 - kP1Station - kBendStation},
     {"M2", 0.0, -1.212052, -1.212052, -1000.0 - kP1Station - kBendStation - 17977.542145},
 };
@@ -657,7 +693,7 @@ const BendLineCase kBendLineCases[] = {
     {"BothEndsFixed", "FIXED",
      {{"M1", 1.333796, 0.0, -0.013337},
       {"P1", 1.333796, -0.013337, -0.173378},
-      {"B1", 73.223305, -0.173378, -0.246601},
+      {"B1", kNoSlope, -0.173378, -0.246601},
       {"P2", 1.333796, -0.246601, -0.486663},
       {"M2", 1.333796, -0.486663, -0.5}},
      nullptr},
@@ -667,7 +703,7 @@ const BendLineCase kBendLineCases[] = {
     {"FixedLevelsThatRise", "RISING",
      {{"M1", -0.541331, 0.0, 0.005413},
       {"P1", -0.541331, 0.005413, 0.070372},
-      {"B1", 73.223305, 0.070372, -0.002851},
+      {"B1", kNoSlope, 0.070372, -0.002851},
       {"P2", -0.541331, -0.002851, 0.094587},
       {"M2", -0.541331, 0.094587, 0.1}},
      "\"The fixed levels make the line rise along the flow: items 1-5 of the item list rise to meet them.\""},
@@ -680,7 +716,7 @@ const BendLineCase kBendLineCases[] = {
      {{"M1", 0.0, 0.0, 0.0, 0.0},
       {"D", 1.5, 0.0, -0.044995},
       {"P1", 2.0, -0.044995, -0.284947},
-      {"B1", 73.223305, -0.284947, -0.358170},
+      {"B1", kNoSlope, -0.284947, -0.358170},
       {"P2", 5.0, -0.358170, -1.257047},
       {"M2", 0.0, -1.257047, -1.257047}},
      nullptr},
@@ -710,6 +746,84 @@ TEST_P(BendLineCases, LevelsAndProfile) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, BendLineCases, ::testing::ValuesIn(kBendLineCases),
                          [](const ::testing::TestParamInfo<BendLineCase>& info) { return info.param.name; });
+
+// Sewer items labelled after the cut (QOR_DESC Z 1000 50 with the sample profile's sewer mask "#2 #O": the item's
+// label, a blank, then its "_SLOPE" as "%.2f" and "%"), each with a guide line drawn and picked before it and the
+// description dialog confirmed; the label read back with ezdxf. Each shows the slope it holds in per cent; a bend
+// falls by its shape, holds no slope, and shows none, as before the cut. By hand:
+//  the sample (sewer-cut.txt): S1 keeps its 2.5 % ("2,5"), written 2.500000: "S1 2.50%"; the drop S2, a pipe of
+//      3 m at 1.5 %: "S2 1.50%"; B1, the 45 degree bend (it falls 73.223305 mm): "B1 "; J1, entered through its side
+//      inlet C, turns (it falls 84.852814 mm) and keeps the "_SLOPE" 3 it held: "J1 3.00%"; the drop's piece, the
+//      drop pipe ZKA0000-0007 in the profile, holds the data of the pipe made for it, no label and no slope: its
+//      label is a blank, and nothing is written;
+//  DROPS of fall-lines.dxf: DB, an 87 degree bend that is a drop itself (it falls 236.916011 mm): "DB "; the drop
+//      D4 before it, a pipe of 3 m at 1.5 %: "D4 1.50%".
+TEST_F(BendLineTest, ItemsLabelledAfterTheCutShowTheSlopesTheyHold) {
+  struct Row {
+    const char* item;  // its "_LABEL"; the drop's piece by its ID
+    const char* label;  // null: a blank label, nothing written
+  };
+  struct Line {
+    const char* what;
+    std::function<qor::test::ProgramRun()> cut;
+    std::vector<Row> rows;
+  };
+  InfoPoint start;
+  const Line lines[] = {
+      {"the sample", [&] { return Run(Script("sewer-cut.txt"), kCut); },
+       {{"S1", "S1 2.50%"}, {"S2", "S2 1.50%"}, {"B1", "B1 "}, {"J1", "J1 3.00%"}, {"ZKA0000i0007", nullptr}}},
+      {"drops", [&] { return Cut("DROPS", start, 0, "fall-lines.dxf"); }, {{"DB", "DB "}, {"D4", "D4 1.50%"}}},
+  };
+  static const char kText[] = R"(
+import sys, ezdxf
+print(ezdxf.readfile(sys.argv[1]).entitydb[sys.argv[2]].dxf.text, end='')
+)";
+  for (const Line& line : lines) {
+    SCOPED_TRACE(line.what);
+    const qor::test::ProgramRun cut = line.cut();
+    ASSERT_EQ(cut.exitCode, 0) << cut.out << cut.err;
+    std::filesystem::rename(temp_ / "out.dxf", temp_ / "cut.dxf");
+    const qor::host::DxfReadResult read = qor::host::ReadDxf(temp_ / "cut.dxf");
+    ASSERT_TRUE(read) << read.error.ToString();
+    // The guide line the user draws takes the drawing's next handle.
+    const std::string guide = qor::host::FormatHandle(read.drawing->handleSeed());
+    for (const Row& row : line.rows) {
+      SCOPED_TRACE(row.item);
+      std::string handle;
+      for (const qor::host::Entity& entity : read.drawing->entities()) {
+        std::string id;
+        std::string label;
+        if (entity.type() != "INSERT" || ItemDataGetValue(entity.chain(), "ID", id) != 1) continue;
+        ItemDataGetValue(entity.chain(), "_LABEL", label);
+        const bool profile = qor::host::TextOf(qor::host::FindInRecord(entity.chain(), 2)).starts_with("*UZBJ");
+        if (handle.empty() && (profile ? id == row.item : label == row.item)) {
+          handle = qor::host::FormatHandle(entity.handle());
+        }
+      }
+      ASSERT_FALSE(handle.empty());
+      const qor::test::ProgramRun run = qor::test::RunProgram(
+          qor::test::BinDir() + "/cadhost",
+          {"--profile", temp_ / "profile", "--script",
+           temp_.Write("label.txt", "drawn line 0 90000 1000 90000\nselected handles " + guide + " " + handle +
+                                        "\ndialog 1004\nclick IDOK\n"),
+           "-o", temp_ / "label.dxf", temp_ / "cut.dxf", "QOR_INFO.crx", "QOR_DESC", "Z", "1000", "50"},
+          temp_);
+      ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+      EXPECT_NE(run.out.find("drawn line 0 90000 1000 90000 -> " + guide + "\n"), std::string::npos) << run.out;
+      const std::size_t added = run.out.find("  + TEXT ");
+      if (row.label == nullptr) {
+        EXPECT_EQ(added, std::string::npos) << "a blank label: " << run.out;
+        continue;
+      }
+      ASSERT_NE(added, std::string::npos) << run.out;
+      const std::string text = run.out.substr(added + 9, run.out.find(' ', added + 9) - added - 9);
+      const qor::test::EzdxfRun label = qor::test::RunEzdxf(kText, {temp_ / "label.dxf", text});
+      if (!label.available) GTEST_SKIP() << "python3-ezdxf is not installed: the labels are not read back";
+      EXPECT_EQ(label.exitCode, 0) << label.output;
+      EXPECT_EQ(label.output, row.label);
+    }
+  }
+}
 
 // A pipe without "L", 7 m long in plan at 2 % between two manholes: it falls 7 x 0.0199960 = 0.139972 m and is drawn
 // as long as it lies, 7 x cos(atan(0.02)) = 7 x 0.9998001 = 6.998600 m in the profile (the catalogue's pipe symbol
@@ -771,9 +885,8 @@ for e in doc.modelspace():
         a = e.matrix44().transform(base + Vec3(values(e, 'QOR_INSPT')[1]))
         print('drawn', label, e.dxf.insert.x - x0, e.dxf.insert.y - y0, a.distance(e.dxf.insert), sep='\t')
     elif '_HEIGHT_START' in data:
-        keys = ('_SLOPE', '_HEIGHT_START', '_HEIGHT_END', '_FIXED_LO', '_FIXED_HI')
-        slope_c = data[data.index('_SLOPE_C') + 1] if '_SLOPE_C' in data else 'nan'
-        print('plan', label, *(data[data.index(key) + 1] for key in keys), slope_c, sep='\t')
+        keys = ('_SLOPE', '_HEIGHT_START', '_HEIGHT_END', '_FIXED_LO', '_FIXED_HI', '_SLOPE_C')
+        print('plan', label, *(data[data.index(key) + 1] if key in data else 'nan' for key in keys), sep='\t')
     elif e.dxf.layer == sys.argv[4]:
         print('kept', label, sep='\t')
 )";
@@ -839,7 +952,7 @@ for e in doc.modelspace():
 //      11.997601, 20 m 0.399920 and 19.996001;
 //  20 m at 1.5 %: 0.299966, run 19.997750; 10 m at 1 %: 0.099995, run 9.999500; 10 m at 3 %: 0.299865, run
 //      9.995503; 18 m at 5 %: 0.898877, run 17.977542;
-//  B1, the 45 degree bend of radius 250 mm: falls r (1 - cos 45) = 0.073223 (its "_SLOPE" holds it in millimetres),
+//  B1, the 45 degree bend of radius 250 mm: falls r (1 - cos 45) = 0.073223 (no slope: it is given none),
 //      runs r sin 45 = 0.176777; in the plan it is 2 r tan 22.5 = 0.207107 m long (up to where its axes meet), which
 //      the table counts.
 // The stationing tells the distance to the profile's end (two decimals), the level texts the pipe inverts at the
@@ -877,7 +990,7 @@ const ProfileLineCase kProfileLineCases[] = {
       {"P2", 1.5, -0.444915, -0.744881, -25995.663757},
       {"M3", 0.0, -0.744881, -0.744881, -45993.414136},
       {"P3", 1.0, -0.744881, -0.844876, -46993.414136},
-      {"B1", 73.223305, -0.844876, -0.918100, -56992.914174},
+      {"B1", kNoSlope, -0.844876, -0.918100, -56992.914174},
       {"P4", 3.0, -0.918100, -1.217965, -57169.690869},
       {"M4", 0.0, -1.217965, -1.217965, -67165.193904}},
      {{"M1", 1000.0}, {"D", 3000.0}, {"P1", 20000.0}, {"M2", 1000.0}, {"P2", 20000.0}, {"M3", 1000.0},
@@ -897,7 +1010,7 @@ const ProfileLineCase kProfileLineCases[] = {
      {{"M1", 0.0, 0.0, 0.0, 0.0},
       {"P1", 2.0, 0.0, -0.239952, -1000.0},
       {"D", 1.5, -0.239952, -0.284947, -13997.600720},
-      {"B1", 73.223305, -0.284947, -0.358170, -16997.263277},
+      {"B1", kNoSlope, -0.284947, -0.358170, -16997.263277},
       {"P2", 5.0, -0.358170, -1.257047, -17174.039972},
       {"M2", 0.0, -1.257047, -1.257047, -35151.582118}},
      {{"P1", 12000.0}, {"D", 3000.0}, {"P2", 18000.0}},
@@ -935,20 +1048,21 @@ const ProfileLineCase kLengthCases[] = {
     TenMetrePipe("AnItemTheDatabaseLacks", "UNKNOWN",
                  {"Items whose ID the item database lacks are drawn as plain lines as long as their levels: "
                   "P (ZKA0000-9999)."}),
-    // M1, P1, M2, then P2 beginning 5 mm downstream of M2 and M3 (heading 305 degrees; P2 and M3 picked first): the
-    // profile is P2 and M3, and the cut names the three items it left out. P2 falls 0.199960 and runs 9.998001, the
-    // profile is 10.998001 long: a station at M3 1.00, the ends 11.00 and 0; levels 250.000 at P2, 249.800 at M3
-    // (twice); table 11.000, slopes P2 10.000, M3 1.000. The items left out are written back as they were.
+    // M1, P1, M2, then P2 beginning 5 mm downstream of M2 and M3 (heading 305 degrees; P2 and M3 picked first): of
+    // the two pieces the longer, M1, P1 and M2, is the profile, whichever was picked first, and the cut names the two
+    // items it left out, which are written back as they were. The profile is that of TenMetrePipe: M1 at 0, P1 10 m
+    // at 2 % falling 0.199960 and running 9.998001, M2 at -(1000 + 9998.000600); 11.998001 long.
     {"PiecesThatDoNotTouch",
      "GAP",
-     {"Items not connected to the line were left out of the profile: M1 (ZSA0000-0001), P1 (ZKA0000-0001), "
-      "M2 (ZSA0000-0001)."},
-     {{"P2", 2.0, 0.0, -0.199960, 0.0}, {"M3", 0.0, -0.199960, -0.199960, -9998.000600}},
-     {{"P2", 10000.0}, {"M3", 1000.0}},
-     {"250.000", "249.800", "249.800"},
-     {"1.00", "11.00", "0"},
-     {"11.000", "150", "10.000", "2.000%", "1.000", "0.000%", "11.000"},
-     {"M1", "P1", "M2"}},
+     {"Items not connected to the line were left out of the profile: P2 (ZKA0000-0001), M3 (ZSA0000-0001)."},
+     {{"M1", 0.0, 0.0, 0.0, 0.0},
+      {"P1", 2.0, 0.0, -0.199960, -1000.0},
+      {"M2", 0.0, -0.199960, -0.199960, -10998.000600}},
+     {{"M1", 1000.0}, {"P1", 10000.0}, {"M2", 1000.0}},
+     {"250.000", "250.000", "249.800", "249.800"},
+     {"11.00", "1.00", "12.00", "0"},
+     {"12.000", "150", "1.000", "0.000%", "10.000", "2.000%", "1.000", "0.000%", "12.000"},
+     {"P2", "M3"}},
 };
 
 void PrintTo(const ProfileLineCase& row, std::ostream* out) { *out << row.name; }
@@ -995,7 +1109,7 @@ TEST_P(ProfileLineCases, OneLengthPerItem) {
 //      9.998001; 20 m at 2 % 0.399920 and 19.996001; 10 m at 1 % 0.099995 and 9.999500; 10 m at 3 % 0.299865 and
 //      9.995503; 5 m at 1.5 % 0.074992 and 4.999438; a drop D, 3 m at 1.5 %, 0.044995 and 2.999663;
 //  a bend of radius 250 mm turning by d in plan, either hand: fall r (1 - cos d), run r sin d, 2 r tan(d/2) in the
-//      table; 45 degrees 73.223305 mm (its "_SLOPE" holds it in millimetres), 176.776695 mm, 0.207107 m; 87 degrees
+//      table; 45 degrees 73.223305 mm (no slope: a bend is given none), 176.776695 mm, 0.207107 m; 87 degrees
 //      236.916011 mm, 249.657384 mm, 0.474482 m;
 //  a drop's piece, the drop pipe ZKA0000-0007 at one point of the plan: no fall, drawn 1 m along the level run,
 //      0 m in the table, wherever it stands;
@@ -1004,7 +1118,7 @@ TEST_P(ProfileLineCases, OneLengthPerItem) {
 //      axis); the junction's C stands 80 + 310 sin 45 = 299.203 mm off its run and 200 + 310 cos 45 = 419.203 mm
 //      along it, leaving at 45 degrees: turned onto the level run it falls (419.203 - 299.203) sin 45 =
 //      120 sin 45 = 84.852814 mm and runs (419.203 + 299.203) sin 45 = 507.989899 mm (its C 299.203 sqrt 2 =
-//      0.423137 m from the run's axis). Its "_SLOPE_C" holds the fall in millimetres, its "_SLOPE" its own slope as
+//      0.423137 m from the run's axis). It turns: it is given no "_SLOPE_C", and keeps its "_SLOPE" as
 //      read (0);
 //  T, 2 m in plan at 2 % with the bounce length 1.5: 3 m long at its own slope: fall 3 x 0.019996 = 0.059988, run
 //      3 x 0.999800 = 2.999400, 3 m.
@@ -1026,11 +1140,11 @@ const FallLineCase kFallLineCases[] = {
     {"BendsAfterPipesAndBendsOfEitherHand", "BENDS",
      {{"M1", 0.0, 0.0, 0.0, 0.0},
       {"P1", 2.0, 0.0, -0.199960, -1000.0},
-      {"B1", 73.223305, -0.199960, -0.273183, -10998.000600},
-      {"B2", 73.223305, -0.273183, -0.346407, -11174.777295},
+      {"B1", kNoSlope, -0.199960, -0.273183, -10998.000600},
+      {"B2", kNoSlope, -0.273183, -0.346407, -11174.777295},
       {"P2", 1.0, -0.346407, -0.446402, -11351.553990},
-      {"B3", 73.223305, -0.446402, -0.519625, -21351.054028},
-      {"B4", 236.916011, -0.519625, -0.756541, -21527.830723},
+      {"B3", kNoSlope, -0.446402, -0.519625, -21351.054028},
+      {"B4", kNoSlope, -0.519625, -0.756541, -21527.830723},
       {"P3", 1.5, -0.756541, -0.831533, -21777.488107},
       {"M2", 0.0, -0.831533, -0.831533, -26776.925702}},
      "27.78", "28.096"},
@@ -1042,7 +1156,7 @@ const FallLineCase kFallLineCases[] = {
       {"P1", 2.0, -0.044995, -0.444915, -3999.662557},
       {"M1", 0.0, -0.444915, -0.444915, -23995.663757},
       {"P2", 1.0, -0.444915, -0.544910, -24995.663757},
-      {"B1", 73.223305, -0.544910, -0.618133, -34995.163794},
+      {"B1", kNoSlope, -0.544910, -0.618133, -34995.163794},
       {"P3", 3.0, -0.618133, -0.917998, -35171.940489},
       {"M2", 0.0, -0.917998, -0.917998, -45167.443525}},
      "46.17", "45.207"},
@@ -1055,11 +1169,11 @@ const FallLineCase kFallLineCases[] = {
       {"D1", 1.5, 0.0, -0.044995, -2000.0},
       {"P1", 2.0, -0.044995, -0.244955, -4999.662557},
       {"D2", 1.5, -0.244955, -0.289950, -15997.663157},
-      {"B1", 73.223305, -0.289950, -0.363173, -18997.325714},
+      {"B1", kNoSlope, -0.289950, -0.363173, -18997.325714},
       {"D3", 1.5, -0.363173, -0.408168, -20174.102409},
-      {"B2", 73.223305, -0.408168, -0.481391, -23173.764966},
+      {"B2", kNoSlope, -0.408168, -0.481391, -23173.764966},
       {"D4", 1.5, -0.481391, -0.526386, -24350.541661},
-      {"DB", 236.916011, -0.526386, -0.763302, -28350.204218},
+      {"DB", kNoSlope, -0.526386, -0.763302, -28350.204218},
       {"P2", 1.0, -0.763302, -0.863297, -28599.861602},
       {"M2", 0.0, -0.863297, -0.863297, -38599.361639}},
      "39.60", "34.889"},
@@ -1068,7 +1182,7 @@ const FallLineCase kFallLineCases[] = {
     {"ASideEntryAfterAPipe", "SIDEPIPE",
      {{"M1", 0.0, 0.0, 0.0, 0.0},
       {"P1", 2.0, 0.0, -0.199960, -1000.0},
-      {"MC", 0.0, -0.199960, -0.699960, -10998.000600, 500.0}},
+      {"MC", 0.0, -0.199960, -0.699960, -10998.000600}},
      "11.50", "11.500"},
     // The junction J entered through its C after a manhole: -(0.199960 + 0.084853) = -0.284813; runs 1 + 9.998001
     // + 1 + 0.507990 = 12.505990; table 1 + 10 + 1 + 0.423137 = 12.423137.
@@ -1076,7 +1190,7 @@ const FallLineCase kFallLineCases[] = {
      {{"M1", 0.0, 0.0, 0.0, 0.0},
       {"P1", 2.0, 0.0, -0.199960, -1000.0},
       {"M2", 0.0, -0.199960, -0.199960, -10998.000600},
-      {"J", 0.0, -0.199960, -0.284813, -11998.000600, 84.852814}},
+      {"J", 0.0, -0.199960, -0.284813, -11998.000600}},
      "12.51", "12.423"},
     // J entered through its C after a left bend, then MC entered through its C after J: -(0.199960 + 0.073223 +
     // 0.084853 + 0.5) = -0.858036; runs 1 + 9.998001 + 0.176777 + 0.507990 + 0.5 = 12.182767; table 1 + 10 +
@@ -1084,18 +1198,18 @@ const FallLineCase kFallLineCases[] = {
     {"SideEntriesAfterABendAndAfterEachOther", "SIDEBEND",
      {{"M1", 0.0, 0.0, 0.0, 0.0},
       {"P1", 2.0, 0.0, -0.199960, -1000.0},
-      {"B1", 73.223305, -0.199960, -0.273183, -10998.000600},
-      {"J", 0.0, -0.273183, -0.358036, -11174.777295, 84.852814},
-      {"MC", 0.0, -0.358036, -0.858036, -11682.767194, 500.0}},
+      {"B1", kNoSlope, -0.199960, -0.273183, -10998.000600},
+      {"J", 0.0, -0.273183, -0.358036, -11174.777295},
+      {"MC", 0.0, -0.358036, -0.858036, -11682.767194}},
      "12.18", "12.130"},
     // An 87 degree bend first and a 45 degree bend after a manhole: M2 ends at -(0.236916 + 0.199960 + 0.073223 +
     // 0.074992) = -0.585091; runs 0.249657 + 9.998001 + 1 + 0.176777 + 4.999438 + 1 = 17.423872; table 0.474482 +
     // 10 + 1 + 0.207107 + 5 + 1 = 17.681589.
     {"ABendFirstAndAfterAManhole", "FIRSTBEND",
-     {{"B1", 236.916011, 0.0, -0.236916, 0.0},
+     {{"B1", kNoSlope, 0.0, -0.236916, 0.0},
       {"P1", 2.0, -0.236916, -0.436876, -249.657384},
       {"M1", 0.0, -0.436876, -0.436876, -10247.657983},
-      {"B2", 73.223305, -0.436876, -0.510099, -11247.657983},
+      {"B2", kNoSlope, -0.436876, -0.510099, -11247.657983},
       {"P2", 1.5, -0.510099, -0.585091, -11424.434679},
       {"M2", 0.0, -0.585091, -0.585091, -16423.872274}},
      "17.42", "17.682"},
@@ -1106,7 +1220,7 @@ const FallLineCase kFallLineCases[] = {
      {{"M1", 0.0, 0.0, 0.0, 0.0},
       {"P1", 2.0, 0.0, -0.199960, -1000.0},
       {"T", 2.0, -0.199960, -0.259948, -10998.000600},
-      {"B1", 73.223305, -0.259948, -0.333171, -13997.400780},
+      {"B1", kNoSlope, -0.259948, -0.333171, -13997.400780},
       {"M2", 0.0, -0.333171, -0.333171, -14174.177475}},
      "15.17", "15.207"},
     // Items whose references lie in another plane, each in plan where the plain item would (P1 and B1 with their
@@ -1116,7 +1230,7 @@ const FallLineCase kFallLineCases[] = {
     {"ItemsInTheirOwnPlanes", "PLANES",
      {{"M1", 0.0, 0.0, 0.0, 0.0},
       {"P1", 2.0, 0.0, -0.199960, -1000.0},
-      {"B1", 73.223305, -0.199960, -0.273183, -10998.000600},
+      {"B1", kNoSlope, -0.199960, -0.273183, -10998.000600},
       {"P2", 1.0, -0.273183, -0.373178, -11174.777295},
       {"M2", 0.0, -0.373178, -0.373178, -21174.277332}},
      "22.17", "22.207"},
@@ -1146,6 +1260,56 @@ TEST_P(FallLineCases, EveryItemFallsByItsOwnData) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, FallLineCases, ::testing::ValuesIn(kFallLineCases),
                          [](const ::testing::TestParamInfo<FallLineCase>& info) { return info.param.name; });
+
+// A line that ends in side entries in a row (SIDEROW of fall-lines.dxf): M1, P2 (6 m at 2 %), J3 entered through
+// its C, J4 entered through its C by J3's A. Its POINT first, its items picked in each of the 24 orders (one case
+// each, named by the order): the profile is the whole line every time, as worked out by hand (the falls and runs
+// above): M1 falls nothing, from 0 to 0; P2 6 x 0.0199960 = 0.119976 to -0.119976, running 6 x 0.9998001 =
+// 5.998800; J3 and J4 each 84.852814 mm, to -0.204829 and -0.289682, running 507.989899 mm. They stand at 0, -1000,
+// -6998.800360 and -7506.790259; the profile is 1 + 5.998800 + 2 x 0.507990 = 8.014780 long ("8.01"), the table
+// 1 + 6 + 2 x 0.423137 = 7.846274 ("7.846"). The junctions keep the slope they hold (0) and are given none at C.
+constexpr const char* kSideRow[] = {"M1", "P2", "J3", "J4"};  // in the drawing's order, which is the line's
+
+// Every order of the line's four items, as indexes into kSideRow.
+std::vector<std::vector<int>> SideRowOrders() {
+  std::vector<std::vector<int>> orders;
+  std::vector<int> order = {0, 1, 2, 3};
+  do orders.push_back(order);
+  while (std::next_permutation(order.begin(), order.end()));
+  return orders;
+}
+
+class SideRowPickOrders : public ProfileLineTest, public ::testing::WithParamInterface<std::vector<int>> {};
+
+TEST_P(SideRowPickOrders, ALineEndingInSideEntriesInARowIsCutWhole) {
+  const std::vector<ExpectedItem> expected = {{"M1", 0.0, 0.0, 0.0, 0.0},
+                                              {"P2", 2.0, 0.0, -0.119976, -1000.0},
+                                              {"J3", 0.0, -0.119976, -0.204829, -6998.800360},
+                                              {"J4", 0.0, -0.204829, -0.289682, -7506.790259}};
+  InfoPoint start;
+  const std::vector<std::string> line = LineHandles("SIDEROW", start, "fall-lines.dxf");
+  ASSERT_EQ(line.size(), 5u) << "the POINT and four items";
+  std::vector<std::string> picked = {line.front()};
+  for (int item : GetParam()) picked.push_back(line[static_cast<std::size_t>(item) + 1]);
+  const qor::test::ProgramRun run = CutPicked(picked, 0, "fall-lines.dxf");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("result: 1 (1 OK"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("  messagebox "), std::string::npos) << "nothing left out: " << run.out;
+  const ReadBack read = Read(start, "SIDEROW");
+  if (!read.available) GTEST_SKIP() << "python3-ezdxf is not installed: the drawing is not read back";
+  ExpectWritten(read.items, expected);
+  ASSERT_GE(read.stations.size(), 2u);
+  EXPECT_EQ(read.stations[read.stations.size() - 2], "8.01");
+  ASSERT_FALSE(read.table.empty());
+  EXPECT_EQ(read.table.back(), "7.846");
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, SideRowPickOrders, ::testing::ValuesIn(SideRowOrders()),
+                         [](const ::testing::TestParamInfo<std::vector<int>>& info) {
+                           std::string name;
+                           for (int item : info.param) name += (name.empty() ? "" : "_") + std::string(kSideRow[item]);
+                           return name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Drops, ProfileLineCases, ::testing::ValuesIn(kProfileLineCases),
                          [](const ::testing::TestParamInfo<ProfileLineCase>& info) { return info.param.name; });

@@ -75,4 +75,44 @@ TEST(CutDrawingTest, AnItemEnteredThroughCGetsBothSlopesBeforeOtherApplications)
   EXPECT_EQ(written.Link(), nullptr);
 }
 
+// A bend falls by its shape: the profile holds its fall in millimetres, which is no slope. Its slopes stay as its item
+// data holds them (in place, their texts as they stand, none added), whatever way it is entered; only its levels are
+// written anew. Each row: the bend's 73.223305 mm fall in its slope member, levels -0.1 and -0.173223.
+TEST(CutDrawingTest, ABendKeepsItsSlopesAsTheyStand) {
+  struct Row {
+    const char* name;
+    char entry;
+    ResbufChain chain;
+    const char* written;
+  };
+  Row rows[] = {
+      {"a bend without a slope", 'B', Chain({{0, "INSERT"}, {1001, "QOR_DATA"}, {1000, "ZKA0000-0002"}}),
+       "0:INSERT 1001:QOR_DATA 1000:ZKA0000-0002 1000:_HEIGHT_START 1000:-0.100000 1000:_HEIGHT_END "
+       "1000:-0.173223 1000:_FIXED_LO 1000:0 1000:_FIXED_HI 1000:0 "},
+      {"a bend with a slope and levels of an earlier cut", 'B',
+       Chain({{0, "INSERT"}, {1001, "QOR_DATA"}, {1000, "ZKA0000-0002"}, {1000, "_SLOPE"}, {1000, "1,5"},
+              {1000, "_HEIGHT_START"}, {1000, "7"}, {1001, "OTHER"}, {1000, "kept"}}),
+       "0:INSERT 1001:QOR_DATA 1000:ZKA0000-0002 1000:_SLOPE 1000:1,5 1000:_HEIGHT_START 1000:-0.100000 "
+       "1000:_HEIGHT_END 1000:-0.173223 1000:_FIXED_LO 1000:0 1000:_FIXED_HI 1000:0 1001:OTHER 1000:kept "},
+      {"a junction entered through its C that turns", 'C',
+       Chain({{0, "INSERT"}, {1001, "QOR_DATA"}, {1000, "ZKA0000-0004"}, {1000, "_SLOPE"}, {1000, "3"},
+              {1000, "_SLOPE_C"}, {1000, "4"}}),
+       "0:INSERT 1001:QOR_DATA 1000:ZKA0000-0004 1000:_SLOPE 1000:3 1000:_SLOPE_C 1000:4 1000:_HEIGHT_START "
+       "1000:-0.100000 1000:_HEIGHT_END 1000:-0.173223 1000:_FIXED_LO 1000:0 1000:_FIXED_HI 1000:0 "},
+  };
+  for (Row& row : rows) {
+    CutItem item;
+    item.entity = row.chain.get();
+    item.entryLetter = row.entry;
+    item.bend = 1;
+    item.slope = 73.223305;
+    item.readSlope = item.slopeAtC = 2.0;
+    item.startLevel = -0.1;
+    item.endLevel = -0.173223;
+    BorrowedChain written;
+    ASSERT_TRUE(RewriteCutItem(item, written)) << row.name;
+    EXPECT_EQ(Texts(written.Link()), row.written) << row.name;
+  }
+}
+
 }  // namespace

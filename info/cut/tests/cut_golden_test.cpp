@@ -300,7 +300,7 @@ class DrawProfileGoldenTest : public cut_test::SettingsTest {
       EXPECT_EQ(dialog.DrawProfile(), 0);
       transcript = nullptr;
       const CutItem& last = *dialog.items.At(dialog.items.Count() - 1);
-      junction_ = {last.entryLetter, last.slope, last.readSlope};
+      junction_ = {last.entryLetter, last.bend};
       dialog.DestroyWindow();
     }
     theModuleContext.anonymousBlockCounter = savedCounter;
@@ -361,8 +361,7 @@ class DrawProfileGoldenTest : public cut_test::SettingsTest {
   // The last item of the line as the profile left it.
   struct Junction {
     char entryLetter = 'X';
-    double slope = 0.0;
-    double readSlope = 0.0;
+    int bend = 0;
   } junction_;
   HMODULE host_ = nullptr;
   HMODULE extension_ = nullptr;
@@ -419,16 +418,20 @@ TEST_F(DrawProfileGoldenTest, TheWholeTableInTheFirstOrientation) {
             {"IS_RELATIVE_HEIGHT", "0"}, {"IS_SIGNS", "1"}, {"HEIGHT1", "245.5"}, {"ORIENTATION", "0"}});
   ExpectGolden(lines, "draw-profile-table.txt");
 
-  // The item entered through its C connector reads back with both slopes as the profile computed them.
+  // The junction entered through its C connector turns in the profile, which holds its fall (84.852814 mm), no
+  // slope: it reads back with the slopes its item data held, as they stood ("_SLOPE" 3, "_SLOPE_C" 4).
   ASSERT_EQ(junction_.entryLetter, 'C');
+  ASSERT_NE(junction_.bend, 0);
   const qor::host::Entity* junction = DrawingEntity(0x45);
   ASSERT_NE(junction, nullptr) << "rewritten under its own handle";
   std::string slope;
   std::string slopeAtC;
   ASSERT_EQ(ItemDataGetValue(junction->chain(), "_SLOPE", slope), 1);
   ASSERT_EQ(ItemDataGetValue(junction->chain(), "_SLOPE_C", slopeAtC), 1);
-  EXPECT_NEAR(ParseNumber(slope.c_str()), junction_.readSlope, 1e-6);
-  EXPECT_NEAR(ParseNumber(slopeAtC.c_str()), junction_.slope, 1e-6);
+  EXPECT_EQ(slope, "3");
+  EXPECT_EQ(slopeAtC, "4");
+  std::string level;
+  EXPECT_EQ(ItemDataGetValue(junction->chain(), "_HEIGHT_END", level), 1) << "its levels are written";
   EXPECT_EQ(DrawingEntity(0x32), nullptr) << "the POINT is consumed";
   int strips = 0;
   for (const qor::host::Entity& entity : session_->drawing().entities()) strips += entity.type() == "LWPOLYLINE";

@@ -64,23 +64,24 @@ TEST(CutOrderTest, AnItemThatJoinsNothingMovesToTheRestAndIsNamed) {
   EXPECT_EQ(items.LeftOut(), (std::vector<std::string>{"P9 (ZKA0000-0001)", "ZKA0000-0001"}));
 }
 
-TEST(CutOrderTest, AStartPairFoundThroughCGetsNothingAppendedAfterIt) {
-  // The junction's C meets the pipe's A; a further pipe whose B meets the junction's A is not appended.
+TEST(CutOrderTest, ALineEnteringAJunctionThroughItsCGoesOnPastIt) {
+  // The junction's C meets the pipe's A; the pipe after it, whose B meets the junction's A, follows in the line.
   ResbufChain pipe = Pipe({10, 10, 0});
   ResbufChain junction = SewerItem("ZKA0000-0004", {0, 0, 0},
                                    {{'A', {0, 0, 0}, {-1, 0, 0}}, {'B', {4, 0, 0}, {1, 0, 0}},
                                     {'C', {10, 10, 0}, {0, 1, 0}}},
                                    {{"_TYPE", "1411"}, {"_SLOPE", "3"}, {"_SLOPE_C", "4"}});
   ResbufChain after = Pipe({-3, 0, 0});
-  Pick pick({pipe.get(), junction.get(), after.get()});
+  Pick pick({junction.get(), pipe.get(), after.get()});
   CutItemArray items;
   CutItemArray rest;
   ASSERT_EQ(items.CollectFromSelection(rest), 3);
-  EXPECT_EQ(items.OrderItems(rest), 2);
-  EXPECT_EQ(ChainOrigins(items), (std::vector<double>{10, 0}));
-  EXPECT_EQ(EntryLetters(items), "BC");
-  EXPECT_EQ(rest.Count(), 1);
-  EXPECT_EQ(items.At(1)->slope, 2.0) << "the last item entered through C takes the slope of the item before it";
+  EXPECT_EQ(items.OrderItems(rest), 3);
+  EXPECT_EQ(ChainOrigins(items), (std::vector<double>{10, 0, -3}));
+  EXPECT_EQ(EntryLetters(items), "BCB");
+  EXPECT_EQ(rest.Count(), 0);
+  EXPECT_EQ(items.At(1)->slope, 4.0) << "the junction entered through C takes its slope at C";
+  EXPECT_EQ(items.At(2)->slope, 2.0) << "the pipe after it keeps its own";
 }
 
 TEST(CutOrderTest, AnItemWhoseCMeetsItsOwnAIsNotChainedTwice) {
@@ -109,20 +110,23 @@ TEST(CutOrderTest, AChainWhoseFirstItemHasNeitherBNorCMovesWholeToTheRest) {
 }
 
 TEST(CutOrderTest, JunctionsNameTheBranchMetAtTheirC) {
-  ResbufChain upstream = Pipe({0, 0, 0});
+  // The line: main -> junction (through its B) -> downstream.
+  ResbufChain downstream = Pipe({0, 0, 0});
   ResbufChain junction = SewerItem("ZKA0000-0004", {3, 0, 0},
                                    {{'A', {0, 0, 0}, {-1, 0, 0}}, {'B', {4, 0, 0}, {1, 0, 0}},
                                     {'C', {2, 3, 0}, {0, 1, 0}}},
                                    {{"_TYPE", "1411"}});
+  ResbufChain main = Pipe({7, 0, 0});
   // The branch: an unnamed pipe at C whose other end meets a pipe named "SIDELINE".
   ResbufChain branch = Pipe({5, 3, 0});
   ResbufChain named = Pipe({8, 3, 0}, 3.0, {{"_BRANCH", "SIDELINE"}});
-  Pick pick({upstream.get(), junction.get(), branch.get(), named.get()});
+  Pick pick({downstream.get(), junction.get(), branch.get(), named.get(), main.get()});
   CutItemArray items;
   CutItemArray rest;
-  ASSERT_EQ(items.CollectFromSelection(rest), 4);
-  ASSERT_EQ(items.OrderItems(rest), 2);
-  EXPECT_EQ(items.At(0)->branchAtC, "SIDELINE") << "all 8 characters";
+  ASSERT_EQ(items.CollectFromSelection(rest), 5);
+  ASSERT_EQ(items.OrderItems(rest), 3);
+  EXPECT_EQ(ChainOrigins(items), (std::vector<double>{7, 3, 0}));
+  EXPECT_EQ(items.At(1)->branchAtC, "SIDELINE") << "all 8 characters";
 }
 
 // --- Lines of pipes and junctions picked out of order, their chains worked out by hand ---
@@ -220,5 +224,112 @@ TEST_P(OrderCases, ChainAsWorkedOutByHand) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, OrderCases, ::testing::ValuesIn(kOrderCases),
                          [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
+
+
+// --- Lines picked in every order: one chain, worked out by hand, whatever the order ---
+
+struct AnyOrderCase {
+  const char* name;
+  std::vector<PickedItem> items;
+  std::vector<std::string> chain;  // the labels in chain order
+  std::string entries;
+  std::vector<double> slopes;
+  std::vector<std::string> rest;  // the labels left out, sorted
+};
+
+const AnyOrderCase kAnyOrderCases[] = {
+    // M1 -> P2 -> J3 -> J4 -> J5 through their side inlets C, then M6 through its B: J5 (A at the origin, its C at
+    // (1.5, 3)) follows J4, whose A lies there; J4's C at (3, 6) meets J3's A; J3's C at (4.5, 9) meets P2's A; P2's
+    // B at (7.5, 9) meets M1's A. M6's B at the origin meets J5's A. Each junction takes its slope at C; M6, entered
+    // through its B, keeps its own.
+    {"SideEntriesInARowThenAPipe",
+     {{"M6", 'P', {-3, 0, 0}, "7"},
+      {"J5", 'J', {0, 0, 0}, "3", "6"},
+      {"J4", 'J', {1.5, 3, 0}, "3", "5"},
+      {"J3", 'J', {3, 6, 0}, "3", "4"},
+      {"P2", 'P', {4.5, 9, 0}, "2"},
+      {"M1", 'P', {7.5, 9, 0}, "1"}},
+     {"M1", "P2", "J3", "J4", "J5", "M6"}, "BBCCCB", {1, 2, 4, 5, 6, 7}, {}},
+    // The line ends in side entries: M1 -> P2 -> J3 -> J4, the junctions entered through their C. J4, the last
+    // item entered through C, takes the slope of the item before it (J3's slope at C, 4).
+    {"SideEntriesEndTheLine",
+     {{"J4", 'J', {0, 0, 0}, "3", "5"},
+      {"J3", 'J', {1.5, 3, 0}, "3", "4"},
+      {"P2", 'P', {3, 6, 0}, "2"},
+      {"M1", 'P', {6, 6, 0}, "1"}},
+     {"M1", "P2", "J3", "J4"}, "BBCC", {1, 2, 4, 4}, {}},
+    // A junction J with a pipe at each inlet: U at its B, S at its C, and D after it. The line runs on through the
+    // junction's B: U, J, D; S is left out.
+    {"TheLineRunsThroughTheJunctionsB",
+     {{"D", 'P', {-3, 0, 0}, "2"},
+      {"J", 'J', {0, 0, 0}, "3", "4"},
+      {"U", 'P', {3, 0, 0}, "1"},
+      {"S", 'P', {1.5, 3, 0}, "5"}},
+     {"U", "J", "D"}, "BBB", {1, 3, 2}, {"S"}},
+    // Two lines apart: X1 -> X2 and Y1 -> Y2 -> Y3, 50 apart. The longer is the profile; X1 and X2 are left out.
+    {"TheLongerOfTwoLines",
+     {{"X2", 'P', {0, 50, 0}, "1"},
+      {"X1", 'P', {3, 50, 0}, "1"},
+      {"Y3", 'P', {0, 0, 0}, "3"},
+      {"Y2", 'P', {3, 0, 0}, "2"},
+      {"Y1", 'P', {6, 0, 0}, "1"}},
+     {"Y1", "Y2", "Y3"}, "BBB", {1, 2, 3}, {"X1", "X2"}},
+};
+
+void PrintTo(const AnyOrderCase& row, std::ostream* out) { *out << row.name; }
+
+class AnyOrderCases : public ::testing::TestWithParam<AnyOrderCase> {};
+
+TEST_P(AnyOrderCases, EveryPickOrderGivesTheSameChain) {
+  const AnyOrderCase& row = GetParam();
+  const cut_test::ModuleResources resources;  // the label's key
+  std::vector<ResbufChain> made;
+  for (const PickedItem& item : row.items) made.push_back(Made(item));
+  auto label = [](const resbuf_16* data) {
+    std::string value;
+    ItemDataGetValue(data, "_LABEL", value);
+    return value;
+  };
+  std::vector<std::size_t> order(made.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  int orders = 0;
+  do {
+    std::vector<const resbuf_16*> chains;
+    std::string picked;
+    for (std::size_t i : order) {
+      chains.push_back(made[i].get());
+      picked += std::string(" ") + row.items[i].label;
+    }
+    SCOPED_TRACE("picked" + picked);
+    Pick pick(chains);
+    CutItemArray items;
+    CutItemArray rest;
+    ASSERT_EQ(items.CollectFromSelection(rest), static_cast<int>(made.size()));
+    ASSERT_EQ(items.OrderItems(rest), static_cast<int>(row.chain.size()));
+    std::vector<std::string> chain;
+    std::vector<double> slopes;
+    for (int i = 0; i < items.Count(); ++i) {
+      chain.push_back(label(items.At(i)->entityData));
+      slopes.push_back(items.At(i)->slope);
+    }
+    EXPECT_EQ(chain, row.chain);
+    EXPECT_EQ(EntryLetters(items), row.entries);
+    EXPECT_EQ(slopes, row.slopes);
+    std::vector<std::string> left;
+    for (int i = 0; i < rest.Count(); ++i) left.push_back(label(rest.At(i)->entityData));
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, row.rest);
+    EXPECT_EQ(items.LeftOut().size(), row.rest.size()) << "each named";
+    ++orders;
+  } while (std::next_permutation(order.begin(), order.end()) && !HasFailure());
+  if (!HasFailure()) {
+    int all = 1;
+    for (std::size_t n = 2; n <= made.size(); ++n) all *= static_cast<int>(n);
+    EXPECT_EQ(orders, all);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, AnyOrderCases, ::testing::ValuesIn(kAnyOrderCases),
+                         [](const ::testing::TestParamInfo<AnyOrderCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "cut/cut_dlg.h"
 #include "cut/cut_pages.h"
+#include "host_api/outside_value.h"
 #include "info/entity_chain.h"
 #include "info/module_context.h"
 #include "settings_fixture.h"
@@ -258,6 +259,26 @@ TEST_F(CutWindowTest, ALevelTypedInTheList) {
     EXPECT_EQ(dialog.dirty, 0) << refused;
   }
 
+  // A sewer line falls along the flow: a slope below 0 would make the pipe rise without a word. The walk over the
+  // slope cell's declaration: a slope of 0 (a flat pipe) is taken; every other trial text is refused, naming the
+  // value, and the item stays as it was.
+  const std::string slope = Cell(1, 6);
+  for (std::string_view trial : qor::OutsideTrialTexts()) {
+    const std::string text(trial);
+    if (text.empty() || text == "0") continue;
+    SCOPED_TRACE(text);
+    const double before = dialog.items.At(1)->slope;
+    type(1, 6, text.c_str());
+    EXPECT_EQ(Cell(1, 6), slope);
+    EXPECT_EQ(dialog.items.At(1)->slope, before);
+    EXPECT_EQ(dialog.dirty, 0);
+  }
+  type(1, 6, "-2");
+  EXPECT_EQ(Cell(1, 6), slope) << "a rising pipe is refused";
+  type(1, 6, "0");
+  EXPECT_EQ(Cell(1, 6), "0.000");
+  EXPECT_EQ(dialog.items.At(1)->slope, 0.0);
+
   // Enter and Esc in the list are swallowed.
   MSG enter{list.m_hWnd, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
   MSG escape{list.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
@@ -347,6 +368,26 @@ TEST_F(CutWindowTest, TheTableSettingsAndTheLayerAreSavedAndReadBack) {
   EXPECT_EQ(Options().Text(CPage3::kLayer), "KAN1");
   EXPECT_EQ(Options().LayerText(), "KAN1");
   EXPECT_EQ(SendMessageA(Option(CPage3::kTableSpace), CB_GETCOUNT, 0, 0), 2) << "the list of QOR_SET.DAT";
+}
+
+// The table's decimals are an entry of the list, 0 to 6: a stored count outside it (10, 21, -1, or no whole number)
+// is told as the window opens, naming the setting, and the default 3 is selected, where a failed selection left the
+// table at 3 decimals without a word.
+TEST_F(CutWindowTest, AStoredTablePrecisionOutsideTheListIsToldAndTheDefaultTaken) {
+  for (const char* stored : {"10", "21", "-1", "2.5"}) {
+    SCOPED_TRACE(stored);
+    qor::win::ScriptedDriver driver;
+    qor::win::ScopedUiDriver scoped{driver};
+    WriteIni(std::string("[CUT]\r\nTAB_CUT_PRECISION=") + stored + "\r\n");
+    Open();
+    EXPECT_EQ(SendMessageA(Option(CPage3::kTablePrecision), CB_GETCURSEL, 0, 0), 3);
+    ASSERT_FALSE(driver.MessageBoxes().empty());
+    EXPECT_NE(driver.MessageBoxes().front().text.find(std::string("TAB_CUT_PRECISION=") + stored +
+                                                      " [CUT] QOR.INI is not a whole number from 0 to 6"),
+              std::string::npos)
+        << driver.MessageBoxes().front().text;
+    dialog_->DestroyWindow();
+  }
 }
 
 // A number box holding a text no drawing can use when OK is pressed (put there without the box being left) is
@@ -1021,6 +1062,23 @@ resbuf_16* NextBlockRecord(int first) {
   return blockCursor < blockTable.size() ? blockTable[blockCursor++].get() : nullptr;
 }
 
+// The plan view of the dialog's first item as the reference places the blocks of the table: the preview scene's
+// extents, lowest and highest.
+std::pair<Point3D, Point3D> PlanExtents(CQorCutDlg& dialog, const resbuf_16* reference) {
+  dialog.items.At(0)->entity = reference;
+  const auto saved = theModuleContext.alt_blknext;
+  theModuleContext.alt_blknext = &NextBlockRecord;
+  dialog.CQorCutDlg::BuildPreview(0, 1);
+  theModuleContext.alt_blknext = saved;
+  dialog.items.At(0)->entity = nullptr;
+  GLExtents box;
+  dialog.page1()->preview().GetScene()->GetExtents(box);
+  std::pair<Point3D, Point3D> extents;
+  box.GetMin(extents.first);
+  box.GetMax(extents.second);
+  return extents;
+}
+
 TEST_F(CutWindowTest, ThePlanViewPlacesEachBlockAsItsReferenceDoes) {
   CountingCutDlg& dialog = Open({1.0});
   const int mode = 1;
@@ -1035,22 +1093,63 @@ TEST_F(CutWindowTest, ThePlanViewPlacesEachBlockAsItsReferenceDoes) {
   blockTable.emplace_back(BuildResbufs(&mode, 5020, "ENDBLK", 0));
   const InfoPoint at{100.0, 200.0, 0.0};
   ResbufChain reference(MakeInsertChain("PIPE", "KAN", at, 2.0, 2.0, 2.0, std::numbers::pi / 2));
-  dialog.items.At(0)->entity = reference.get();
-  const auto saved = theModuleContext.alt_blknext;
-  theModuleContext.alt_blknext = &NextBlockRecord;
-  dialog.CQorCutDlg::BuildPreview(0, 1);
-  theModuleContext.alt_blknext = saved;
-  dialog.items.At(0)->entity = nullptr;
-  GLExtents box;
-  dialog.page1()->preview().GetScene()->GetExtents(box);
-  Point3D low, high;
-  box.GetMin(low);
-  box.GetMax(high);
+  const auto [low, high] = PlanExtents(dialog, reference.get());
   // (11, 0) less the base point, doubled and turned a quarter: (0, 2) from the insertion point.
   EXPECT_NEAR(low.x, 100.0, 1e-9);
   EXPECT_NEAR(low.y, 200.0, 1e-9);
   EXPECT_NEAR(high.x, 100.0, 1e-9);
   EXPECT_NEAR(high.y, 202.0, 1e-9) << "the DEFPOINTS point is left out";
+}
+
+
+// A reference in a plane of its own (its extrusion) shows in the plan view where it lies in the drawing. The block:
+// a line (10, 0) - (11, 0) and a circle about (13, 0) of radius 0.5, base point (10, 0); placed at (100, 200), turned
+// a quarter and doubled, in plan: the line from (100, 200) to (100, 202), the circle about (100, 206) of radius 1,
+// so x 99 .. 101, y 200 .. 207. The reference of a mirrored drawing (extrusion (0, 0, -1)) holds the insertion point
+// (-100, 200), the rotation -90 degrees and the x scale -2: it lies there too. Tilted 30 degrees about the X axis
+// (extrusion (0, -0.5, c), c = cos 30; its plane's axes x (1, 0, 0), y (0, c, 0.5)) and placed at (100, 200) of its
+// plane, the same figure lies in plan at (x, c y): y from 200 c = 173.205 to 207 c = 179.267 (the circle, a
+// tilted circle, still reaches x 99 and 101).
+TEST_F(CutWindowTest, ThePlanViewPlacesAReferenceWhereItLiesInItsPlane) {
+  const double c = std::sqrt(3.0) / 2.0;
+  const struct {
+    const char* what;
+    InfoPoint at;
+    double xScale;
+    double rotation;
+    InfoPoint extrusion;  // none: (0, 0, 0)
+    double low[2];
+    double high[2];
+  } rows[] = {
+      {"in plan", {100, 200, 0}, 2, std::numbers::pi / 2, {0, 0, 0}, {99, 200}, {101, 207}},
+      {"seen from below", {-100, 200, 0}, -2, -std::numbers::pi / 2, {0, 0, -1}, {99, 200}, {101, 207}},
+      {"tilted", {100, 200, 0}, 2, std::numbers::pi / 2, {0, -0.5, c}, {99, 200 * c}, {101, 207 * c}},
+  };
+  const int mode = 1;
+  const double origin[3] = {10.0, 0.0, 0.0};
+  const double from[3] = {10.0, 0.0, 0.0};
+  const double to[3] = {11.0, 0.0, 0.0};
+  const double centre[3] = {13.0, 0.0, 0.0};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    CountingCutDlg& dialog = Open({1.0});
+    blockTable.clear();
+    blockTable.emplace_back(BuildResbufs(&mode, 5020, "BLOCK", 2, "PIPE", 10, origin, 0));
+    blockTable.emplace_back(BuildResbufs(&mode, 5020, "LINE", 8, "0", 10, from, 11, to, 0));
+    blockTable.emplace_back(BuildResbufs(&mode, 5020, "CIRCLE", 8, "0", 10, centre, 40, 0.5, 0));
+    blockTable.emplace_back(BuildResbufs(&mode, 5020, "ENDBLK", 0));
+    ResbufChain reference(MakeInsertChain("PIPE", "KAN", row.at, row.xScale, 2.0, 2.0, row.rotation));
+    if (row.extrusion.x != 0 || row.extrusion.y != 0 || row.extrusion.z != 0) {
+      resbuf_16* last = reference.get();
+      while (last->next != nullptr) last = last->next;
+      last->next = ResbufNewPoint(210, row.extrusion);
+    }
+    const auto [low, high] = PlanExtents(dialog, reference.get());
+    EXPECT_NEAR(low.x, row.low[0], 1e-9);
+    EXPECT_NEAR(low.y, row.low[1], 1e-9);
+    EXPECT_NEAR(high.x, row.high[0], 1e-9);
+    EXPECT_NEAR(high.y, row.high[1], 1e-9);
+  }
 }
 
 }  // namespace

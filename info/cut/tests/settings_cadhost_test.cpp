@@ -161,7 +161,7 @@ const NumberBox kBoxes[] = {
     {0, 3002, "QOR.INI", "DESC", "HEIGHT", "3,5", "3.5"},
     {0, 3005, "QOR.INI", "DESC", "HEIGHT_TITLE", "4", "4.0"},
     {0, 3008, "QOR.INI", "DESC", "HEIGHT_POS", "1.75", "1.8"},
-    {0, 3011, "QOR.INI", "DESC", "HEIGHT_BRANCH", "-2", "-2.0"},
+    {0, 3011, "QOR.INI", "DESC", "HEIGHT_BRANCH", "2", "2.0"},
     {0, 1036, "QOR.INI", "DESC", "TEXT_BOUND", "4", "4.0"},
     {0, 1034, "QOR.INI", "POSITION", "OFFSET", "0,25", "0.2"},
     {0, 1040, "QOR.INI", "DESC", "FLANGE_DIST", "1.5", "1.5"},
@@ -224,6 +224,23 @@ TEST_F(SettingsCadHostTest, ANumberNoCommandCanUseIsRefusedAndTheNextCommandsUse
   EXPECT_NEAR(rake.tick, 150.0, 1e-6) << "OBLIQUE_LENGTH 3 mm";
   EXPECT_NEAR(rake.textFromEnd, 200.0, 1e-6) << "TEXT_BOUND 4 mm";
   EXPECT_EQ(HeightMarkTextHeights(), (std::vector<double>{175.0, 175.0})) << "HEIGHT 3.5 mm";
+}
+
+// A text height of 0 or below draws nothing, or upside down: typed into one of the four height boxes it is refused as
+// the box is left, naming the setting and the value, and the box shows its text before; OK writes the height as it
+// was (the sample's 2.5 for HEIGHT), and the height mark draws with it: 2.5 mm at 1:50 in millimetres, 125 units.
+TEST_F(SettingsCadHostTest, ATextHeightOfZeroOrBelowIsRefusedNamingTheSetting) {
+  std::string script = "dialog 2000\n";
+  for (const char* typed : {"0", "-5"}) {
+    script += std::string("set 3002 ") + typed + "\nfocus 1003\nmessagebox OK \"QOR_SET [DESC] HEIGHT=" + typed +
+              " is not a number above 0: the setting stays as it was.\"\n";
+  }
+  script += "click IDOK\n";
+  const qor::test::ProgramRun run = Run("line-sample.dxf", script, {"QOR_SET"});
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("result: 1 (1 OK"), std::string::npos) << run.out;
+  EXPECT_EQ(Value("QOR.INI", "DESC", "HEIGHT"), "2.5");
+  EXPECT_EQ(HeightMarkTextHeights(), (std::vector<double>{125.0, 125.0}));
 }
 
 // An older window stored what no command can use: the commands take each reader's default, telling each one they

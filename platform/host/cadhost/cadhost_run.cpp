@@ -16,6 +16,7 @@
 #include "host/dxf.h"
 #include "host/host_control.h"
 #include "host/host_prompts.h"
+#include "host_api/command_words.h"
 #include "host_api/item_recordset.h"
 #include "host_api/resbuf.h"
 #include "module_commands.h"
@@ -183,15 +184,12 @@ ItemRecordset* DatabaseOf(const CallContext& context, const std::string& letter,
   return database;
 }
 
-int WholeNumber(const std::string& word) { return static_cast<int>(std::strtol(word.c_str(), nullptr, 10)); }
-
-double Number(const std::string& word) {
-  std::istringstream in(word);
-  in.imbue(std::locale::classic());
-  double value = 0;
-  in >> value;
-  return value;
-}
+// A word's number, read through its declaration (the words were checked against theirs before the run).
+double WordNumber(const OutsideValue& declared, const std::string& word) { return ReadOutside(declared, word).number; }
+int RecordId(const std::string& word) { return static_cast<int>(WordNumber(CommandWord("RECORD-ID").Whole(), word)); }
+unsigned Mode(const std::string& word) { return static_cast<unsigned>(WordNumber(command_words::kMode, word)); }
+int Units(const std::string& word) { return static_cast<int>(WordNumber(command_words::kUnits, word)); }
+double Scale(const std::string& word) { return WordNumber(command_words::kScale, word); }
 
 // The item picker's forms: the first word names the discipline, the rest are what to offer. The database comes
 // through the host record and is released after the call; the choice is said.
@@ -203,7 +201,7 @@ int CallItemChoice(FARPROC address, const ModuleCommand& command, const std::vec
   std::string choice;
   if (command.form == CallForm::kItemRecordIds) {
     std::vector<int> ids;
-    for (std::size_t i = 1; i < words.size(); ++i) ids.push_back(WholeNumber(words[i]));
+    for (std::size_t i = 1; i < words.size(); ++i) ids.push_back(RecordId(words[i]));
     int id = 0;
     chosen = reinterpret_cast<bool (*)(HWND, const char*, ItemRecordset*, int*, const int*, int)>(address)(
         context.owner, "Items", database, &id, ids.data(), static_cast<int>(ids.size()));
@@ -258,28 +256,28 @@ CallResult CallCommand(FARPROC address, const ModuleCommand& command, std::vecto
       call.result = reinterpret_cast<Owner>(address)(owner);
       break;
     case CallForm::kOwnerMode:
-      call.result = reinterpret_cast<OwnerMode>(address)(owner, static_cast<unsigned>(WholeNumber(words[0])));
+      call.result = reinterpret_cast<OwnerMode>(address)(owner, Mode(words[0]));
       break;
     case CallForm::kOwnerDatabase:
       call.result = reinterpret_cast<OwnerDatabase>(address)(owner, DatabaseOf(context, words[0], call));
       break;
     case CallForm::kOwnerUnitsScale:
-      call.result = reinterpret_cast<OwnerUnitsScale>(address)(owner, WholeNumber(words[0]), Number(words[1]));
+      call.result = reinterpret_cast<OwnerUnitsScale>(address)(owner, Units(words[0]), Scale(words[1]));
       break;
     case CallForm::kOwnerUnitsScaleText:
       call.result =
-          reinterpret_cast<OwnerUnitsScaleText>(address)(owner, WholeNumber(words[0]), Number(words[1]), textAt(2));
+          reinterpret_cast<OwnerUnitsScaleText>(address)(owner, Units(words[0]), Scale(words[1]), textAt(2));
       break;
     case CallForm::kOwnerDatabaseUnitsScale: {
       ItemRecordset* database = DatabaseOf(context, words[0], call);
       call.result =
-          reinterpret_cast<OwnerDatabaseUnitsScale>(address)(owner, database, WholeNumber(words[1]), Number(words[2]));
+          reinterpret_cast<OwnerDatabaseUnitsScale>(address)(owner, database, Units(words[1]), Scale(words[2]));
       break;
     }
     case CallForm::kOwnerDatabaseUnitsScaleText: {
       ItemRecordset* database = DatabaseOf(context, words[0], call);
-      call.result = reinterpret_cast<OwnerDatabaseUnitsScaleText>(address)(owner, database, WholeNumber(words[1]),
-                                                                         Number(words[2]), textAt(3));
+      call.result = reinterpret_cast<OwnerDatabaseUnitsScaleText>(address)(owner, database, Units(words[1]),
+                                                                         Scale(words[2]), textAt(3));
       break;
     }
     case CallForm::kItemDescription: {

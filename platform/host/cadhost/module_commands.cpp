@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "host/chain.h"
+#include "host_api/command_words.h"
 #include "win/codepage.h"
 
 namespace qor::host {
@@ -96,9 +97,10 @@ std::vector<HostModule> MakeHostModules() {
                        "1 when an item was chosen, else 0"},
                       {"RouteV", CallForm::kWords, "[FLAG]",
                        "a new air-duct route from the route lines the user selects (a \"pick\" step), the source "
-                       "entities of its fittings (a second \"pick\") and the route dialog; a positive FLAG designs "
+                       "entities of its fittings (a second \"pick\") and the route dialog; a FLAG above 0 designs "
                        "the sizes only",
-                       "1 OK, 2 Cancel, -1 when nothing usable was selected or the dialog never ran"},
+                       "1 OK, 2 Cancel, -1 when nothing usable was selected or the dialog never ran",
+                       {&command_words::kRouteFlag}},
                       {"RouteT", CallForm::kWords, "",
                        "a new heating-pipe route, as RouteV with its sizes only",
                        "1 OK, 2 Cancel, -1 when nothing usable was selected or the dialog never ran"},
@@ -119,7 +121,8 @@ std::vector<HostModule> MakeHostModules() {
        {{"QOR_INFO", CallForm::kOwnerMode, "",
          "reads the item the user picked (a \"selected\" step) and hands the host its follow-up command (mode 0 "
          "information, 1 and 2 the item commands, 3 a description, 4 edit item, 5 route lines)",
-         "0 read and handed over, -1 refused or failed"},
+         "0 read and handed over, -1 refused or failed",
+         {&command_words::kInfoMode}},
         {"QOR_SHOW_INFO", CallForm::kOwnerDatabase, "",
          "shows the item QOR_INFO read last, with its name and properties from the database",
          "1 closed, 2 cancelled, 11 the next item, 1400 edit item; -1 without a database"},
@@ -177,7 +180,8 @@ std::vector<HostModule> MakeHostModules() {
          "QOR_DESC does, until a prompt is cancelled; LETTER names the item database, MODE 1 sets rakes of one line, "
          "2 rakes of rows",
          "0 when the user ended the loop, -1 when the picked items or the drawing's scale were refused, or the mode "
-         "could not be set"},
+         "could not be set",
+         {&command_words::kDescribeLetter, &command_words::kRakeMode}},
         {"QOR_DESC_EX", CallForm::kOwnerUnitsScaleText, "",
          "the description of the item the user picked after drawing a leader polyline to it (a \"drawn\" polyline, "
          "then a \"selected\" step naming it and the item): the leader and shelf drawn as lines, the text above "
@@ -203,7 +207,8 @@ std::vector<HostModule> MakeHostModules() {
        {{"ProbeMark", CallForm::kWords, "[LAYER]",
          "asks for entities, asks whether to mark them and writes a label with item data for each, on LAYER (else "
          "the current layer)",
-         "the number of labels written; 0 when the user said No, -1 when nothing was selected"},
+         "the number of labels written; 0 when the user said No, -1 when nothing was selected",
+         {&command_words::kLayer}},
         {"ProbeOwner", CallForm::kOwner, "", "tells whether its owner is the host window",
          "how many times it was called in this session"},
         {"ProbeMode", CallForm::kOwnerMode, "", "tells its owner and mode", "the mode"},
@@ -291,79 +296,57 @@ std::string FormArguments(CallForm form) {
 
 namespace {
 
-bool IsWholeNumber(const std::string& word) {
-  if (word.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  long value = std::strtol(word.c_str(), &end, 10);
-  return *end == '\0' && errno == 0 && value >= INT_MIN && value <= INT_MAX;
-}
-
-bool IsNumber(const std::string& word) {
-  if (word.empty()) return false;
-  std::istringstream in(word);
-  in.imbue(std::locale::classic());
-  double value = 0;
-  in >> value;
-  return !in.fail() && in.eof() && std::isfinite(value);
-}
-
-// A discipline's letter (V air ducts, T heating, Z sewer, E electrical, in either case) or "-" for none.
-bool IsLetter(const std::string& word) {
-  return word == "-" || (word.size() == 1 && std::string_view("VTZEvtze").find(word[0]) != std::string_view::npos);
-}
+// The item picker's words after its discipline: the records or items it offers.
+constexpr OutsideValue kRecordId = CommandWord("RECORD-ID").Whole();
+constexpr OutsideValue kItemId = CommandWord("ITEM-ID").Text();
+constexpr OutsideValue kHandle = CommandWord("HANDLE").Text();
 
 }  // namespace
 
-std::string CheckCommandWords(const ModuleCommand& command, const std::vector<std::string>& words) {
-  const std::string& name = command.name;
-  const std::size_t n = words.size();
-  auto count = [&](std::size_t least, std::size_t most) -> std::string {
-    if (n >= least && n <= most) return "";
-    if (most == 0) return name + " takes no arguments";
-    return name + " takes " + FormArguments(command.form);
-  };
-  auto letterAt = [&](std::size_t i) -> std::string {
-    return IsLetter(words[i]) ? "" : name + ": the database is a discipline's letter (V, T, Z or E; - for none), not " + words[i];
-  };
-  auto unitsScaleAt = [&](std::size_t i) -> std::string {
-    if (!IsWholeNumber(words[i])) return name + ": the units are a whole number, not " + words[i];
-    if (!IsNumber(words[i + 1])) return name + ": the scale is a number, not " + words[i + 1];
-    return "";
-  };
-  std::string why;
+CommandWords WordsOf(const ModuleCommand& command) {
+  using namespace command_words;
   switch (command.form) {
     case CallForm::kNoArguments:
     case CallForm::kOwner:
-      return count(0, 0);
+      return {};
     case CallForm::kWords:
-      return "";
+      return {command.words, 0};
     case CallForm::kOwnerMode:
-      if (!(why = count(1, 1)).empty()) return why;
-      if (!IsWholeNumber(words[0]) || words[0][0] == '-') {
-        return name + ": the mode is a number from 0, not " + words[0];
-      }
-      return "";
+      return {{command.words.empty() ? &kMode : command.words.front()}, 1};
     case CallForm::kOwnerDatabase:
-      if (!(why = count(1, 1)).empty()) return why;
-      return letterAt(0);
+      return {{&kLetter}, 1};
     case CallForm::kOwnerUnitsScale:
+      return {{&kUnits, &kScale}, 2};
     case CallForm::kOwnerUnitsScaleText:
-      if (!(why = count(2, command.form == CallForm::kOwnerUnitsScale ? 2 : 3)).empty()) return why;
-      return unitsScaleAt(0);
+      return {{&kUnits, &kScale, &kLayer}, 2};
     case CallForm::kOwnerDatabaseUnitsScale:
+      return {{&kLetter, &kUnits, &kScale}, 3};
     case CallForm::kOwnerDatabaseUnitsScaleText:
-      if (!(why = count(3, command.form == CallForm::kOwnerDatabaseUnitsScale ? 3 : 4)).empty()) return why;
-      if (!(why = letterAt(0)).empty()) return why;
-      return unitsScaleAt(1);
+      return {{&kLetter, &kUnits, &kScale, &kLayer}, 3};
     case CallForm::kItemDescription:
-      if (!(why = count(1, SIZE_MAX)).empty()) return why;
-      return ParseHandle(words[0]) ? "" : name + ": the entity is a handle (hexadecimal), not " + words[0];
+      return {{&kHandle, &kMask, &kMaskWord}, 1, true};
     case CallForm::kItemRecordIds:
+      return {{&kDescribeLetter, &kRecordId}, 2, true};
     case CallForm::kItemTextIds:
-      if (!(why = count(2, SIZE_MAX)).empty()) return why;
-      if (words[0] == "-") return name + " needs a discipline's database: a letter, not -";
-      return letterAt(0);
+      return {{&kDescribeLetter, &kItemId}, 2, true};
+  }
+  return {};
+}
+
+std::string CheckCommandWords(const ModuleCommand& command, const std::vector<std::string>& words) {
+  const std::string& name = command.name;
+  const CommandWords declared = WordsOf(command);
+  const std::size_t n = words.size();
+  if (n < declared.least || (!declared.lastRepeats && n > declared.words.size())) {
+    if (declared.words.empty()) return name + " takes no " + (command.form == CallForm::kWords ? "words" : "arguments");
+    return name + " takes " + (command.form == CallForm::kWords ? command.arguments : FormArguments(command.form));
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const OutsideValue& word = *declared.words[std::min(i, declared.words.size() - 1)];
+    if (const OutsideReading read = ReadOutsideAt(word, name, words[i]); read.outside()) return read.Message();
+  }
+  if (command.form == CallForm::kItemDescription && !ParseHandle(words[0])) {
+    return name + ": the entity is a handle (hexadecimal), not " + words[0];
   }
   return "";
 }

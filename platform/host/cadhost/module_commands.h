@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host_api/outside_value.h"
+
 namespace qor::host {
 
 // How the host calls a command. A new form adds a value here, its text in CallFormText and its call in
@@ -44,13 +46,27 @@ struct ModuleCommand {
   std::string arguments;  // what the words are, for a kWords command ("[LAYER]"); empty otherwise (the form's)
   std::string does;       // one line: what the command does here
   std::string result;     // what the number it answers means
+  // The declarations of a kWords command's words, in order, each of which may be left out from the end on (none:
+  // it takes no words); for a kOwnerMode command, its MODE where it is not any number from 0
+  // (host_api/command_words.h).
+  std::vector<const OutsideValue*> words = {};
 };
 
 // The arguments a form takes as a user types them ("LETTER UNITS SCALE [LAYER]"); empty for kNoArguments and
 // kWords (whose words the command names).
 std::string FormArguments(CallForm form);
-// Why the words do not fit the command's form ("" when they do): a count outside the form's, a number that is
-// not one, a letter that is not one, a handle that is not one.
+// The declarations of a command's words in order (its form's, or its own), how many it needs at least, and whether
+// its last repeats (the item picker's IDs, the description's words).
+struct CommandWords {
+  std::vector<const OutsideValue*> words;
+  std::size_t least = 0;
+  bool lastRepeats = false;
+};
+CommandWords WordsOf(const ModuleCommand& command);
+
+// Why the words do not fit the command ("" when they do): a count outside what it takes, or a word outside its
+// declaration (host_api/command_words.h), named with the command ("QOR_ZLEVEL1: UNITS is a whole number above 0,
+// not 0"), or a handle that is not one.
 std::string CheckCommandWords(const ModuleCommand& command, const std::vector<std::string>& words);
 
 struct HostModule {

@@ -2,16 +2,26 @@
 // discipline letter, opened for reading through the item database library "qorDBase", loaded by name.
 #pragma once
 
+#include <span>
+#include <string>
+
+#include "host_api/outside_value.h"
+
 struct ItemRecordset;
 
 namespace qor::host {
 
-// The database of the discipline ('V', 'T', 'Z', 'E'; any letter case), the first file found of:
-//  1. the path in the environment variable QOR_ITEMDB_<letter> (for example QOR_ITEMDB_V);
-//  2. "<profile folder>/DAT/QOR_<letter>.MDB";
-//  3. "QOR_<letter>.MDB" in the folder of the host module (where the build puts the sample databases).
+// The database of the discipline ('V', 'T', 'Z', 'E'; any letter case):
+//  1. the file the environment variable QOR_ITEMDB_<letter> names (for example QOR_ITEMDB_V), when it is set: one
+//     that is not a file that is there opens nothing, and *told says so, naming the variable and the path (the
+//     user named that file: no other stands in for it);
+//  2. else the first found of "<profile folder>/DAT/QOR_<letter>.MDB" and "QOR_<letter>.MDB" in the folder of the
+//     host module (where the build puts the sample databases).
 // Null when none opens, the letter is not a letter, or the library or its constructor is missing. The receiver
 // owns the object and ends its use with ItemRecordset::Release.
-ItemRecordset* OpenDisciplineDatabase(char letter);
+ItemRecordset* OpenDisciplineDatabase(char letter, std::string* told);
+
+// The declarations of the variables QOR_ITEMDB_A to QOR_ITEMDB_Z, in the letters' order.
+std::span<const OutsideValue> DatabaseVariables();
 
 }  // namespace qor::host

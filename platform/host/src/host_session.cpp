@@ -873,7 +873,11 @@ int HostSession::GetPoint(const double* base, const char* prompt, double* point)
 int HostSession::Transform(double* point, int) { return point != nullptr ? kHostOk : kHostError; }
 
 ItemRecordset* HostSession::OpenItemDatabase(int letter) {
-  return opener_ ? opener_(static_cast<char>(letter)) : OpenDisciplineDatabase(static_cast<char>(letter));
+  if (opener_) return opener_(static_cast<char>(letter));
+  std::string told;
+  ItemRecordset* database = OpenDisciplineDatabase(static_cast<char>(letter), &told);
+  if (!told.empty()) Note("told: " + told);
+  return database;
 }
 
 int HostSession::ExtSend(const char* text) {

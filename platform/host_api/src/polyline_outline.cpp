@@ -25,12 +25,19 @@ bool PlanSeenFromBelow(const EntityRecord& head) {
          normal->value.point[2] < 0.0;
 }
 
-// The outline as seen from above.
-void Mirror(PolylineOutline& outline) {
-  for (PolylineVertex& vertex : outline.vertices) {
-    vertex.x = -vertex.x;
-    vertex.bulge = -vertex.bulge;
+// The plane of a 2-D polyline at its elevation; seen from below, the outline as seen from above, in the plan at the
+// height its elevation stands below it.
+void PlaceInPlane(const EntityRecord& head, double elevation, PolylineOutline& outline) {
+  if (PlanSeenFromBelow(head)) {
+    for (PolylineVertex& vertex : outline.vertices) {
+      vertex.x = -vertex.x;
+      vertex.bulge = -vertex.bulge;
+    }
+    outline.elevation = -elevation;
+    return;
   }
+  if (const resbuf_16* normal = head.First(210)) outline.plane = PlaneAxesOf(normal->value.point);
+  outline.elevation = elevation;
 }
 
 // The length of the segment from a to b (an arc's by its bulge).
@@ -54,7 +61,7 @@ std::optional<PolylineOutline> ReadPolylineOutline(const std::vector<EntityRecor
       if (node->code == 10) outline.vertices.push_back({node->value.point[0], node->value.point[1], 0.0, 0.0});
       if (node->code == 42 && !outline.vertices.empty()) outline.vertices.back().bulge = node->value.real;
     }
-    if (PlanSeenFromBelow(head)) Mirror(outline);
+    PlaceInPlane(head, head.Real(38, 0.0), outline);
     return outline;
   }
   if (!qor::win::EqualNoCase(head.type, "POLYLINE")) return std::nullopt;
@@ -68,7 +75,10 @@ std::optional<PolylineOutline> ReadPolylineOutline(const std::vector<EntityRecor
     outline.vertices.push_back({at->value.point[0], at->value.point[1], outline.inSpace ? at->value.point[2] : 0.0,
                                 outline.inSpace ? 0.0 : vertex.Real(42, 0.0)});
   }
-  if (!outline.inSpace && PlanSeenFromBelow(head)) Mirror(outline);
+  if (!outline.inSpace) {
+    const resbuf_16* origin = head.First(10);
+    PlaceInPlane(head, origin != nullptr ? origin->value.point[2] : 0.0, outline);
+  }
   return outline;
 }
 
@@ -91,6 +101,8 @@ std::optional<PolylineOutline> ClosedOutline(const resbuf_16* chain) {
   if (!outline->closed) return std::nullopt;
   return outline;
 }
+
+bool StandsUpright(const PolylineOutline& outline) { return !(std::fabs(outline.plane.z[2]) > 1e-12); }
 
 OutlineFigures PlanFigures(const PolylineOutline& outline) {
   const std::vector<PolylineVertex>& vertices = outline.vertices;

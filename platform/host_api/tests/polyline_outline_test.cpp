@@ -146,6 +146,66 @@ TEST(PolylineOutlineTest, AnOutlineWhoseNormalPointsDownIsReadAsSeenFromAbove) {
   }
 }
 
+// Where an outline's points lie in the world: a vertex (x, y) at plane.ToWorld(x, y, elevation). Tilted 30 degrees
+// about X (extrusion (0, -0.5, c), c = cos 30; its axes x (1, 0, 0), y (0, c, 0.5)) at the elevation 1000, the
+// rectangle's corner (4000, 3000) lies at 4000 x + 3000 y + 1000 z = (4000, 3000 c - 500, 1500 + 1000 c) = (4000,
+// 2098.076, 2366.025), whether the elevation is a lightweight polyline's group 38 or an old-style one's z of its
+// group 10. Seen from below at the elevation 1000, its mirrored corner (-4000, 3000) lies in plan at (-4000, 3000,
+// -1000). A 3-D polyline's corner is where it is. Only the upright plane (normal (0, -1, 0)) stands upright.
+TEST(PolylineOutlineTest, AnOutlineSaysWhereItsPointsLieInTheWorld) {
+  const double c = std::sqrt(3.0) / 2.0;
+  const double tilted[3] = {0, -0.5, c};
+  const double down[3] = {0, 0, -1};
+  const double upright[3] = {0, -1, 0};
+  const std::vector<Corner> rectangle = {{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}};
+  auto lightweight = [&](const double* normal, double elevation) {
+    ResbufChain chain = Header();
+    Append(chain, BuildResbufs(&kZero, 0, "LWPOLYLINE", 8, "0", 90, 4, 70, 1, 38, elevation, -9));
+    for (const Corner& corner : rectangle) {
+      const double at[3] = {corner.x, corner.y, 0};
+      Append(chain, BuildResbufs(&kZero, 10, at, -9));
+    }
+    Append(chain, BuildResbufs(&kZero, 210, normal, -9));
+    return chain;
+  };
+  auto oldStyle = [&](const double* normal, double elevation, int flags) {
+    ResbufChain chain = Header();
+    const double origin[3] = {0, 0, elevation};
+    Append(chain, BuildResbufs(&kZero, 0, "POLYLINE", 8, "0", 66, 1, 10, origin, 70, flags, 210, normal, -9));
+    for (const Corner& corner : rectangle) {
+      const double at[3] = {corner.x, corner.y, (flags & 8) != 0 ? 700.0 : 0.0};
+      Append(chain, BuildResbufs(&kZero, 0, "VERTEX", 8, "0", 10, at, 70, (flags & 8) != 0 ? 32 : 0, -9));
+    }
+    Append(chain, BuildResbufs(&kZero, 0, "SEQEND", 8, "0", -9));
+    return chain;
+  };
+  struct Row {
+    const char* what;
+    ResbufChain chain;
+    double corner[3];  // where the outline's third vertex lies in the world
+    bool upright;
+  } rows[] = {
+      {"lightweight, tilted", lightweight(tilted, 1000), {4000, 3000 * c - 500, 1500 + 1000 * c}, false},
+      {"old-style, tilted", oldStyle(tilted, 1000, 1), {4000, 3000 * c - 500, 1500 + 1000 * c}, false},
+      {"lightweight, seen from below", lightweight(down, 1000), {-4000, 3000, -1000}, false},
+      {"old-style, seen from below", oldStyle(down, 1000, 1), {-4000, 3000, -1000}, false},
+      {"3-D", oldStyle(tilted, 1000, 9), {4000, 3000, 700}, false},
+      {"lightweight, upright", lightweight(upright, 0), {4000, 0, 3000}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::optional<PolylineOutline> outline = ReadPolylineOutline(row.chain.get());
+    ASSERT_TRUE(outline.has_value());
+    ASSERT_EQ(outline->vertices.size(), 4u);
+    const PolylineVertex& v = outline->vertices[2];
+    const double own[3] = {v.x, v.y, outline->inSpace ? v.z : outline->elevation};
+    double world[3];
+    outline->plane.ToWorld(own, world);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(world[i], row.corner[i], 1e-9) << i;
+    EXPECT_EQ(StandsUpright(*outline), row.upright);
+  }
+}
+
 // An area is closed by the polyline's flag or by drawing it back to its start: either way the same four vertices
 // and the room's area (a repeated last vertex left out). One that stops short of its start, by a thousandth, is open.
 TEST(PolylineOutlineTest, AClosedOutlineIsClosedByItsFlagOrByItsLastVertexOnItsFirst) {

@@ -25,8 +25,10 @@ QOR_EXPORT ItemRecordset* qor7rs_new_c(const char* path, int context) {
   qor::itemdb::LargeImages();
   std::string hostPath = qor::win::HostPath(path);
   if (mode == 1) return ItemDatabase::Open(hostPath, nullptr, OpenMode::ReadOnly).release();
-  // An export target: opened for writing, made (empty) when it is not there yet.
+  // An export target: opened for writing, made (empty) when it is not there yet. A file there that cannot be opened
+  // for writing is not made anew: the open's reason stays the thread's last error.
   if (auto db = ItemDatabase::Open(hostPath, nullptr, OpenMode::ReadWrite)) return db.release();
+  if (::GetLastError() != ERROR_FILE_NOT_FOUND) return nullptr;
   qor::itemdb::NewDatabase values;
   values.name = std::string(qor::win::FileNameOf(path));
   return qor::itemdb::MakeDatabaseFile(hostPath, values, nullptr).release();

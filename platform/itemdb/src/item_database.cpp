@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "icons.h"
 #include "schema.h"
+#include "storage_failure.h"
 #include "texts.h"
 
 namespace qor::itemdb {
@@ -19,12 +21,11 @@ namespace {
 constexpr int kContextExport = 0x5145;  // open or make the target of an export for writing
 constexpr int kContextImport = 0x5149;  // open the source of an import for reading
 
-// A file no one may write (no write permission bit, the read-only attribute of the file layer), or one this process
-// may not write: it is opened for reading only, whatever the process's privileges.
-bool ReadOnlyFile(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return false;
-  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+// The thread's last error for a file the open found unusable (a storage failure as it read the file).
+DWORD OpenRefusal(const SqlError& e, OpenMode mode) {
+  const int result = ResultOfFailure(e, mode == OpenMode::ReadOnly);
+  // A damaged file or a disk error are told as a file that is no item database of ours.
+  return result == kItemDbFailed || result == kItemDbDamaged ? ERROR_INVALID_DATA : LastErrorOf(result);
 }
 
 }  // namespace
@@ -86,16 +87,21 @@ std::unique_ptr<ItemDatabase> ItemDatabase::CreateHeld(const std::string& hostPa
   db->Exec("BEGIN EXCLUSIVE");
   WriteNewDatabase(*db, values);
   RegisterFunctions(*db);
-  return std::unique_ptr<ItemDatabase>(new ItemDatabase(std::move(db), hostPath, false));
+  return std::unique_ptr<ItemDatabase>(new ItemDatabase(nullptr, std::move(db), hostPath, false));
 }
 
 bool ItemDatabase::Create(const std::string& hostPath, const NewDatabase& values, std::string* error) {
-  auto fail = [&](const std::string& why) {
+  auto fail = [&](const std::string& why, DWORD lastError) {
     if (error != nullptr) *error = why;
+    ::SetLastError(lastError);
     return false;
   };
-  if (FileExists(hostPath)) return fail("the file exists: " + hostPath);
-  if (values.version < 1 || values.version > 99) return fail("the version must lie in 1..99");
+  if (FileExists(hostPath)) return fail("the file exists: " + hostPath, ERROR_FILE_EXISTS);
+  if (values.version < 1 || values.version > 99) return fail("the version must lie in 1..99", ERROR_INVALID_DATA);
+  // (SQLite makes the file at its first write: a folder that takes no new file is told as such)
+  if (const int why = WhyNotWritable(hostPath); why != kItemDbOk) {
+    return fail("the file cannot be made: " + hostPath, LastErrorOf(why));
+  }
   try {
     {
       Connection db(hostPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -106,7 +112,8 @@ bool ItemDatabase::Create(const std::string& hostPath, const NewDatabase& values
     return true;
   } catch (const SqlError& e) {
     std::remove(hostPath.c_str());
-    return fail(e.what());
+    std::remove((hostPath + "-journal").c_str());
+    return fail(e.what(), LastErrorOf(ResultOfFailure(e, false)));
   }
 }
 
@@ -129,10 +136,25 @@ std::unique_ptr<ItemDatabase> ItemDatabase::Open(const std::string& hostPath, co
   };
   try {
     if (!FileExists(hostPath)) return refuse(ERROR_FILE_NOT_FOUND);
-    if (mode == OpenMode::ReadWrite && ReadOnlyFile(hostPath)) return refuse(ERROR_ACCESS_DENIED);
+    // A file this process cannot write (no write permission bit, whatever the process's privileges; a read-only
+    // file system; a folder where the journal of a change cannot be made) is opened for reading only, or not at all.
+    if (mode == OpenMode::ReadWrite) {
+      if (const int why = WhyNotWritable(hostPath); why != kItemDbOk) return refuse(LastErrorOf(why));
+    }
+    // Marked open first, so that no program replaces the file under the connection (a replace of it is waited for).
+    int markError = 0;
+    std::unique_ptr<OpenMark> mark = OpenMark::Share(hostPath, kBusyWaitMs, markError);
+    if (mark == nullptr) {
+      if (markError == EAGAIN) return refuse(ERROR_SHARING_VIOLATION);
+      if (markError == ENOENT) return refuse(ERROR_FILE_NOT_FOUND);
+      return refuse(markError == EACCES ? ERROR_ACCESS_DENIED : ERROR_INVALID_DATA);
+    }
     int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     auto db = std::make_unique<Connection>(hostPath, flags);
-    if (mode == OpenMode::ReadWrite && db->readOnly()) return refuse(ERROR_ACCESS_DENIED);
+    if (mode == OpenMode::ReadWrite && db->readOnly()) {
+      const int why = WhyNotWritable(hostPath);
+      return refuse(why != kItemDbOk ? LastErrorOf(why) : ERROR_ACCESS_DENIED);
+    }
     switch (LayoutOf(*db)) {
       case Layout::kOurs:
         break;
@@ -152,16 +174,18 @@ std::unique_ptr<ItemDatabase> ItemDatabase::Open(const std::string& hostPath, co
     RegisterFunctions(*db);
     // What a killed export into this file left beside it goes once the file is opened for writing.
     if (mode == OpenMode::ReadWrite) RemoveKilledExport(hostPath);
-    return std::unique_ptr<ItemDatabase>(new ItemDatabase(std::move(db), hostPath, mode == OpenMode::ReadOnly));
+    return std::unique_ptr<ItemDatabase>(
+        new ItemDatabase(std::move(mark), std::move(db), hostPath, mode == OpenMode::ReadOnly));
   } catch (const SqlError& e) {
-    return refuse(IsBusy(e) ? ERROR_SHARING_VIOLATION : ERROR_INVALID_DATA);
+    return refuse(OpenRefusal(e, mode));
   } catch (const std::bad_alloc&) {
     return refuse(ERROR_NOT_ENOUGH_MEMORY);
   }
 }
 
-ItemDatabase::ItemDatabase(std::unique_ptr<Connection> db, std::string path, bool readOnly)
-    : db_(std::move(db)), path_(std::move(path)), readOnly_(readOnly) {
+ItemDatabase::ItemDatabase(std::unique_ptr<OpenMark> mark, std::unique_ptr<Connection> db, std::string path,
+                           bool readOnly)
+    : mark_(std::move(mark)), db_(std::move(db)), path_(std::move(path)), readOnly_(readOnly) {
   auto info = db_->Prepare("SELECT name FROM database_info WHERE id = 1");
   if (info.Step()) name_ = Shown(info.Text(0));
   fields_ = {{
@@ -182,13 +206,9 @@ int ItemDatabase::Guard(const std::function<int()>& operation, const Connection*
   try {
     return operation();
   } catch (const SqlError& e) {
-    if (e.code() == SQLITE_CONSTRAINT) {
-      result = kItemDbConflict;
-    } else if (e.code() == SQLITE_READONLY) {
-      result = kItemDbReadOnly;
-    } else if (IsBusy(e)) {
-      result = other != nullptr && e.connection() == other ? kItemDbOtherBusy : kItemDbBusy;
-    }
+    // (a failure of a connection other than this object's, a transfer's other file, is not this object's to read)
+    result = ResultOfFailure(e, readOnly_ && e.connection() == db_.get());
+    if (result == kItemDbBusy && other != nullptr && e.connection() == other) result = kItemDbOtherBusy;
   } catch (const std::bad_alloc&) {
   }
   FollowTransaction();
@@ -216,7 +236,7 @@ int ItemDatabase::CheckState(int level) {
     // A page that cannot be read would show as records missing from every list that passes it: the structure of
     // the whole file is checked (every page read once; the README gives its cost).
     auto quick = db_->Prepare("PRAGMA quick_check(1)");
-    return quick.Step() && quick.Text(0) == "ok" ? kItemDbOk : kItemDbBadData;
+    return quick.Step() && quick.Text(0) == "ok" ? kItemDbOk : kItemDbDamaged;
   });
 }
 
@@ -324,7 +344,7 @@ int ItemDatabase::Maintenance(char* buffer) {
       std::snprintf(buffer, 256, "file: %.60s; definitions: %d, unreadable: %d%s", verdict.c_str(), definitions,
                     unreadable, compacted ? "; compacted" : "");
     }
-    if (verdict != "ok") return kItemDbFailed;
+    if (verdict != "ok") return kItemDbDamaged;
     return unreadable == 0 ? kItemDbOk : kItemDbBadData;
   });
 }

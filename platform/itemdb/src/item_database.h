@@ -12,6 +12,7 @@
 #include "host_api/item_recordset.h"
 #include "itemdb/database_file.h"
 #include "itemdb/definition_codec.h"
+#include "open_mark.h"
 #include "sqlite_db.h"
 #include "views.h"
 
@@ -62,10 +63,12 @@ struct EntryEdit {
 
 class ItemDatabase final : public ItemRecordset {
  public:
-  // Makes a new empty database file; false (with the reason) when the file exists or cannot be written.
+  // Makes a new empty database file; false (with the reason, and the thread's last error as qor7rs_new_c tells it)
+  // when the file exists or cannot be written.
   static bool Create(const std::string& hostPath, const NewDatabase& values, std::string* error);
-  // Opens a database file of ours; null when the file is missing, is no database of ours, the password does not
-  // fit, or it cannot be opened for writing in ReadWrite mode.
+  // Opens a database file of ours, marked open (open_mark.h); null when the file is missing, is no database of
+  // ours, the password does not fit, it holds an interrupted change this open may not finish, or it cannot be
+  // written in ReadWrite mode. After null the thread's last error says why (qor7rs_new_b in item_recordset.h).
   static std::unique_ptr<ItemDatabase> Open(const std::string& hostPath, const char* password, OpenMode mode);
   ~ItemDatabase() override;
 
@@ -131,15 +134,16 @@ class ItemDatabase final : public ItemRecordset {
   using RangeEdit = EntryEdit<RangeRow>;
   using ProductEdit = EntryEdit<ProductRow>;
 
-  ItemDatabase(std::unique_ptr<Connection> db, std::string path, bool readOnly);
+  // `mark`: the file marked open (null for a file no other program is to see, an export's new file).
+  ItemDatabase(std::unique_ptr<OpenMark> mark, std::unique_ptr<Connection> db, std::string path, bool readOnly);
   // The tables and the database's own values written into a new file.
   static void WriteNewDatabase(Connection& db, const NewDatabase& values);
   // A new database file, made and held for writing in one transaction of the storage (so that no other program
   // reads it half made), which the caller commits (db_->Exec("COMMIT")); throws SqlError when it cannot be made.
   static std::unique_ptr<ItemDatabase> CreateHeld(const std::string& hostPath, const NewDatabase& values);
 
-  // Runs an operation, turning storage failures into result codes: a busy file is kItemDbBusy, or
-  // kItemDbOtherBusy where the connection that found it busy is `other` (a transfer's other file, which the
+  // Runs an operation, turning storage failures into result codes (storage_failure.h): a busy file is kItemDbBusy,
+  // or kItemDbOtherBusy where the connection that found it busy is `other` (a transfer's other file, which the
   // operation may open itself: read when it fails).
   int Guard(const std::function<int()>& operation, const Connection* const& other = nullptr);
   // Makes the count of the caller's transactions follow the storage, which may have taken them back itself.
@@ -220,6 +224,7 @@ class ItemDatabase final : public ItemRecordset {
   // Transfers.
   friend class RecordCopier;
 
+  std::unique_ptr<OpenMark> mark_;  // let go only after the connection is closed (declared before it)
   std::unique_ptr<Connection> db_;
   std::string path_;
   std::string name_;

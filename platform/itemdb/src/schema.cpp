@@ -171,13 +171,14 @@ const std::vector<std::string>& LayoutQueries() {
 }
 
 // Whether the file has every table of the layout with every column: a query of a table or column the file lacks
-// does not compile. A file another connection holds is no answer either way: that failure goes on to the caller.
+// does not compile (SQLITE_ERROR). Any other failure (a file another connection holds, one that cannot be read) is
+// no answer either way: it goes on to the caller.
 bool HasEveryTable(Connection& db) {
   for (const std::string& query : LayoutQueries()) {
     try {
       db.Prepare(query.c_str());
     } catch (const SqlError& e) {
-      if (IsBusy(e)) throw;
+      if (e.code() != SQLITE_ERROR) throw;
       return false;
     }
   }

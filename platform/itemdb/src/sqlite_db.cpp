@@ -79,16 +79,17 @@ Bytes Statement::Blob(int column) const {
   return Bytes(bytes, bytes + size);
 }
 
-Connection::Connection(const std::string& path, int flags) {
+Connection::Connection(const std::string& path, int flags) : path_(path) {
   int result = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (result != SQLITE_OK) {
+    if (db_ != nullptr) result = sqlite3_extended_errcode(db_);
     std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(result);
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    throw SqlError(result, message, this);
+    throw SqlError(result, message, this, path_);
   }
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_timeout(db_, kBusyWaitMs);
 }
 
 Connection::~Connection() {
@@ -98,7 +99,7 @@ Connection::~Connection() {
 
 void Connection::Check(int result) const {
   if (result == SQLITE_OK || result == SQLITE_ROW || result == SQLITE_DONE) return;
-  throw SqlError(result, std::string(sqlite3_errstr(result)) + ": " + sqlite3_errmsg(db_), this);
+  throw SqlError(result, std::string(sqlite3_errstr(result)) + ": " + sqlite3_errmsg(db_), this, path_);
 }
 
 Statement Connection::Prepare(const char* sql) {
@@ -131,9 +132,11 @@ void Connection::Exec(const char* sql) {
   char* error = nullptr;
   int result = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
   if (result != SQLITE_OK) {
+    // (sqlite3_exec answers the primary code; the extended one tells the reasons of a refused write apart)
+    result = sqlite3_extended_errcode(db_);
     std::string message = error != nullptr ? error : sqlite3_errstr(result);
     sqlite3_free(error);
-    throw SqlError(result, message, this);
+    throw SqlError(result, message, this, path_);
   }
 }
 
@@ -143,9 +146,18 @@ void Connection::WaitUntilWritable() {
   Exec("ROLLBACK");
 }
 
-Savepoint::Savepoint(Connection& connection)
+Savepoint::Savepoint(Connection& connection, Lock lock)
     : connection_(connection), outermost_(sqlite3_get_autocommit(connection.handle()) != 0) {
-  connection_.Exec("SAVEPOINT qor_step");
+  if (outermost_ && lock == Lock::kWriteNow) {
+    connection_.Exec("BEGIN IMMEDIATE");
+    began_ = true;
+  }
+  try {
+    connection_.Exec("SAVEPOINT qor_step");
+  } catch (const SqlError&) {
+    if (began_) sqlite3_exec(connection_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
 }
 
 Savepoint::~Savepoint() {
@@ -159,6 +171,9 @@ Savepoint::~Savepoint() {
 
 void Savepoint::Release() {
   connection_.Exec("RELEASE qor_step");
+  // (a transaction begun here outlives its savepoint until its commit; one that fails is rolled back whole by the
+  // destructor)
+  if (began_) connection_.Exec("COMMIT");
   open_ = false;
 }
 

@@ -19,20 +19,27 @@ namespace qor::itemdb {
 
 class Connection;
 
+// How long an operation waits for a file another program holds before it answers that it is busy (milliseconds).
+constexpr int kBusyWaitMs = 2000;
+
 class SqlError : public std::runtime_error {
  public:
-  // `connection`: the connection whose call failed (null: none, a failure of the program's own).
-  SqlError(int code, const std::string& message, const Connection* connection = nullptr)
-      : std::runtime_error(message), code_(code), connection_(connection) {}
+  // `connection`: the connection whose call failed (null: none, a failure of the program's own); `path` its file.
+  SqlError(int code, const std::string& message, const Connection* connection = nullptr, std::string path = {})
+      : std::runtime_error(message), code_(code), connection_(connection), path_(std::move(path)) {}
   // The primary SQLite result code (SQLITE_CONSTRAINT, SQLITE_NOTADB, ...).
   int code() const { return code_ & 0xFF; }
   int extendedCode() const { return code_; }
-  // Which connection failed, where two take part (a transfer between two files).
+  // Which connection failed, where two take part (a transfer between two files). Compared only: a connection that
+  // failed as it was made is gone by the time its error is read.
   const Connection* connection() const { return connection_; }
+  // The file of that connection (host path); empty for none.
+  const std::string& path() const { return path_; }
 
  private:
   int code_;
   const Connection* connection_;
+  std::string path_;
 };
 
 // Whether the failure is another connection's hold on the file (a writer's lock), outlasting the busy wait.
@@ -89,6 +96,8 @@ class Connection {
 
   sqlite3* handle() const { return db_; }
   bool readOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
+  // The file, as the connection was given it.
+  const std::string& path() const { return path_; }
 
   // A statement from the cache (prepared once per text); a second use while the first runs gets its own.
   Statement Prepare(const char* sql);
@@ -108,6 +117,7 @@ class Connection {
   void Return(sqlite3_stmt* statement);
 
   sqlite3* db_ = nullptr;
+  std::string path_;
   struct CacheEntry {
     sqlite3_stmt* statement = nullptr;
     bool inUse = false;
@@ -119,7 +129,11 @@ class Connection {
 // no transaction of its making (the outermost one, a transaction of its own, is rolled back whole).
 class Savepoint {
  public:
-  explicit Savepoint(Connection& connection);
+  // When the lock is taken: at the first write (kAtFirstWrite), or at once (kWriteNow: the outermost one begins its
+  // transaction with the write lock, waiting for it as any write does, and throws SqlError (busy) while another
+  // program holds the file; inside a transaction of the caller's the lock is taken at its first write).
+  enum class Lock { kAtFirstWrite, kWriteNow };
+  explicit Savepoint(Connection& connection, Lock lock = Lock::kAtFirstWrite);
   ~Savepoint();
   Savepoint(const Savepoint&) = delete;
   Savepoint& operator=(const Savepoint&) = delete;
@@ -130,6 +144,7 @@ class Savepoint {
  private:
   Connection& connection_;
   bool outermost_;
+  bool began_ = false;  // the outermost one began its transaction itself (BEGIN IMMEDIATE), which Release commits
   bool open_ = true;
 };
 

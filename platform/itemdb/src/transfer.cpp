@@ -1,10 +1,13 @@
 // Transfers between two databases: MergeItems (called on the source), ExportProduct and ImportByMask.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "item_database.h"
+#include "open_mark.h"
 #include "record_copier.h"
+#include "storage_failure.h"
 #include "texts.h"
 #include "win/path.h"
 
@@ -128,7 +131,15 @@ int ItemDatabase::MergeItems(ItemRecordset* target, int rootId, ItemMergeCallbac
       roots.push_back(rootId);
     }
     into->edit_.reset();
-    Savepoint step(*into->db_);
+    // The target's write lock is taken before anything is asked: a target another program is writing to is told
+    // (and waited for by the caller) before the first question, never after the user answered them.
+    Savepoint step(*into->db_, Savepoint::Lock::kWriteNow);
+    // So is a target that takes no write (its journal cannot be made or written: a folder that takes no new file, a
+    // full disk): a first write, taken back at once, comes before the first question too. (It changes a value:
+    // SQLite writes nothing for a value written as it was.)
+    into->db_->Exec(
+        "SAVEPOINT qor_probe; UPDATE database_info SET discipline_icons = -1 - discipline_icons WHERE id = 1; "
+        "ROLLBACK TO qor_probe; RELEASE qor_probe");
     {
       // A target without records and without an owner code (a file just made for an export) takes the source's
       // database-wide values.
@@ -212,11 +223,22 @@ int ItemDatabase::ExportProduct(const char* productCode, const char* targetPath,
       s.Bind(1, codeId);
       while (s.Step()) items.push_back(s.Int(0));
     }
-    // A database another program is writing to is told before anything is made: the product's file would take its
-    // place under that program, and what it writes would go nowhere. So is another export writing to the path.
+    // A file another program has open is never replaced: what that program reads and writes would go on in a file
+    // no longer there. One an object of this library has open (however idle) is told as in use, and taken for the
+    // replace until it is done, so that no object opens it meanwhile (open_mark.h); one another program is writing
+    // to (the sqlite3 shell, which marks nothing) as busy, and so is another export writing to the path. All this
+    // before anything is made or reported.
+    std::unique_ptr<OpenMark> replacing;
+    if (FileExists(finalPath)) {
+      int markError = 0;
+      replacing = OpenMark::TakeForReplacing(finalPath, markError);
+      if (replacing == nullptr) {
+        return markError == EAGAIN ? kItemDbOtherInUse : ResultOfFileError(markError, finalPath);
+      }
+    }
     if (HeldByAnotherWriter(finalPath) || !RemoveKilledExport(finalPath)) return kItemDbOtherBusy;
     // (a file of that name that no export left is not ours to replace)
-    if (FileExists(partPath)) return kItemDbFailed;
+    if (FileExists(partPath)) return kItemDbConflict;
     NewDatabase values;
     values.name = std::string(win::FileNameOf(targetPath));
     {
@@ -253,7 +275,8 @@ int ItemDatabase::ExportProduct(const char* productCode, const char* targetPath,
     }
     target->db_->Exec("COMMIT");
     target.reset();
-    if (std::rename(partPath.c_str(), finalPath.c_str()) != 0) return kItemDbFailed;
+    if (std::rename(partPath.c_str(), finalPath.c_str()) != 0) return ResultOfFileError(errno, finalPath);
+    replacing.reset();
     report(31, copied, 0);
     return kItemDbOk;
   });
@@ -276,7 +299,11 @@ int ItemDatabase::ImportByMask(const char* idMask, const char* sourcePath, ItemP
     // A file another program holds is told before anything is asked or copied: the source, and this database when
     // it is held for writing (outside a transaction of the caller's).
     std::unique_ptr<ItemDatabase> source = Open(win::HostPath(sourcePath), nullptr, OpenMode::ReadOnly);
-    if (!source) return ::GetLastError() == ERROR_SHARING_VIOLATION ? kItemDbOtherBusy : kItemDbNotFound;
+    if (!source) {
+      const DWORD why = ::GetLastError();
+      if (why == ERROR_SHARING_VIOLATION) return kItemDbOtherBusy;
+      return why == kItemDbErrorInterruptedChange ? kItemDbInterruptedChange : kItemDbNotFound;
+    }
     sourceConnection = source->db_.get();
     db_->WaitUntilWritable();
     struct Match {
@@ -327,9 +354,14 @@ int ItemDatabase::ImportByMask(const char* idMask, const char* sourcePath, ItemP
         }
       } catch (const SqlError& e) {
         copier.reset();
-        // A file another program took meanwhile ends the run: the items after this one would all wait for it.
-        if (IsBusy(e)) {
+        // A file another program took meanwhile ends the run, and so does a file the file system refuses to write
+        // (full, read-only, its journal not to be made): the items after this one would all meet the same. What
+        // is no matter of the file (an item that does not fit) is told for the item, and the run goes on.
+        const int result = ResultOfFailure(e, false);
+        if (result == kItemDbBusy) {
           ended = e.connection() == sourceConnection ? kItemDbOtherBusy : kItemDbBusy;
+        } else if (RefusedByTheFileSystem(result)) {
+          ended = result;
         } else {
           report(28, m.id, reinterpret_cast<LONG_PTR>(m.itemId.c_str()));
         }

@@ -7,6 +7,7 @@
 #include "icons.h"
 #include "item_database.h"
 #include "record_copier.h"
+#include "storage_failure.h"
 #include "texts.h"
 #include "win/control_treeview.h"
 #include "win/message_box.h"
@@ -33,27 +34,27 @@ TreeNodeSpec NodeOf(const RecordRow& row) {
   return desc;
 }
 
-// The manager does not read the results of a drop: a refused move or copy is told to the user here. A drop that
-// changes nothing by itself (a node onto itself) or a bad argument is not worth a word.
+// The manager does not read the results of a drop: a refused move or copy is told to the user here, with its
+// reason. A drop that changes nothing by itself (a node onto itself) or a bad argument is not worth a word; a file
+// another program holds is not refused but waited for by the caller (the manager tries the drop again).
 int ReportDrop(HWND treeView, int result, bool move) {
   const char* text = nullptr;
   switch (result) {
-    case kItemDbReadOnly:
-      text = "The item database is open for reading only.";
-      break;
-    case kItemDbNotFound:
-      text = "The record is no longer in the item database.";
-      break;
+    case kItemDbBusy:
+    case kItemDbOtherBusy:
+      return result;
     case kItemDbConflict:
       text = move ? "A group cannot be moved into its own branch."
                   : "The record could not be copied here: a group cannot go into its own branch, and every copied "
                     "item needs a free item ID.";
       break;
-    case kItemDbFailed:
-      text = "The item database could not store the change.";
-      break;
-    default:
+    case kItemDbOk:
+    case kItemDbInvalidArgument:
       return result;
+    default:
+      // Every refusal of the storage in its own words (storage_failure.h).
+      text = RefusalText(result);
+      break;
   }
   MessageBoxA(GetAncestor(treeView, GA_ROOT), text, "Item database", MB_OK | MB_ICONWARNING);
   return result;

@@ -64,8 +64,8 @@ TEST_F(DamagedFile, EmptyOwnerCodesReadAsNone) {
 // A page of the records table zeroed, as a disk error leaves it (the 400 items added make the table span many
 // pages; the page holding the 200th is spoiled). The file opens (its layout is whole), but the check every caller
 // makes of a database it opened (CheckState, at every level) finds it damaged, and so does the database's own
-// check; a walk that passes the page answers the failure, never a shorter list that looks whole. A sound file
-// passes the check.
+// check; a walk that passes the page answers that the file is damaged, never a shorter list that looks whole. A
+// sound file passes the check.
 TEST_F(DamagedFile, AZeroedPageIsFoundByTheCheckAndNoWalkComesOutShorter) {
   constexpr int kGroup = 2;  // "Rectangular ducts"
   constexpr int kFirst = 1000;
@@ -75,14 +75,14 @@ TEST_F(DamagedFile, AZeroedPageIsFoundByTheCheckAndNoWalkComesOutShorter) {
   ASSERT_NE(qor::test::ZeroPageHoldingRow(path, "records", kFirst + 199), 0u);
   db = OpenB(path, 0);
   ASSERT_NE(db, nullptr) << "the layout is whole: the file opens";
-  EXPECT_EQ(db->CheckState(0), kItemDbBadData);
-  EXPECT_EQ(db->CheckState(4), kItemDbBadData);
+  EXPECT_EQ(db->CheckState(0), kItemDbDamaged);
+  EXPECT_EQ(db->CheckState(4), kItemDbDamaged);
   char report[256] = {};
-  EXPECT_EQ(db->Maintenance(report), kItemDbFailed) << report;
+  EXPECT_EQ(db->Maintenance(report), kItemDbDamaged) << report;
   int walked = 0;
   const int result = db->EnumerateItems(
       kGroup, [](ItemRecordset*, void* count) { return ++*static_cast<int*>(count), 0; }, &walked, 0, 1);
-  EXPECT_EQ(result, kItemDbFailed) << walked << " items walked";
+  EXPECT_EQ(result, kItemDbDamaged) << walked << " items walked";
 }
 
 // The import of an item by its mask makes the item's groups in the target; a group missing from the file, or groups

@@ -28,6 +28,17 @@ class SharedFile : public SampleTest {
  protected:
   // A second object on the same file, as another program has it.
   Database Other() { return OpenB(path, 0); }
+  // A copy of the database at `targetPath`, opened for writing, that lacks the straight rectangular duct (a merge
+  // into it has that item to copy).
+  Database TargetLackingTheDuct(const std::string& targetPath) {
+    std::filesystem::copy_file(path, targetPath);
+    Database target = OpenB(targetPath, 0);
+    EXPECT_NE(target, nullptr);
+    if (target == nullptr) return target;
+    EXPECT_EQ(target->GoToItemById("VPH0000-0005"), kItemDbOk);
+    EXPECT_EQ(target->DeleteItem(), kItemDbOk);
+    return target;
+  }
 };
 
 // Another writer in the middle of a transaction: each operation that stores answers kItemDbBusy and changes
@@ -203,11 +214,8 @@ TEST_F(SharedFile, AnImportByMaskMeetingAHeldFileIsBusy) {
 // back), and the target is left in no transaction: another program can write to it at once.
 TEST_F(SharedFile, AMergeMeetingAHeldFileNamesIt) {
   const std::string targetPath = dir / "target.mdb";
-  std::filesystem::copy_file(path, targetPath);
-  Database target = OpenB(targetPath, 0);
+  Database target = TargetLackingTheDuct(targetPath);
   ASSERT_NE(target, nullptr);
-  ASSERT_EQ(target->GoToItemById("VPH0000-0005"), kItemDbOk);
-  ASSERT_EQ(target->DeleteItem(), kItemDbOk);
   const std::vector<int> before = AllRecordIds(*target);
   // (taken at the first item copied)
   const Held rows[] = {
@@ -236,6 +244,36 @@ TEST_F(SharedFile, AMergeMeetingAHeldFileNamesIt) {
     Connection writer(targetPath, SQLITE_OPEN_READWRITE);
     EXPECT_NO_THROW(writer.Exec("BEGIN IMMEDIATE; ROLLBACK")) << "the target is in no transaction";
   }
+}
+
+// A merge takes its target's write lock before it asks anything: a target another program is writing to, with
+// readers let in (BEGIN IMMEDIATE and a change, not committed) or not (BEGIN EXCLUSIVE), answers kItemDbOtherBusy
+// with no question asked and nothing copied, so that the caller can wait and call again; once the other program is
+// done, the same merge asks and copies.
+TEST_F(SharedFile, AMergeIntoATargetAnotherProgramWritesToAsksNothing) {
+  const std::string targetPath = dir / "target.mdb";
+  Database target = TargetLackingTheDuct(targetPath);
+  ASSERT_NE(target, nullptr);
+  const std::vector<int> before = AllRecordIds(*target);
+  // (every question answered yes, "stop now?" no)
+  const auto count = [](ItemMergeNotice* notice) {
+    ++*static_cast<int*>(notice->context);
+    return notice->code == 21 ? 0 : 1;
+  };
+  for (const char* hold : {"BEGIN IMMEDIATE; UPDATE database_info SET caption = 'theirs'", "BEGIN EXCLUSIVE"}) {
+    SCOPED_TRACE(hold);
+    Connection holder(targetPath, SQLITE_OPEN_READWRITE);
+    holder.Exec(hold);
+    int asked = 0;
+    EXPECT_EQ(db->MergeItems(target.get(), 0, count, &asked), kItemDbOtherBusy);
+    EXPECT_EQ(asked, 0) << "nothing asked";
+    holder.Exec("ROLLBACK");
+    EXPECT_EQ(AllRecordIds(*target), before) << "nothing copied";
+  }
+  int asked = 0;
+  EXPECT_EQ(db->MergeItems(target.get(), 0, count, &asked), kItemDbOk);
+  EXPECT_GT(asked, 0);
+  EXPECT_EQ(target->GoToItemById("VPH0000-0005"), kItemDbOk) << "copied once the target is free";
 }
 
 // A product exported onto a database another program is writing to (held for writing, or for reading too):

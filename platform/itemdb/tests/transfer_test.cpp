@@ -357,7 +357,8 @@ TEST_F(Transfer, AKilledExportsFileGoesAtTheNextExportOrOpen) {
     exporting.Exec("ROLLBACK");
   }
   dir.Write("product.mdb.part", "notes of the user's");
-  EXPECT_EQ(db->ExportProduct("VZT-A", target.c_str(), nullptr, nullptr), kItemDbFailed);
+  // (a file in the way of the export: a conflict with what is there, not a failure of the disk)
+  EXPECT_EQ(db->ExportProduct("VZT-A", target.c_str(), nullptr, nullptr), kItemDbConflict);
   EXPECT_EQ(dir.Read("product.mdb.part"), "notes of the user's");
 }
 

@@ -183,9 +183,10 @@ TEST_F(Views, AGroupThatCannotBeReadLeavesItsNodeAndTheListAsTheyWere) {
   ASSERT_NE(qor::test::ZeroPageHoldingRow(path, "records", 1150), 0u);
   store = ItemDatabase::Open(path, nullptr, OpenMode::ReadWrite);
   ASSERT_NE(store, nullptr);
-  EXPECT_EQ(store->FillTreeInto(tree, rect), kItemDbFailed);
+  // (the page reads back as one SQLite finds damaged: told as such, not as a disk error)
+  EXPECT_EQ(store->FillTreeInto(tree, rect), kItemDbDamaged);
   EXPECT_EQ(tree.Texts(rect), shown);
-  EXPECT_EQ(store->FillListInto(list, kGroup), kItemDbFailed);
+  EXPECT_EQ(store->FillListInto(list, kGroup), kItemDbDamaged);
   EXPECT_EQ(list.rows.size(), 315u);
 }
 

@@ -4,16 +4,17 @@
 // may come first): a closed polyline of any kind, read as host_api/polyline_outline.h reads it (a lightweight one,
 // an old-style 2-D one with its VERTEX records, a fitted one along its fitted vertices, a 3-D one in plan; closed by
 // its flag or drawn back to its start; one whose plane's normal points down, as a mirrored drawing holds it, seen
-// from above), its bulges as the arcs they stand for. It writes the host script of its raster into the file at the path, which the
-// caller has made (a private file of its own, made exclusively; the library never makes a file, so that it never
-// writes where someone else has put a file or a link): ten horizontal raster lines across the outline's height in
-// plan (from its lowest to its highest point, arcs included), at its lowest y plus (i + 0.5) tenths of the height (i
-// = 0 .. 9), each cut to the parts that lie inside the outline (its crossings with the outline's edges and arcs,
-// taken in pairs left to right). Every part is one host line command over four script lines: "_line", "x1,y1",
+// from above; one in a tilted plane where it lies, seen in plan), its bulges as the arcs they stand for. It writes
+// the host script of its raster into the file at the path, which the caller has made (a private file of its own,
+// made exclusively; the library never makes a file, so that it never writes where someone else has put a file or a
+// link): ten horizontal raster lines across the outline's height in plan (from its lowest to its highest point,
+// arcs included), at its lowest y plus (i + 0.5) tenths of the height (i = 0 .. 9), each cut to the parts that lie
+// inside the outline as seen in plan (its crossings with the outline's edges and arcs, taken in pairs left to
+// right). Every part is one host line command over four script lines: "_line", "x1,y1",
 // "x2,y2" and an empty line that ends it; numbers are written "%.6f" in the C locale. So an outline gives the same
 // raster whichever kind of polyline holds it and in whichever direction it runs. The answer is nonzero when the
-// script was written; 0 for anything but a closed polyline that encloses an area, for a missing file, or when the
-// file cannot be written. Owner and units are not used.
+// script was written; 0 for anything but a closed polyline that encloses an area in plan (one standing upright
+// encloses none), for a missing file, or when the file cannot be written. Owner and units are not used.
 //
 // The library once wrote a script of the fixed name "rastr" into the shared temporary folder (its export
 // WriteEntity): another user's link planted there under that name was followed, and two runs shared the file.
@@ -90,10 +91,59 @@ void AddPieces(const PolylineVertex& a, const PolylineVertex& b, std::vector<Pie
   }
 }
 
-// The raster's script: its line commands, one per part inside the outline.
-std::string RasterScript(const PolylineOutline& outline) {
+// How the outline's own plane lies under the plan: a point (x, y) of it stands in plan at (origin + x ax + y ay), and
+// the plan's lines of one y are lines of the plane that run along `along`. The outline is read turned so that these
+// lines run along its x: turning keeps its arcs arcs (a tilted circle is an ellipse in plan, but the lines that cut
+// it are still straight in its own plane).
+struct PlanView {
+  double originX = 0.0, originY = 0.0;
+  double ax[2] = {1.0, 0.0};  // the plan's x and y of the plane's x axis
+  double ay[2] = {0.0, 1.0};  // and of its y axis
+  double along[2] = {1.0, 0.0};   // the turned x axis, in the plane
+  double across[2] = {0.0, 1.0};  // the turned y axis
+  double scale = 1.0;             // plan y per turned y
+
+  // None for a plane that stands upright: seen in plan the outline encloses no area.
+  static std::optional<PlanView> Of(const PolylineOutline& outline) {
+    if (StandsUpright(outline)) return std::nullopt;
+    const PlaneAxes& plane = outline.plane;
+    PlanView view;
+    const double height[3] = {0.0, 0.0, outline.elevation};
+    double origin[3];
+    plane.ToWorld(height, origin);
+    view.originX = origin[0];
+    view.originY = origin[1];
+    view.ax[0] = plane.x[0];
+    view.ax[1] = plane.x[1];
+    view.ay[0] = plane.y[0];
+    view.ay[1] = plane.y[1];
+    // The plan's y of a point of the plane grows along (a, b); the lines of one y run across that.
+    const double a = view.ax[1], b = view.ay[1];
+    view.scale = std::hypot(a, b);
+    view.across[0] = a / view.scale;
+    view.across[1] = b / view.scale;
+    view.along[0] = view.across[1];
+    view.along[1] = -view.across[0];
+    return view;
+  }
+  // A vertex of the plane turned: its x along the plan's lines, its y across them.
+  PolylineVertex Turned(const PolylineVertex& v) const {
+    return {v.x * along[0] + v.y * along[1], v.x * across[0] + v.y * across[1], 0.0, v.bulge};
+  }
+  // The plan's point of a turned point.
+  double PlanX(double x, double y) const {
+    const double px = x * along[0] + y * across[0];
+    const double py = x * along[1] + y * across[1];
+    return originX + px * ax[0] + py * ay[0];
+  }
+  double PlanY(double y) const { return originY + scale * y; }
+};
+
+// The raster's script: its line commands, one per part inside the outline, drawn in plan.
+std::string RasterScript(const PolylineOutline& outline, const PlanView& view) {
   std::vector<Piece> pieces;
-  const std::vector<PolylineVertex>& vertices = outline.vertices;
+  std::vector<PolylineVertex> vertices;
+  for (const PolylineVertex& vertex : outline.vertices) vertices.push_back(view.Turned(vertex));
   for (std::size_t k = 0; k < vertices.size(); ++k) AddPieces(vertices[k], vertices[(k + 1) % vertices.size()], pieces);
   double low = pieces.front().ay, high = low;
   for (const Piece& piece : pieces) {
@@ -105,12 +155,14 @@ std::string RasterScript(const PolylineOutline& outline) {
     const double y = low + (i + 0.5) * (high - low) / kRasterLines;
     std::vector<double> crossings;
     for (const Piece& piece : pieces) {
-      if (piece.Crosses(y)) crossings.push_back(piece.XAt(y));
+      if (piece.Crosses(y)) crossings.push_back(view.PlanX(piece.XAt(y), y));
     }
     std::sort(crossings.begin(), crossings.end());
+    const double planY = view.PlanY(y);
     for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
       char line[160];
-      std::snprintf(line, sizeof line, "_line\n%.6f,%.6f\n%.6f,%.6f\n\n", crossings[k], y, crossings[k + 1], y);
+      std::snprintf(line, sizeof line, "_line\n%.6f,%.6f\n%.6f,%.6f\n\n", crossings[k], planY, crossings[k + 1],
+                    planY);
       script += line;
     }
   }
@@ -126,7 +178,9 @@ extern "C" __attribute__((visibility("default"))) int WriteEntityScript(HWND, co
   if (!outline) return 0;
   const double area = PlanFigures(*outline).area;
   if (!(area > 0.0) || !std::isfinite(area)) return 0;
-  const std::string script = RasterScript(*outline);
+  const std::optional<PlanView> view = PlanView::Of(*outline);
+  if (!view) return 0;
+  const std::string script = RasterScript(*outline, *view);
 
   // Only a file that is there is written: opened without being made, and emptied.
   HANDLE file = CreateFileA(scriptPath, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -1,38 +1,41 @@
 #include "route/air_value_domain.h"
 
-#include "host_api/decimal_text.h"
+#include "host_api/outside_value.h"
 
 namespace {
 
-// Absolute zero in degrees Celsius.
-constexpr double kAbsoluteZero = -273.15;
+// Each air value's declaration: the domain and the text the notes say it with.
+const qor::OutsideValue& Declared(AirValue value) {
+  static constexpr qor::OutsideValue kVelocity =
+      qor::ItemData("_SPEED").Within(qor::Above(0)).Says("a velocity above 0").Told();
+  static constexpr qor::OutsideValue kTemperature =
+      qor::ItemData("_TEMPORARY").Within(qor::Above(-273.15)).Says("a temperature above -273.15").Told();
+  static constexpr qor::OutsideValue kDensity =
+      qor::ItemData("_DENSITY").Within(qor::Above(0)).Says("a density above 0").Told();
+  static constexpr qor::OutsideValue kRoughness =
+      qor::ItemData("_ROUGHNESS").Within(qor::AtLeast(0)).Says("a roughness of at least 0").Told();
+  switch (value) {
+    case AirValue::kVelocity:
+      return kVelocity;
+    case AirValue::kTemperature:
+      return kTemperature;
+    case AirValue::kDensity:
+      return kDensity;
+    case AirValue::kRoughness:
+      break;
+  }
+  return kRoughness;
+}
 
 }  // namespace
 
 std::optional<double> AirValueInDomain(AirValue value, std::string_view text) {
-  const std::optional<double> number = ReadTypedNumber(text);
-  if (!number) return std::nullopt;
-  const bool inDomain = value == AirValue::kTemperature ? *number > kAbsoluteZero
-                        : value == AirValue::kRoughness ? *number >= 0.0
-                                                         : *number > 0.0;
-  return inDomain ? number : std::nullopt;
+  const qor::OutsideReading read = qor::ReadOutside(Declared(value), text);
+  return read.taken() ? std::optional<double>(read.number) : std::nullopt;
 }
 
-const char* AirValueDomainText(AirValue value) {
-  switch (value) {
-    case AirValue::kVelocity:
-      return "a velocity above 0";
-    case AirValue::kTemperature:
-      return "a temperature above -273.15";
-    case AirValue::kDensity:
-      return "a density above 0";
-    case AirValue::kRoughness:
-      return "a roughness of at least 0";
-  }
-  return "";
-}
+const char* AirValueDomainText(AirValue value) { return Declared(value).domainText.data(); }
 
 std::string AirValueNote(AirValue value, const std::string& where, std::string_view text, std::string_view used) {
-  return where + "=" + std::string(text) + " is not " + AirValueDomainText(value) + ": " + std::string(used) +
-         " is used";
+  return qor::ReadOutsideNamed(Declared(value), where, text).Message() + ": " + std::string(used) + " is used";
 }

@@ -1,6 +1,6 @@
 #include "route/bend_radius.h"
 
-#include <cstdint>
+#include <cmath>
 
 #include "route/number_text.h"
 #include "route/stored_numbers.h"
@@ -10,21 +10,22 @@ using qor::route::TextToDouble;
 using qor::route::TextToInt;
 
 void BendRadius(bool rectangular, const std::string& size, const std::string& settings, std::string& radius) {
+  // The radii are no lengths drawn of themselves: they are read without a scale.
+  const auto number = [&](const qor::OutsideValue& value) { return ReadDescNumber(settings, value, 0.0).number; };
   if (!rectangular) {
-    const double factor = TextToDouble(ReadDescNumber(settings, kDescRoundBendFactor));
-    radius = FormatFixed(TextToDouble(size) * factor, 1);
+    radius = FormatFixed(TextToDouble(size) * number(kDescRoundBendFactor), 1);
     return;
   }
-  const std::int32_t n = TextToInt(size);
-  if (n < TextToInt(ReadDescNumber(settings, kDescRadius100Below))) {
+  // The side is compared in whole millimetres, as the bounds are.
+  const double n = TextToInt(size);
+  const auto bound = [&](const qor::OutsideValue& value) { return std::trunc(number(value)); };
+  if (n < bound(kDescRadius100Below)) {
     radius = "100.00";
-  } else if (n >= TextToInt(ReadDescNumber(settings, kDescRadius150From)) &&
-             n <= TextToInt(ReadDescNumber(settings, kDescRadius150To))) {
+  } else if (n >= bound(kDescRadius150From) && n <= bound(kDescRadius150To)) {
     radius = "150.00";
-  } else if (n >= TextToInt(ReadDescNumber(settings, kDescRadius200From)) &&
-             n <= TextToInt(ReadDescNumber(settings, kDescRadius200To))) {
+  } else if (n >= bound(kDescRadius200From) && n <= bound(kDescRadius200To)) {
     radius = "200.00";
-  } else if (n >= TextToInt(ReadDescNumber(settings, kDescRadius300From))) {
+  } else if (n >= bound(kDescRadius300From)) {
     radius = "300.00";
   }
 }

@@ -17,6 +17,7 @@ RouteDimensions::RouteDimensions(const RouteDimensions& source, bool bothVariant
       Reynolds(source.Reynolds),
       Lambda(source.Lambda),
       LambdaCorrected(source.LambdaCorrected),
+      Uncomputable(source.Uncomputable),
       LengthSum(source.LengthSum),
       ExtraLength(source.ExtraLength),
       LocalLossSum(source.LocalLossSum),

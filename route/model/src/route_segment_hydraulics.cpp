@@ -1,6 +1,7 @@
 // Sizing a segment from its air flow and the design velocity, and its friction loss from the sizes, the air state
 // and the wall roughness.
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -20,6 +21,12 @@ bool NearlyZero(double value) { return std::fabs(value) < 1e-4; }
 
 void Show(ValueDisplay* control, double value, int decimals) {
   if (control != nullptr) control->SetText(FormatFixed(value, decimals));
+}
+
+// A figure the calculation cannot produce (beyond a double) is never shown or written: the section's figures from it
+// on are 0, shown as none, and the section marked so that the route is not written with it.
+void ShowNone(ValueDisplay* control) {
+  if (control != nullptr) control->SetText("");
 }
 
 }  // namespace
@@ -142,18 +149,37 @@ void RouteSegment::ComputeHydraulicDiameter(ValueDisplay* control) {
   Show(control, Dimensions->HydraulicDiameter, 2);
 }
 
+void RouteSegment::MarkUncomputable(std::initializer_list<ValueDisplay*> controls) {
+  Dimensions->Uncomputable = true;
+  Dimensions->Velocity = 0.0;
+  Dimensions->Reynolds = 0.0;
+  Dimensions->Lambda = 0.0;
+  Dimensions->LambdaCorrected = 0.0;
+  Dimensions->SetLossPerMetre(std::string_view(), 0.0);
+  for (ValueDisplay* control : controls) ShowNone(control);
+}
+
 void RouteSegment::ComputeVelocity(ValueDisplay* control) {
+  // Every calculation of the section starts here: whether it can be made is found anew.
+  Dimensions->Uncomputable = false;
   const double flow = FlowOrZero();
   if (NearlyZero(flow)) return;
   const double q = flow / 3600.0;
-  double v = 0.0;
+  double area = 0.0;  // m2
   double a = 0.0;
   double b = 0.0;
   if (RectangularSides(a, b)) {
-    if (!NearlyZero(a) && !NearlyZero(b)) v = q / (a * b * 1e-6);
+    if (!NearlyZero(a) && !NearlyZero(b)) area = a * b * 1e-6;
   } else if (Dimensions->FixedSide == RouteDimensions::kDiameterGiven) {
     const double d = Dimensions->DiameterNumber(1);
-    if (!NearlyZero(d)) v = q / ((d * 0.001) * (d * 0.001) * std::numbers::pi * 0.25);
+    if (!NearlyZero(d)) area = (d * 0.001) * (d * 0.001) * std::numbers::pi * 0.25;
+  }
+  const double v = area != 0.0 ? q / area : 0.0;
+  // The friction takes the velocity's square: a velocity whose square is no number makes none of the figures, nor
+  // does a section too large for its area to be one (air through it would seem to stand still).
+  if (!std::isfinite(area) || !std::isfinite(v) || !std::isfinite(v * v)) {
+    MarkUncomputable({control});
+    return;
   }
   Dimensions->Velocity = v;
   Show(control, v, 2);
@@ -167,13 +193,36 @@ void RouteSegment::ComputeViscosity(const std::string& temperature, const std::s
 
 void RouteSegment::ComputeViscosity(double temperature, double density, ValueDisplay* control) {
   if (NearlyZero(density)) return;
-  Dimensions->Viscosity = (17.2 + 0.047 * temperature) * 1e-6 / density;
+  const double viscosity = (17.2 + 0.047 * temperature) * 1e-6 / density;
+  if (!std::isfinite(viscosity)) {
+    Dimensions->Viscosity = 0.0;
+    MarkUncomputable({control});
+    return;
+  }
+  Dimensions->Viscosity = viscosity;
   Show(control, Dimensions->Viscosity, 8);
 }
 
 void RouteSegment::ComputeReynolds(ValueDisplay* control) {
-  if (std::fabs(Dimensions->Viscosity) < 1e-10) return;
-  Dimensions->Reynolds = Dimensions->HydraulicDiameter * Dimensions->Velocity * 0.001 / Dimensions->Viscosity;
+  if (Dimensions->Uncomputable) {
+    ShowNone(control);
+    return;
+  }
+  // A viscosity of nearly 0 comes from an air state beyond what the calculation works with (a density of 1e12):
+  // moving air gives no Reynolds' number then, and none of the figures after it. Without a velocity, or without an
+  // air state (a viscosity not worked out, 0), there is none to give.
+  if (std::fabs(Dimensions->Viscosity) < 1e-10) {
+    if (Dimensions->Viscosity != 0.0 && Dimensions->Velocity > 0.0) MarkUncomputable({control});
+    return;
+  }
+  const double reynolds = Dimensions->HydraulicDiameter * Dimensions->Velocity * 0.001 / Dimensions->Viscosity;
+  // Air that moves through a duct gives a Reynolds' number far above 0: one of nearly 0 comes from sizes or an air
+  // state beyond what the calculation works with (a temperature of 1e12 degrees).
+  if (!std::isfinite(reynolds) || (NearlyZero(reynolds) && Dimensions->Velocity > 0.0)) {
+    MarkUncomputable({control});
+    return;
+  }
+  Dimensions->Reynolds = reynolds;
   Show(control, Dimensions->Reynolds, 2);
 }
 
@@ -185,13 +234,27 @@ void RouteSegment::ComputeFriction(const std::string& density, ValueDisplay* lam
 
 void RouteSegment::ComputeFriction(double density, ValueDisplay* lambdaControl, ValueDisplay* correctedControl,
                                    ValueDisplay* lossControl) {
+  const std::initializer_list<ValueDisplay*> shown = {lambdaControl, correctedControl, lossControl};
+  if (Dimensions->Uncomputable) {
+    for (ValueDisplay* control : shown) ShowNone(control);
+    return;
+  }
   const double dh = Dimensions->HydraulicDiameter;
   const double re = Dimensions->Reynolds;
-  if (NearlyZero(dh) || NearlyZero(re)) return;
+  // Air that moves through a duct gives a Reynolds' number far above 0: one of nearly 0 comes from sizes or an air
+  // state beyond what the calculation works with (a diameter of 1e160 mm, a temperature of 1e12 degrees), and the
+  // friction of the state before must not stand for it.
+  if (NearlyZero(dh) || NearlyZero(re)) {
+    if (!NearlyZero(dh) && Dimensions->Velocity > 0.0) MarkUncomputable(shown);
+    return;
+  }
   const double k = Dimensions->RoughnessNumber();
   const double logarithm = std::log(5.74 / std::pow(re, 0.9) + k / (3.7 * dh));
   const double lambda = 1.318 / (logarithm * logarithm);
-  if (!std::isfinite(lambda)) return;
+  if (!std::isfinite(lambda)) {
+    MarkUncomputable(shown);
+    return;
+  }
   double corrected = lambda;
   if (Dimensions->PipeType == RouteDimensions::kRectangular) {
     const bool sideB = Dimensions->FixedSide == RouteDimensions::kHeightGiven;
@@ -202,7 +265,10 @@ void RouteSegment::ComputeFriction(double density, ValueDisplay* lambdaControl, 
   }
   const double v = Dimensions->Velocity;
   const double r = corrected / (dh * 0.001) * density * v * v / 2.0;
-  if (!std::isfinite(r)) return;
+  if (!std::isfinite(r) || !std::isfinite(corrected)) {
+    MarkUncomputable(shown);
+    return;
+  }
   Dimensions->Lambda = lambda;
   Dimensions->LambdaCorrected = corrected;
   const FixedText loss(r, 2);

@@ -323,8 +323,9 @@ TEST_F(SegmentHydraulics, Reynolds) {
   EXPECT_NEAR(segment.Dimensions->Reynolds, 100000, 1e-6);
   EXPECT_EQ(control.text, "100000.00");
 
+  // Without a velocity there is no Reynolds' number to give: no viscosity leaves it as it was.
   segment.Dimensions->Viscosity = 0;
-  segment.Dimensions->Velocity = 4;
+  segment.Dimensions->Velocity = 0;
   segment.ComputeReynolds(nullptr);
   EXPECT_NEAR(segment.Dimensions->Reynolds, 100000, 1e-6) << "no viscosity: unchanged";
 }
@@ -397,8 +398,10 @@ TEST_F(SegmentHydraulics, FrictionRefusesWhatWouldNotBeFinite) {
   EXPECT_EQ(segment.GetLossPerMetre(), "0.21");
   segment.Dimensions->HydraulicDiameter = 500;
   segment.Dimensions->Reynolds = 0;
+  segment.Dimensions->Velocity = 0;
   segment.ComputeFriction("1.2", &control, nullptr, nullptr);
-  EXPECT_EQ(segment.Dimensions->Lambda, lambda) << "a Reynolds number of 0";
+  EXPECT_EQ(segment.Dimensions->Lambda, lambda) << "a Reynolds number of 0 without a velocity";
+  segment.Dimensions->Velocity = 3;
 
   Rectangular("", "400");
   segment.Dimensions->Reynolds = 100000;
@@ -451,6 +454,61 @@ TEST_F(SegmentHydraulics, SegmentLossesUseTheDialogsAirAndShowOnTheCurrentLosses
   EXPECT_EQ(segment.GetLossPerMetre(), loss) << "no density";
 
   design.ComputeSegmentLosses(nullptr);  // nothing for no segment
+}
+
+// A round duct of 500 m3/h, d 200 mm, air at 20 C and 1.2 kg/m3: v = (500 / 3600) / (pi 0.1^2) = 4.42 m/s,
+// nu = 1.5117e-5 m2/s, Re = 200 x 4.42 x 0.001 / 1.5117e-5 = 58491, R 1.34 Pa/m (cadhost_route_calculation_test's
+// table). Then one input changes beyond what the calculation works with, and each figure that would be no number
+// (or the friction of the state before) is never kept or shown: the section is uncomputable, its figures 0 and shown
+// empty, until sound input comes back.
+//  - 1e300 m3/h at d 1250: v = (1e300 / 3600) / (pi 0.625^2) = 2.2635e296 m/s, v^2 beyond a double;
+//  - 1e160 m3/h at d 1250: v = 2.2635e156 m/s, v^2 = 5.1e312, beyond a double;
+//  - d 1e160 mm at 500 m3/h: v = 0.138889 / (pi 0.25e314) = 1.8e-315 m/s, Re = 1e160 x 1.8e-315 x 0.001 / 1.5117e-5
+//    = 1.2e-153: moving air with no Reynolds' number;
+//  - 1e12 degrees C: nu = (17.2 + 0.047e12) x 1e-6 / 1.2 = 3.9e4 m2/s, Re = 200 x 4.42 x 0.001 / 3.9e4 = 2.3e-5.
+TEST_F(SegmentHydraulics, AFigureThatIsNoNumberIsNeverKeptOrShown) {
+  struct Row {
+    const char* name;
+    double flow;
+    const char* diameter;
+    double temperature;
+  };
+  const Row rows[] = {{"a flow of 1e300", 1e300, "1250", 20},
+                      {"a flow of 1e160", 1e160, "1250", 20},
+                      {"a diameter of 1e160", 500, "1e160", 20},
+                      {"a temperature of 1e12", 500, "200", 1e12}};
+  const auto compute = [&](double flow, const char* diameter, double temperature, RecordingDisplay* shown) {
+    segment.SetPipeType(38);
+    segment.SetRoughness("0.15");
+    segment.Dimensions->FixedSide = 2;
+    segment.Dimensions->SetDiameter(diameter, 1);
+    segment.Air->SetFlow(flow);
+    segment.ComputeHydraulicDiameter(nullptr);
+    segment.ComputeVelocity(&shown[0]);
+    segment.ComputeViscosity(temperature, 1.2, nullptr);
+    segment.ComputeReynolds(&shown[1]);
+    segment.ComputeFriction(1.2, &shown[2], &shown[3], &shown[4]);
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    RecordingDisplay shown[5];
+    compute(500, "200", 20, shown);
+    ASSERT_FALSE(segment.Dimensions->Uncomputable);
+    EXPECT_EQ(shown[0].text, "4.42");
+    EXPECT_EQ(segment.GetLossPerMetre(), "1.34");
+    compute(row.flow, row.diameter, row.temperature, shown);
+    EXPECT_TRUE(segment.Dimensions->Uncomputable);
+    EXPECT_EQ(segment.Dimensions->Lambda, 0);
+    EXPECT_EQ(segment.Dimensions->LambdaCorrected, 0);
+    EXPECT_EQ(segment.Dimensions->Reynolds, 0);
+    EXPECT_EQ(segment.GetLossPerMetre(), "");
+    EXPECT_EQ(segment.Dimensions->LossPerMetreNumber(), 0);
+    for (int i = 1; i < 5; ++i) EXPECT_EQ(shown[i].text, "") << "figure " << i;
+    // Sound input again: the figures come back.
+    compute(500, "200", 20, shown);
+    EXPECT_FALSE(segment.Dimensions->Uncomputable);
+    EXPECT_EQ(segment.GetLossPerMetre(), "1.34");
+  }
 }
 
 }  // namespace

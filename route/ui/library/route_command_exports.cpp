@@ -11,7 +11,9 @@
 ROUTE_EXPORT int RouteV(int argc, char** argv) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   if (!TellNotReady()) return -1;
-  return RunRouteDesign(RouteVFlag(argc, argv), 'V');
+  const std::optional<bool> sizesOnly = RouteVFlag(argc, argv);
+  if (!sizesOnly) return -1;
+  return RunRouteDesign(*sizesOnly, 'V');
 }
 
 // A new heating route (sizes only).

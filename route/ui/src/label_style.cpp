@@ -6,7 +6,7 @@ RouteDesign::LabelStyle ReadLabelStyle(const Export2D* host, double drawingScale
                                        const std::string& routeLayer) {
   RouteDesign::LabelStyle style;
   style.Height = ReadDescTextHeight(drawingScale, unitsPerMetre);
-  style.WidthFactor = ReadDescScaleFactor();
+  style.WidthFactor = ReadDescScaleFactor(drawingScale);
   const DescLayerSettings layer = ReadDescLayerSettings(host, routeLayer.c_str());
   style.Layer = (layer.Layer.empty() ? std::string("0") : layer.Layer) + layer.BehindText;
   style.Colour = layer.BehindColour;

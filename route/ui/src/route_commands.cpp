@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "host_api/command_words.h"
 #include "host_api/host_binding.h"
 #include "host_api/item_recordset.h"
 #include "host_api/left_out_entities.h"
@@ -30,6 +31,7 @@ constexpr UINT kOutlineTooShort = 65;
 // The drawing's scale sizes nothing (0 or below).
 constexpr UINT kUnusableScale = 150;
 constexpr UINT kSettingsNotWritten = 137;
+constexpr UINT kWordRefused = 280;
 // A dialog run that ends for a pick in the drawing.
 constexpr int kPickResult = 4;
 
@@ -175,11 +177,17 @@ int RunRouteDialogLoop(CQorRouteV& dialog) {
   return result;
 }
 
-bool RouteVFlag(int argc, char** argv) {
-  if (argc <= 0 || argv == nullptr || argv[0] == nullptr) return false;
-  errno = 0;
-  const long value = std::strtol(argv[0], nullptr, 10);
-  return errno == 0 && value > 0;
+std::optional<bool> RouteVFlag(int argc, char** argv) {
+  const bool given = argc > 0 && argv != nullptr && argv[0] != nullptr;
+  const qor::OutsideReading flag = qor::ReadOutsideAt(
+      qor::command_words::kRouteFlag, "RouteV", given ? std::optional<std::string_view>(argv[0]) : std::nullopt);
+  if (flag.refused()) {
+    Export2D* host = GetHostExports();
+    ShowResMessage(host != nullptr && host->HostWindow != nullptr ? host->HostWindow() : nullptr, kWordRefused,
+                   MB_ICONEXCLAMATION, flag.Message().c_str());
+    return std::nullopt;
+  }
+  return flag.number > 0;
 }
 
 int RunRouteDesign(bool dimensionsOnly, char kind) {

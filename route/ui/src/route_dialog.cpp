@@ -201,7 +201,7 @@ int CQorRouteV::LoadSettings() {
   SelectIniValueInCombo("LAST_APP_LAYER", AppLayerCombo);
   DivideCombo.AttachHistory(settings.c_str(), MakeRouteIniKey("HIST_DIVIDE").c_str(), kHistoryCount);
   SelectIniValueInCombo("LAST_DIVIDE", DivideCombo);
-  LoadRememberedValues(Route, Route.KindIsV, Route.DimensionsOnly);
+  LoadRememberedValues(Route, Route.KindIsV, Route.DimensionsOnly, DrawingScale);
   EnableControl(*this, kDeletePline, dimensionsOnly);
   EnableControl(*this, kAppLayerCombo, !dimensionsOnly);
   EnableControl(*this, kOwnFlowSwitch, !dimensionsOnly);

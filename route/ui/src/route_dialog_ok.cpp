@@ -35,6 +35,15 @@ std::string CQorRouteV::SectionsWithoutSize() const {
   return SectionNumbers(unsized);
 }
 
+std::string CQorRouteV::SectionsUncomputable() const {
+  std::vector<bool> marked(static_cast<std::size_t>(std::max<std::int32_t>(Sections.GetSize(), 0)), false);
+  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
+    const RouteSegment* section = Sections.GetAt(k);
+    marked[static_cast<std::size_t>(k)] = section != nullptr && section->Dimensions->Uncomputable;
+  }
+  return SectionNumbers(marked);
+}
+
 std::int32_t CQorRouteV::SectionsWithoutDucts() const {
   // The sections a duct covers, each counted once, gathered from the ducts: the note is shown at every pick, and
   // a route with few ducts costs as little however many sections it has.
@@ -85,6 +94,12 @@ void CQorRouteV::OnOK() {
   const std::string unsized = SectionsWithoutSize();
   if (!unsized.empty()) {
     ShowResMessage(m_hWnd, kSectionsWithoutSize, MB_ICONEXCLAMATION, unsized.c_str());
+    return;
+  }
+  // Nor with a calculation that gave no numbers: its figures would be written as sound.
+  const std::string uncomputable = SectionsUncomputable();
+  if (!uncomputable.empty()) {
+    ShowResMessage(m_hWnd, kSectionsUncomputable, MB_ICONEXCLAMATION, uncomputable.c_str());
     return;
   }
   settingsStoreIni store;

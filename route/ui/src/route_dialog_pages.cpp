@@ -10,9 +10,9 @@
 #include "controls/combo_list.h"
 #include "host_api/decimal_text.h"
 #include "page_controls.h"
-#include "route/air_value_domain.h"
 #include "route/desc_dialog.h"
 #include "route/route_dialog.h"
+#include "route/route_dialog_values.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
 #include "route/route_segment.h"
@@ -529,30 +529,13 @@ struct Rejection {
   UINT message;
 };
 
-// What a number of the key must be when the number lies outside it; null inside it and for a key that measures
-// nothing.
-const char* MissedDomain(const char* key, const std::string& text, double number) {
-  static constexpr struct {
-    const char* key;
-    AirValue value;
-  } kAirValues[] = {{"LAST_W", AirValue::kVelocity},
-                    {"LAST_T", AirValue::kTemperature},
-                    {"LAST_RO", AirValue::kDensity},
-                    {"LAST_ROUGH", AirValue::kRoughness}};
-  for (const auto& air : kAirValues) {
-    if (SameKey(key, air.key)) return AirValueInDomain(air.value, text) ? nullptr : AirValueDomainText(air.value);
-  }
-  static constexpr struct {
-    const char* key;
-    const char* domain;
-  } kAboveZero[] = {{"LAST_WIDTH", "a size above 0"},    {"LAST_HEIGHT", "a size above 0"},
-                    {"LAST_DIAM", "a size above 0"},     {"LAST_ROOMA", "a number above 0"},
-                    {"LAST_ROOMH", "a number above 0"},  {"LAST_NEXCH", "a number above 0"},
-                    {"LAST_NPERSON", "a number above 0"}, {"LAST_QPERSON", "a number above 0"}};
-  for (const auto& positive : kAboveZero) {
-    if (SameKey(key, positive.key)) return number > 0.0 ? nullptr : positive.domain;
-  }
-  return nullptr;
+// What a number of the key must be when the number lies outside it (the box's declaration, DialogBoxValue); null
+// inside it and for a key that measures nothing.
+std::string MissedDomain(const char* key, const std::string& text) {
+  const qor::OutsideValue* declared = DialogBoxValue(key);
+  if (declared == nullptr) return {};
+  const qor::OutsideReading read = qor::ReadOutside(*declared, text, kBoxMillimetreMetres);
+  return read.taken() ? std::string() : read.Domain();
 }
 
 }  // namespace
@@ -605,10 +588,9 @@ bool CQorRouteV::RejectTypedText(CWnd& control, const CString& previous, const s
 
 bool CQorRouteV::RejectOutsideDomain(CWnd& control, const CString& previous, const char* key,
                                      const std::string& text) {
-  const std::optional<double> number = ReadTypedNumber(text);
-  if (!number) return true;
-  const char* domain = MissedDomain(key, text, *number);
-  if (domain == nullptr) return true;
+  if (!ReadTypedNumber(text)) return true;
+  const std::string domain = MissedDomain(key, text);
+  if (domain.empty()) return true;
   PutBack(control, previous);
   ShowResMessage(m_hWnd, kOutsideWhatItMeasures, MB_ICONWARNING, ("\"" + text + "\" is not " + domain).c_str());
   return false;

@@ -77,14 +77,22 @@ void CQorRouteV::OnCalculationTable() {
       const RouteDimensions& d = *section->Dimensions;
       table.AddCellStr(row, "COLUMN_NR_SEC", number.c_str());
       table.AddCellStr(row, "COLUMN_TYPE", type.c_str());
-      table.AddCellDbl(row, "COLUMN_WS", d.Velocity);
+      // A calculation that gave no numbers shows none: its cells stay empty.
+      const auto figure = [&](const char* column, double value) {
+        if (d.Uncomputable) {
+          table.AddCellStr(row, column, "");
+        } else {
+          table.AddCellDbl(row, column, value);
+        }
+      };
+      figure("COLUMN_WS", d.Velocity);
       table.AddCellDbl(row, "COLUMN_DW", d.HydraulicDiameter);
-      table.AddCellDbl(row, "COLUMN_V", d.Viscosity);
-      table.AddCellDbl(row, "COLUMN_RE", d.Reynolds);
+      figure("COLUMN_V", d.Viscosity);
+      figure("COLUMN_RE", d.Reynolds);
       table.AddCellDbl(row, "COLUMN_E", TextToDouble(section->GetRoughness()));
-      table.AddCellDbl(row, "COLUMN_lo", d.Lambda);
-      table.AddCellDbl(row, "COLUMN_l", d.LambdaCorrected);
-      table.AddCellDbl(row, "COLUMN_R", TextToDouble(section->GetLossPerMetre()));
+      figure("COLUMN_lo", d.Lambda);
+      figure("COLUMN_l", d.LambdaCorrected);
+      figure("COLUMN_R", TextToDouble(section->GetLossPerMetre()));
       table.AddCellDbl(row, "COLUMN_Z", d.LocalLossSum);
     }
   }

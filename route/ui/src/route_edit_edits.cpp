@@ -1,7 +1,6 @@
 // The route editor's edits: a size given to the picked sections, the division and the layer, each followed by the
 // route stage deriving the route again; and the undo steps of the sizes.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -24,16 +23,8 @@ const char* SizeKey(int kind) { return kind == 0 ? "LAST_DIAM" : kind == 1 ? "LA
 
 namespace qor::route {
 
-bool IsPositiveSize(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  if (text.empty() || text.size() > 64) return false;
-  char digits[64];
-  for (std::size_t k = 0; k < text.size(); ++k) digits[k] = text[k] == ',' ? '.' : text[k];
-  double value = 0.0;
-  const char* const end = digits + text.size();
-  const auto [stop, error] = std::from_chars(digits, end, value, std::chars_format::general);
-  return error == std::errc() && stop == end && std::isfinite(value) && value > 0.0;
+qor::OutsideReading ReadEditorSize(int kind, std::string_view text) {
+  return qor::ReadOutside(kEditorSizes[kind], text, kSizeMillimetreMetres);
 }
 
 }  // namespace qor::route
@@ -88,11 +79,14 @@ int CRouteEditDlg::ApplyEdit(int kind, const char* typed) {
     return 0;
   }
   if (kind < 0 || kind > 2) return 0;
-  // A size is checked before it changes anything: it must be a positive number.
+  // A size is checked before it changes anything: it must be one its declaration takes.
   const std::string size = ChosenText(SizeCombo(kind), typed);
-  if (size.empty() || size == LoadResString(kDifferentSizes)) return 0;
-  if (!qor::route::IsPositiveSize(size)) {
-    RefuseSize(kSizeNotPositive, kind, size);
+  if (size.empty() || size == LoadResString(kDifferentSizes)) {
+    addStep = 0;
+    return 0;
+  }
+  if (const qor::OutsideReading read = qor::route::ReadEditorSize(kind, size); !read.taken()) {
+    RefuseSize(read.beyondDrawing ? kSizeNotDrawn : kSizeNotPositive, kind, size);
     return 0;
   }
   if (typed != nullptr) {

@@ -74,7 +74,7 @@ bool CRouteEditDlg::BuildSections() {
   Route.KindIsV = app == nullptr || app->KindIsV;
   Route.DimensionsOnly = !Route.KindIsV || !airInput;
   Route.ReadFromDrawing = true;
-  LoadRememberedValues(Route, Route.KindIsV, Route.DimensionsOnly);
+  LoadRememberedValues(Route, Route.KindIsV, Route.DimensionsOnly, drawingScale);
   if (app != nullptr) {
     std::vector<std::string> notes;
     const std::string missing = Route.LoadStandardSizes(app->RouteIniPath, app->DefaultsPath, &notes);

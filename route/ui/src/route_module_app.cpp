@@ -220,13 +220,12 @@ std::optional<int> ReadPreviewScheme() {
 // The labels' text sizes are the info module's settings, read by the route module's rule (route/stored_numbers.h):
 // a value that cannot be taken gives the default; the route dialogs tell it as they open.
 double ReadDescTextHeight(double scale, double unitsPerMetre) {
-  const double height =
-      qor::route::TextToDouble(ReadDescNumber(PathOrEmpty(&CRouteModuleApp::SettingsPath), kDescTextHeight));
+  const double height = ReadDescNumber(PathOrEmpty(&CRouteModuleApp::SettingsPath), kDescTextHeight, scale * 0.001).number;
   return height * scale * unitsPerMetre * 0.001;
 }
 
-double ReadDescScaleFactor() {
-  return qor::route::TextToDouble(ReadDescNumber(PathOrEmpty(&CRouteModuleApp::SettingsPath), kDescWidthFactor));
+double ReadDescScaleFactor(double scale) {
+  return ReadDescNumber(PathOrEmpty(&CRouteModuleApp::SettingsPath), kDescWidthFactor, scale * 0.001).number;
 }
 
 DescLayerSettings ReadDescLayerSettings(const Export2D* host, const char* entityLayerKey) {

@@ -202,12 +202,18 @@ void RouteNumberCombo::OnKillFocus() {
   if (IsDropDown() && HistoryCount > 0) {
     CString text;
     GetWindowText(text);
-    // A text pasted into a number box of the route dialog that is no number goes on as it stands, neither written
-    // as its leading digits nor kept in the history: the dialog refuses it ("5OO" is no 5).
-    if (!EditorMode && IsDecimalKind() && !text.IsEmpty() && !ReadTypedNumber(static_cast<LPCSTR>(text))) {
+    // A text pasted into a number box that is no number goes on as it stands, neither written as its leading
+    // digits nor kept in the history: the dialog or the route editor refuses it, naming it ("5OO" is no 5, "1 60"
+    // no 1). The route editor takes a size as typed, so that "1,60" is not written as its rounding either.
+    const bool number = ReadTypedNumber(static_cast<LPCSTR>(text)).has_value();
+    if (IsDecimalKind() && !text.IsEmpty() && (!number || (EditorMode && ValueKind >= 0 && ValueKind <= 2))) {
       // The box stands for its text, not for the entry selected before it was typed over.
       SetCurSel(-1);
       SetWindowText(text);
+      if (number && Changed && qor::controls::FindEntryExact(*this, text) < 0) {
+        InsertInOrder(text);
+        HistoryCount = std::max(HistoryCount, GetCount());
+      }
       Changed = 0;
       HandOn(text);
       return;

@@ -4,7 +4,6 @@
 
 #include "controls/combo_list.h"
 #include "host_api/decimal_text.h"
-#include "route/air_value_domain.h"
 #include "route/route_dialog_values.h"
 #include "route/route_module_app.h"
 #include "route/route_number_combo.h"
@@ -28,16 +27,9 @@ int SelectIniValueInCombo(const char* key, CComboBox& combo) {
   } else {
     text = ReadRouteSetting(key, "", kLastValueSize);
   }
-  // An air value outside what it measures (a density of 0) is none either; LoadRememberedValues tells it.
-  static constexpr struct {
-    const char* key;
-    AirValue value;
-  } kAirValues[] = {{"LAST_W", AirValue::kVelocity},
-                    {"LAST_T", AirValue::kTemperature},
-                    {"LAST_RO", AirValue::kDensity},
-                    {"LAST_ROUGH", AirValue::kRoughness}};
-  for (const auto& air : kAirValues) {
-    if (!text.empty() && std::strcmp(key, air.key) == 0 && !AirValueInDomain(air.value, text)) text.clear();
+  // A remembered number outside its declaration (a density of 0) is none either; LoadRememberedValues tells it.
+  for (const qor::OutsideValue* remembered : RememberedNumbers()) {
+    if (remembered->name == key && !ReadRememberedNumber(*remembered).taken()) text.clear();
   }
   if (text.empty()) {
     if (std::strcmp(key, "LAST_PREFIX") != 0) return -1;

@@ -311,3 +311,38 @@ INSTANTIATE_TEST_SUITE_P(Shapes, RouteCalculationShapes, ::testing::ValuesIn(kSh
                          });
 
 }  // namespace
+
+// An own flow no calculation can work with: 1e300 m3/h on the sample L. Its sections are sized to the list's last
+// diameter, 1250 mm, and v = (1e300 / 3600) / (pi 0.625^2) = 2.26e296 m/s, whose square is beyond a double: no
+// velocity, Reynolds' number, friction factor or R can be had. The calculation table shows none of them, OK names
+// both sections and writes nothing, and the dialog (cancelled when the script ends) leaves the drawing as it was.
+TEST(RouteCalculationBeyondNumbers, FiguresThatAreNoNumbersAreNeverShownOrWritten) {
+  qor::test::TempDir temp;
+  const std::string samples = qor::test::SourceDir() + "/samples/";
+  const std::string profile = temp / "profile";
+  std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
+  const std::string script = temp.Write(
+      "script.txt",
+      "pick handles 33 34\npick none\ndialog 1050\npickname 1020 2\nselect 1113 #1\npickname 1020 1\n"
+      "select 1113 #1\nselect 1129 #3\nfocus 1173\nset 1173 1e300\nfocus 1129\nselect 1131 #1\n"
+      "click 1168\nmessagebox OK\nclick IDOK\nmessagebox OK \"The calculation of sections 1, 2 gives figures that "
+      "are no numbers\"\n");
+  const qor::test::ProgramRun run = qor::test::RunProgram(
+      qor::test::BinDir() + "/cadhost",
+      {"--profile", profile, "--script", script, "-o", temp / "out.dxf", samples + "drawings/route-sample.dxf",
+       "QOR_ROUTEV.crx", "RouteV"},
+      temp);
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("result: 2 "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed"), std::string::npos) << run.out;
+  const auto sections = TableRows(run.out, "tab 0 Sections");
+  ASSERT_EQ(sections.size(), 2u) << run.out;
+  for (const auto& row : sections) {
+    EXPECT_EQ(Cell(row, "COLUMN_DW"), "1250");
+    for (const char* figure : {"COLUMN_WS", "COLUMN_V", "COLUMN_RE", "COLUMN_lo", "COLUMN_l", "COLUMN_R"}) {
+      EXPECT_EQ(Cell(row, figure), "") << figure << "\n" << run.out;
+    }
+  }
+  EXPECT_EQ(run.out.find("e+296"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("inf"), std::string::npos) << run.out;
+}

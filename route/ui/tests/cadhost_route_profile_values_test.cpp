@@ -366,7 +366,10 @@ TEST(CadHostRouteTypedNumbers, ANumberOutsideWhatItMeasuresIsRefused) {
       {"roughness chosen", "HIST_ROUGH3=-0.5", "select 1131 #2\nselect 1143 -0.50\n", "-0.50",
        "a roughness of at least 0"},
       {"standard diameter typed", nullptr, "select 1131 #1\nfocus 1126\nset 1126 -500\nfocus 1131\n", "-500",
-       "a size above 0"},
+       "a size above 0 that can be drawn"},
+      // 1e160 mm: its area is beyond a number, and the calculation would keep the friction of the state before.
+      {"standard diameter beyond any drawing", nullptr,
+       "select 1131 #1\nfocus 1126\nset 1126 1e160\nfocus 1131\n", "1e160", "a size above 0 that can be drawn"},
   };
   int n = 0;
   for (const auto& c : cases) {

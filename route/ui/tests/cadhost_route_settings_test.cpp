@@ -4,8 +4,10 @@
 // the route dialog opens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -42,7 +44,8 @@ void ReadTexts(const std::string& written, WrittenRoute& out) {
 // RouteV on the route sample, driven by the sample script, on the sample profile with `change` made to its files.
 // `answers` go before the dialog's steps: the answers to messages shown as it opens.
 WrittenRoute RunRouteV(const qor::test::TempDir& temp, const std::string& name,
-               void (*change)(const qor::test::TempDir&, const std::string& profile), const std::string& answers = "") {
+               const std::function<void(const qor::test::TempDir&, const std::string& profile)>& change,
+               const std::string& answers = "") {
   const std::string samples = qor::test::SourceDir() + "/samples/";
   const std::string profile = temp / name;
   std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
@@ -129,9 +132,9 @@ TEST(CadHostRouteSettings, StoredNumbersNoDrawingCanHoldGiveTheDefaults) {
        "QOR.INI [ROUTEV] LAST_LOSS1=inf is not a number: 0.0 is used",
        "QOR.INI [ROUTEV] LAST_OWNQ=99999999999999999999... is longer than 255 characters: 300.0 "
        "is used",
-       "QOR.INI [DESC] HEIGHT=inf is not a number: 2 is used",
-       "QOR.INI [DESC] SCFACTOR=nan is not a number: 0.8 is used",
-       "QOR.INI [DESC] ZLEVEL_RADIUS=1e400 is not a number: 1.0 is used"});
+       "QOR.INI [DESC] HEIGHT=inf is not a number above 0 that can be drawn at this scale: 2 is used",
+       "QOR.INI [DESC] SCFACTOR=nan is not a number above 0 that can be drawn at this scale: 0.8 is used",
+       "QOR.INI [DESC] ZLEVEL_RADIUS=1e400 is not a number above 0: 1.0 is used"});
   // 500 m3/h at the default 5 m/s need d = sqrt(4 x 500 / 3600 / pi / 5) = 188 mm: the standard 200; the air
   // section's values are the defaults (20 degrees, 1.2 kg/m3, roughness 0.15).
   EXPECT_NE(old.report.find("_SPEED 5 _TEMPORARY 20 _DENSITY 1.2 _QSEGMENT 500 _QBY 3 _OWNQ 500 _TYPEMATCH VPS* "
@@ -141,6 +144,42 @@ TEST(CadHostRouteSettings, StoredNumbersNoDrawingCanHoldGiveTheDefaults) {
   ASSERT_FALSE(old.textHeights.empty());
   EXPECT_EQ(old.textHeights, plain.textHeights);
   EXPECT_EQ(old.textWidths, plain.textWidths) << "SCFACTOR's default, 0.8";
+}
+
+// A text height or width factor of 0 or below draws texts that cannot be read (0 high, or mirrored): each is told
+// as the dialog opens and its default taken. The route sample is in millimetres at 1:50: the default height 2 mm is
+// drawn 2 x 0.001 x 1000 x 50 = 100 units high, 0.8 wide (the labels written; the sample's own texts keep theirs),
+// and the route is written as with those.
+TEST(CadHostRouteSettings, TextHeightsAndWidthFactorsOfZeroOrBelowAreToldAndTheDefaultsTaken) {
+  qor::test::TempDir temp;
+  const WrittenRoute plain = RunRouteV(temp, "plain", [](const qor::test::TempDir& t, const std::string& profile) {
+    SetIniLine(t, profile + "/DAT/QOR.INI", "HEIGHT", "HEIGHT=2");
+  });
+  ASSERT_FALSE(plain.textHeights.empty());
+  EXPECT_GT(std::count(plain.textHeights.begin(), plain.textHeights.end(), 100.0), 0);
+  EXPECT_GT(std::count(plain.textWidths.begin(), plain.textWidths.end(), 0.8), 0);
+  const struct {
+    const char* height;
+    const char* factor;
+  } rows[] = {{"0", "0"}, {"-5", "-0.8"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.height);
+    const WrittenRoute odd = RunRouteV(temp, std::string("odd") + row.height,
+                                       [&](const qor::test::TempDir& t, const std::string& profile) {
+      const std::string ini = profile + "/DAT/QOR.INI";
+      SetIniLine(t, ini, "HEIGHT", std::string("HEIGHT=") + row.height);
+      std::string text = t.Read(ini);
+      text.insert(text.find("[ROUTEV]"), std::string("SCFACTOR=") + row.factor + "\r\n");
+      t.Write(ini, text);
+    }, std::string("messagebox OK \"HEIGHT=") + row.height + "\"\n");
+    const std::string height = std::string("QOR.INI [DESC] HEIGHT=") + row.height +
+                               " is not a number above 0 that can be drawn at this scale: 2 is used";
+    const std::string factor = std::string("QOR.INI [DESC] SCFACTOR=") + row.factor +
+                               " is not a number above 0 that can be drawn at this scale: 0.8 is used";
+    ExpectSameRouteAndNotes(plain, odd, {height.c_str(), factor.c_str()});
+    EXPECT_EQ(odd.textHeights, plain.textHeights);
+    EXPECT_EQ(odd.textWidths, plain.textWidths);
+  }
 }
 
 // The choices the dialog remembers (the flow method, the side given, its switches and label options) are whole
@@ -162,7 +201,7 @@ TEST(CadHostRouteSettings, RememberedChoicesOutsideTheirRangeAreToldAndTheDefaul
        "QOR.INI [ROUTEV] LAST_AORB=abc is not one of 0 to 1: 1 is used",
        "QOR.INI [ROUTEV] DESC_CHECK1=2 is not one of 0 to 1: 0 is used",
        "QOR.INI [ROUTEV] DESC_CHECK2=1x is not one of 0 to 1: 0 is used",
-       "QOR.INI [ROUTEV] DESC_CHECK3=11111111111111111111... is not one of 0 to 1: 0 is used",
+       "QOR.INI [ROUTEV] DESC_CHECK3=11111111111111111111... is longer than 255 characters: 0 is used",
        "QOR.INI [ROUTEV] DRAW_DIM=-1 is not one of 0 to 1: 0 is used",
        "QOR.INI [ROUTEV] LAST_QBY=9 is not one of 0 to 3: 0 is used"});
   EXPECT_EQ(odd.out.find("LAST_AORB=abc is not one of 0 to 1: 1 is used\\nQOR.INI [ROUTEV] LAST_AORB"),
@@ -201,7 +240,7 @@ TEST(CadHostRouteSettings, TheRouteEditorTellsTheNumbersAndSwitchesItCannotTake)
   EXPECT_EQ(plain.out.find("Stored values cannot be used"), std::string::npos) << plain.out;
   const WrittenRoute old = edit("old", {"HEIGHT=inf"}, "messagebox OK \"HEIGHT=inf\"\n");
   EXPECT_NE(old.out.find("messagebox Route \"Stored values cannot be used as they stand:\\nQOR.INI [DESC] HEIGHT=inf "
-                         "is not a number: 2 is used\""),
+                         "is not a number above 0 that can be drawn at this scale: 2 is used\""),
             std::string::npos)
       << old.out;
   EXPECT_EQ(old.report, plain.report);

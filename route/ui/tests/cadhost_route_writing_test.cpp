@@ -171,7 +171,7 @@ class EditorSizeTest : public ::testing::Test {
     const std::string handles = drawing == "round" ? "109 111 119 11A 11B 11C 11D 11E 11F 120 121"
                                                    : "109 111 119 11A 11B 11C 11D 11E 11F 120 121 122 123";
     std::string script = "pick handles " + handles + "\npick none\ndialog 1041\nselect 1032 #0\nset " +
-                         std::to_string(box) + " " + typed + "\nfocus 1051\n";
+                         std::to_string(box) + " \"" + typed + "\"\nfocus 1051\n";
     if (message != nullptr) script += std::string("messagebox OK \"") + message + "\"\n";
     script += std::string("click ") + button + "\n";
     std::filesystem::copy(qor::test::SourceDir() + "/samples/profile", profile,
@@ -227,18 +227,26 @@ TEST_P(EditorRefusedSizeTest, TheRouteStaysAsItWasAndNothingIsStored) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditorRefusedSizeTest,
     ::testing::Values(
-        // The box reads a text that is no number as 0.
-        RefusedSize{"round", 1043, "abc", "The size 0 is not a positive number", "LAST_DIAM"},
+        // A text that is no number, typed or pasted, is named as it stands: neither read as 0 nor as its leading
+        // digits ("1 60" is no 1, "16O" no 16).
+        RefusedSize{"round", 1043, "abc", "The size abc is not a positive number", "LAST_DIAM"},
+        RefusedSize{"round", 1043, "1 60", "The size 1 60 is not a positive number", "LAST_DIAM"},
+        RefusedSize{"round", 1043, "16O", "The size 16O is not a positive number", "LAST_DIAM"},
+        RefusedSize{"round", 1043, "nan", "The size nan is not a positive number", "LAST_DIAM"},
         RefusedSize{"round", 1043, "-50", "The size -50 is not a positive number", "LAST_DIAM"},
         RefusedSize{"round", 1043, "0", "The size 0 is not a positive number", "LAST_DIAM"},
+        // 1e300 mm is beyond any drawing.
+        RefusedSize{"round", 1043, "1e300", "The size 1e300 cannot be drawn", "LAST_DIAM"},
         // The bend's radius follows the diameter (200 for 200): 1e9 takes 1e9 - 200 of each straight, far more than
         // 3800 and 2300.
-        RefusedSize{"round", 1043, "1e9", "The size 1000000000 leaves a straight piece with no length", "LAST_DIAM"},
+        RefusedSize{"round", 1043, "1e9", "The size 1e9 leaves a straight piece with no length", "LAST_DIAM"},
         // 2500 takes 2300 of each: the second straight (2300) is left with none.
         RefusedSize{"round", 1043, "2500", "The size 2500 leaves a straight piece with no length", "LAST_DIAM"},
-        RefusedSize{"rectangular", 1044, "abc", "The size 0 is not a positive number", "LAST_WIDTH"},
+        RefusedSize{"rectangular", 1044, "abc", "The size abc is not a positive number", "LAST_WIDTH"},
+        RefusedSize{"rectangular", 1044, "1 60", "The size 1 60 is not a positive number", "LAST_WIDTH"},
         RefusedSize{"rectangular", 1044, "-50", "The size -50 is not a positive number", "LAST_WIDTH"},
-        RefusedSize{"rectangular", 1045, "abc", "The size 0 is not a positive number", "LAST_HEIGHT"},
+        RefusedSize{"rectangular", 1045, "abc", "The size abc is not a positive number", "LAST_HEIGHT"},
+        RefusedSize{"rectangular", 1045, "16O", "The size 16O is not a positive number", "LAST_HEIGHT"},
         RefusedSize{"rectangular", 1045, "0", "The size 0 is not a positive number", "LAST_HEIGHT"}),
     [](const ::testing::TestParamInfo<RefusedSize>& info) {
       std::string name = std::to_string(info.param.box) + "_" + info.param.typed;

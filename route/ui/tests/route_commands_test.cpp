@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,12 +142,15 @@ class RouteCommandsTest : public ::testing::Test {
   std::string opened_;
 };
 
-TEST(RouteVFlag, APositiveFirstArgumentDesignsTheSizesOnly) {
+// A whole number above 0 designs the sizes only; a word that is no whole number ("yes", "1x", "1e300") refuses
+// the command, as cadhost's table does before calling it.
+TEST(RouteVFlag, AWholeNumberAboveZeroDesignsTheSizesOnlyAndAnyOtherWordIsRefused) {
   struct Case {
     std::vector<std::string> words;
-    bool flag;
-  } const cases[] = {{{}, false}, {{"0"}, false}, {{"abc"}, false}, {{"-3"}, false}, {{"2"}, true},
-                     {{"1", "0"}, true}};
+    std::optional<bool> flag;
+  } const cases[] = {{{}, false},       {{"0"}, false},          {{"-3"}, false},        {{"2"}, true},
+                     {{"1", "0"}, true}, {{"abc"}, std::nullopt}, {{"1x"}, std::nullopt}, {{"1e300"}, std::nullopt},
+                     {{""}, false}};
   for (const Case& c : cases) {
     std::vector<std::string> words = c.words;
     std::vector<char*> argv;
@@ -163,7 +167,6 @@ TEST_F(RouteCommandsTest, TheFlagChoosesTheDialogsTitle) {
     const char* title;
   } const cases[] = {{"RouteV", {}, "Air duct route"},
                      {"RouteV", {"0"}, "Air duct route"},
-                     {"RouteV", {"abc"}, "Air duct route"},
                      {"RouteV", {"2"}, "Air duct route: dimensions"},
                      {"RouteT", {}, "Heating pipe route"}};
   for (const Case& c : cases) {
@@ -176,8 +179,18 @@ TEST_F(RouteCommandsTest, TheFlagChoosesTheDialogsTitle) {
     EXPECT_EQ(control_->drawing().entities().size(), 2u) << "Cancel hands the axes back";
     EXPECT_FALSE(control_->ChangesPending());
   }
-  EXPECT_EQ(opened_, "VVVVT");
-  EXPECT_EQ(Releases(), 5);
+  EXPECT_EQ(opened_, "VVVT");
+  EXPECT_EQ(Releases(), 4);
+  // A flag that is no whole number refuses the command, naming the word, before anything is asked or opened.
+  control_->ResetDrawing(qor::host::Drawing());
+  FreshDriver();
+  Script(RouteLines() + "messagebox OK\n");
+  EXPECT_EQ(Call("RouteV", {"abc"}), -1) << Transcript();
+  EXPECT_NE(Transcript().find("\"The command cannot run: RouteV: FLAG is a whole number, not abc.\""),
+            std::string::npos)
+      << Transcript();
+  EXPECT_EQ(Transcript().find("dialog 1050"), std::string::npos) << Transcript();
+  EXPECT_EQ(opened_, "VVVT");
 }
 
 TEST_F(RouteCommandsTest, ARefusedSelectionIsToldAndReleasesTheDatabaseOnce) {

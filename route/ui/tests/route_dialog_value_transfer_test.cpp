@@ -104,7 +104,9 @@ TEST_F(RouteValuesTest, ANumberOutsideWhatItMeasuresIsRefusedAndWritesNothing) {
     const char* inside;
     const char* domain;
   } cases[] = {
-      {"width", 1, "LAST_WIDTH", "-500", "500", "a size above 0"},
+      {"width", 1, "LAST_WIDTH", "-500", "500", "a size above 0 that can be drawn"},
+      // 1e160 mm is beyond any drawing: its area would be no number, its velocity 0.
+      {"width", 1, "LAST_WIDTH", "1e160", "500", "a size above 0 that can be drawn"},
       {"velocity", 14, "LAST_W", "-5", "4", "a velocity above 0"},
       {"temperature", 15, "LAST_T", "-300", "-10", "a temperature above -273.15"},
       {"density", 16, "LAST_RO", "-1.2", "1.1", "a density above 0"},

@@ -16,7 +16,7 @@ TEST_F(RouteModuleTest, AFirstRunTakesTheDefaults) {
   app.SettingsPath = QorIni();
   WriteSetting("ROUTEV", "UNRELATED", "1");  // an empty QOR.INI of its own
   RouteDesign design(1000);
-  LoadRememberedValues(design, true, false);
+  LoadRememberedValues(design, true, false, 50);
   EXPECT_EQ(design.LastW, "5");
   EXPECT_EQ(design.LastT, "20");
   EXPECT_EQ(design.LastRo, "1.2");
@@ -55,7 +55,7 @@ TEST_F(RouteModuleTest, RememberedValuesAreReadForAnAirRouteOnly) {
     RouteDesign design(1000);
     design.LastW = "4";
     design.LastT = "18";
-    LoadRememberedValues(design, c.kindV, c.dimensionsOnly);
+    LoadRememberedValues(design, c.kindV, c.dimensionsOnly, 50);
     EXPECT_EQ(design.LastW, c.velocity) << c.kindV << c.dimensionsOnly;
     EXPECT_EQ(design.LastT, "18");
     EXPECT_EQ(design.LastAorB, c.side);
@@ -71,13 +71,14 @@ TEST_F(RouteModuleTest, TheLabelOptionsBecomeBits) {
   WriteSetting("ROUTEV", "DRAW_DIM", "1");
   RouteDesign design(1000);
   design.DescFlags = 1;  // an option switched off since is cleared
-  LoadRememberedValues(design, true, false);
+  LoadRememberedValues(design, true, false, 50);
   EXPECT_EQ(design.DescFlags, 18u);
   EXPECT_TRUE(design.BaseColor);
   EXPECT_TRUE(design.DrawDim);
 }
 
-// A remembered choice is a whole number from 0 to its last, read whole: anything else is told and the current one
+// A remembered choice is a whole number from 0 to its last (digits alone: "1.0" is a number, not a whole one, as
+// every module reads a whole number), read whole: anything else is told and the current one
 // kept; a key not there (or empty) keeps the current one without a note.
 TEST_F(RouteModuleTest, ARememberedChoiceIsAWholeNumberWithinItsRange) {
   app.SettingsPath = QorIni();
@@ -87,7 +88,7 @@ TEST_F(RouteModuleTest, ARememberedChoiceIsAWholeNumberWithinItsRange) {
     bool told;
   } cases[] = {
       {nullptr, 2, false}, {"", 2, false},    {"0", 0, false},    {"3", 3, false},   {" 1 ", 1, false},
-      {"1.0", 1, false},   {"4", 2, true},    {"-1", 2, true},    {"1.5", 2, true},  {"1x", 2, true},
+      {"1.0", 2, true},    {"4", 2, true},    {"-1", 2, true},    {"1.5", 2, true},  {"1x", 2, true},
       {"abc", 2, true},    {"nan", 2, true},  {"1e400", 2, true},
   };
   for (const auto& c : cases) {
@@ -105,11 +106,11 @@ TEST_F(RouteModuleTest, ARememberedChoiceIsAWholeNumberWithinItsRange) {
   std::vector<std::string> notes;
   EXPECT_EQ(ReadRememberedChoice("LAST_QBY", 2, 3, &notes), 2);
   ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0], "QOR.INI [ROUTEV] LAST_QBY=00000000000000000000... is not one of 0 to 3: 2 is used");
+  EXPECT_EQ(notes[0], "QOR.INI [ROUTEV] LAST_QBY=00000000000000000000... is longer than 255 characters: 2 is used");
   // A label option of 2 is no option: it no longer sets the next option's bit.
   WriteSetting("ROUTEV", "DESC_CHECK1", "2");
   RouteDesign design(1000);
-  LoadRememberedValues(design, true, false);
+  LoadRememberedValues(design, true, false, 50);
   EXPECT_EQ(design.DescFlags, 0u);
   EXPECT_NE(std::find(design.UnusableValues.begin(), design.UnusableValues.end(),
                       "QOR.INI [ROUTEV] DESC_CHECK1=2 is not one of 0 to 1: 0 is used"),

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/host_control.h"
+#include "host_api/outside_value.h"
 #include "itemdb/database_file.h"
 #include "route/creation_stamp.h"
 #include "route/item_data.h"
@@ -398,29 +399,45 @@ TEST_F(RouteEditTest, FiveUndoStepsGiveBackTheRouteBeforeTheSecondEdit) {
   EXPECT_EQ(Diameter(1), "250");
 }
 
-// A typed size that is not one positive number is refused before anything changes: its message, the sections as
-// they were, no undo step, nothing stored.
+// The walk over the diameter box's declaration: every trial text is refused before anything changes, naming the
+// text (1e300 mm as a size that cannot be drawn): the sections as they were, no undo step, nothing stored. A box
+// left with nothing in it hands no size: nothing changes and nothing is said.
 TEST_F(RouteEditTest, ATypedSizeThatIsNoPositiveNumberChangesNothing) {
   CRouteEditDlg& dialog = Open();
-  for (const char* typed : {"abc", "-50", "0", "250mm", "1e999", " "}) {
+  std::vector<std::string> trials(qor::OutsideTrialTexts().begin(), qor::OutsideTrialTexts().end());
+  for (const char* more : {"250mm", "1e999", " "}) trials.emplace_back(more);
+  for (const std::string& typed : trials) {
     SCOPED_TRACE(typed);
     const std::size_t boxes = driver_.MessageBoxes().size();
-    Edit(0, typed);
+    Edit(0, typed.c_str());
     EXPECT_EQ(Diameter(0), "200");
     EXPECT_TRUE(dialog.undoSteps.empty());
     EXPECT_FALSE(dialog.undoButton.IsWindowEnabled());
     EXPECT_EQ(dialog.addStep, 0) << "no step waits for the next edit";
     EXPECT_EQ(Stored("LAST_DIAM"), "");
+    if (typed.empty()) {
+      EXPECT_EQ(driver_.MessageBoxes().size(), boxes);
+      continue;
+    }
     ASSERT_EQ(driver_.MessageBoxes().size(), boxes + 1);
     EXPECT_EQ(driver_.MessageBoxes().back().text,
-              std::string("The size ") + typed + " is not a positive number: the route stays as it was.");
+              "The size " + typed +
+                  (typed == "1e300" ? " cannot be drawn: the route stays as it was."
+                                    : " is not a positive number: the route stays as it was."));
   }
 }
 
-TEST(EditorSizes, APositiveSizeIsOneFiniteNumberAboveZero) {
-  for (const char* good : {"250", " 250 ", "12.5", "12,5", "1e3"}) EXPECT_TRUE(IsPositiveSize(good)) << good;
-  for (const char* bad : {"", "abc", "-50", "0", "0.0", "250mm", "1e999", "nan", "inf", "2 50"}) {
-    EXPECT_FALSE(IsPositiveSize(bad)) << bad;
+// The three size boxes share one declaration's domain: one number above 0 that a drawing can hold, in millimetres
+// (1e300 mm is beyond any drawing; 1e9 mm, 1000 km, is the largest).
+TEST(EditorSizes, ASizeIsOneNumberAboveZeroThatCanBeDrawn) {
+  for (int kind = 0; kind < 3; ++kind) {
+    for (const char* good : {"250", " 250 ", "12.5", "12,5", "1e3", "1e9"}) {
+      EXPECT_TRUE(ReadEditorSize(kind, good).taken()) << kind << " " << good;
+    }
+    for (const char* bad : {"", "abc", "-50", "0", "0.0", "250mm", "1e999", "nan", "inf", "2 50", "1 60", "16O",
+                            "1e300", "1.1e9"}) {
+      EXPECT_TRUE(ReadEditorSize(kind, bad).refused()) << kind << " " << bad;
+    }
   }
 }
 

@@ -134,15 +134,23 @@ TEST_F(RouteModuleTest, TheRouteIniListsCarryNoSuffix) {
   EXPECT_EQ(ReadRouteIni("ROUTEV", "Hranate", ""), "100,");
 }
 
+// The height is millimetres on the sheet: 2.5 mm at 1:50 in a millimetre drawing is 2.5 x 0.001 x 1000 x 50 = 125
+// units; the default 2 mm is 100. A height or width factor of 0 or below draws nothing: its default stands in.
 TEST_F(RouteModuleTest, LabelTextHeightScalesTheMillimetres) {
   app.SettingsPath = QorIni();
   WriteSetting("DESC", "HEIGHT", "2.5");
   EXPECT_DOUBLE_EQ(ReadDescTextHeight(50, 1000), 125.0);
-  WriteSetting("DESC", "HEIGHT", "");
-  EXPECT_DOUBLE_EQ(ReadDescTextHeight(50, 1000), 100.0) << "an empty HEIGHT is 2";
-  EXPECT_DOUBLE_EQ(ReadDescScaleFactor(), 0.8);
+  for (const char* unusable : {"", "0", "-5", "1e300"}) {
+    WriteSetting("DESC", "HEIGHT", unusable);
+    EXPECT_DOUBLE_EQ(ReadDescTextHeight(50, 1000), 100.0) << "HEIGHT=" << unusable << " is taken as 2";
+  }
+  EXPECT_DOUBLE_EQ(ReadDescScaleFactor(50), 0.8);
   WriteSetting("DESC", "SCFACTOR", "0.75");
-  EXPECT_DOUBLE_EQ(ReadDescScaleFactor(), 0.75);
+  EXPECT_DOUBLE_EQ(ReadDescScaleFactor(50), 0.75);
+  for (const char* unusable : {"0", "-0.8"}) {
+    WriteSetting("DESC", "SCFACTOR", unusable);
+    EXPECT_DOUBLE_EQ(ReadDescScaleFactor(50), 0.8) << "SCFACTOR=" << unusable << " is taken as 0.8";
+  }
 }
 
 // BGCOLOR is read as a whole number: one beyond an int is none, never the scheme its lower bits would name

@@ -6,6 +6,7 @@
 //   #M _MEASUREMENT  #P _QPROD  #S _SUBSCRIPT  #T _QTYPE  #W _WEIGHT
 //   #H _HEIGHT: on a polyline item the number x 0.001 as "%.2f", else as stored
 //   #O _SLOPE: the number as "%.2f" followed by "%"
+//   (#H and #O of a value the item does not hold, or holds empty, give nothing: no "0.00")
 //   #Rd    string d (one digit, a non-digit counts as 0) of the item's "_PLUVEK" block; at the end of the mask string 0
 //   #En    argument n of the caller (entity form only; the record form looks up the key "En")
 //   #name  the key "name": the characters up to the next blank (the blank stays in the text)

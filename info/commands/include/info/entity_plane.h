@@ -1,8 +1,8 @@
 // The plane an entity's points lie in. An INSERT's insertion point and rotation, a lightweight polyline's vertices
 // and elevation, a circle's centre are kept in the entity's own coordinates: the plane through the origin at right
-// angles to its extrusion (group 210, the Z axis when it has none), its X axis by the arbitrary axis rule (the
-// world's Y axis, or Z where the extrusion lies within 1/64 of the Z axis, crossed with the extrusion). For the
-// extrusion (0, 0, -1), as a mirrored drawing's entities come out, x is mirrored: (x, y, z) lies at (-x, y, -z).
+// angles to its extrusion (group 210, the Z axis when it has none), its axes by the arbitrary axis rule
+// (host_api/plane_axes.h). For the extrusion (0, 0, -1), as a mirrored drawing's entities come out, x is mirrored:
+// (x, y, z) lies at (-x, y, -z).
 // LINE and POINT entities keep world points whatever their extrusion.
 //
 // The info module reads every point it joins items by, places something at or crosses with through the entity's
@@ -22,6 +22,8 @@ class EntityPlane {
   static EntityPlane Of(const resbuf_16* entity);
 
   const InfoPoint& Normal() const { return z_; }
+  // Whether the plane is the world's: its points are world points.
+  bool IsWorld() const { return world_; }
   // A point of the plane's coordinates in the world, and back.
   InfoPoint ToWorld(const InfoPoint& point) const;
   InfoPoint FromWorld(const InfoPoint& point) const;

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "host_api/outside_value.h"
 #include "host_api/resbuf.h"
 #include "win/types.h"
 
@@ -30,11 +31,11 @@ ItemNumber ReadItemReal(bool found, const std::string& text);
 // The key's value read as a whole number (a flag, a code, a type): a number without a fraction, within int.
 ItemNumber ReadItemWhole(bool found, const std::string& text);
 
-// The largest distance in metres of the world that anything the module draws spans: a place, a length, a level or
-// a text height once the drawing's scale is applied.
-constexpr double kLargestDrawnMetres = 1e6;
-// Whether a distance in metres is one the module draws with: finite and at most kLargestDrawnMetres either way.
-bool WithinDrawnExtent(double metres);
+// The largest distance in metres of the world that anything the module draws spans (a place, a length, a level or
+// a text height once the drawing's scale is applied), and whether a distance is one the module draws with: the
+// outside-value gate's (host_api/outside_value.h), by which every drawn setting is judged too.
+using qor::kLargestDrawnMetres;
+using qor::WithinDrawnExtent;
 
 // How a value a reader could not use is named in its message: the key and the text in quotes, a long text cut.
 std::string UnusableValue(const std::string& key, const std::string& text);

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string>
 
+#include "host_api/outside_value.h"
+
 // How a reader turns a stored text into its number.
 enum class SettingDecimals {
   kCommaOrPoint,  // ParseNumber (info/item_data.h): a decimal comma is read as the point
@@ -24,15 +26,19 @@ std::string SettingNumberText(const char* section, const char* key, const char* 
 double SettingNumber(const char* section, const char* key, const char* fallback, const std::string& file,
                      SettingDecimals decimals = SettingDecimals::kCommaOrPoint, std::size_t size = 256);
 
-// A number of a setting that a command draws with, checked as drawn: SettingNumber, unless the value times
-// `metresPerUnit` (what one unit of it spans in metres of the world: the drawing's scale x 0.001 for millimetres on
-// the sheet, a text's height in metres for a width factor) lies beyond what the module draws (kLargestDrawnMetres,
-// info/item_number.h). Such a value is told, naming the setting, the file and the value (string 114, owned by the
-// running command's window), and `fallback` is taken instead; so is a value stored that SettingNumberText refuses
-// (string 127; 128 for one longer than the reader takes), an empty one aside.
-double DrawnSetting(const char* section, const char* key, const char* fallback, const std::string& file,
-                    double metresPerUnit, SettingDecimals decimals = SettingDecimals::kCommaOrPoint,
-                    std::size_t size = 256);
+// A number of a setting that a command draws with, read through its declaration (info/drawn_settings.h) and
+// checked as drawn: `metresPerUnit` is what one unit of it spans in metres of the world (the drawing's scale x 0.001
+// for millimetres on the sheet, a text's height in metres for a width factor). A value outside its domain is told,
+// naming the setting, the file and the value (owned by the running command's window: string 127 for a text that is
+// no number, 128 for one longer than the reader takes, 114 for one that draws beyond any sheet, 281 for one outside
+// its bounds, a height of 0 or below), and the declaration's default is taken; an empty one is the default without a
+// word.
+double DrawnSetting(const qor::OutsideValue& value, const std::string& file, double metresPerUnit);
+// A setting read through its declaration that nothing is drawn with (a count, a choice, a precision): as
+// DrawnSetting, its domain's bounds alone checked.
+inline double DeclaredSetting(const qor::OutsideValue& value, const std::string& file) {
+  return DrawnSetting(value, file, 0.0);
+}
 // A whole number of a setting (a switch, a mode, a colour number): the stored text, blanks around it aside, when it
 // is an optional sign and decimal digits within an int's range. A text that is anything else ("abc", "2.5", "1e3",
 // "0x10", "99999999999") is told, naming the setting, the file and the value (string 131, owned by the running

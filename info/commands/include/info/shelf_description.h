@@ -12,8 +12,9 @@
 
 // The lines of the text (split at line feeds; an empty last part is a line too) above the shelf S -> E: height
 // (paper metres) x units x scale, a gap of a third of it, the last line the gap above the shelf. Along the shelf,
-// or, when it runs to the left (`leftward`), turned by π and right-justified at S. Colour -1 for none. The texts go
-// through alt_entmake_bin; the number written.
+// or, when it runs to the left (`leftward`), turned by π and right-justified at S; each line over S, stepped from the
+// one before across the shelf, whichever way it runs. Colour -1 for none. The texts go through alt_entmake_bin; the
+// number written.
 int WriteShelfText(const char* layer, const char* text, double height, double widthFactor, const InfoPoint& start,
                    const InfoPoint& end, bool leftward, const char* style, int colour);
 

@@ -17,8 +17,6 @@
 #include "host_api/resbuf_chain.h"
 #include "info/item_data.h"
 
-// State flag of an item that the chain order placed.
-constexpr std::uint32_t kCutItemPlaced = 2;
 // Bounce codes of the item data ("_BOUNCE_CODE").
 constexpr int kBounceModel = 1;
 constexpr int kBounceGroup = 2;

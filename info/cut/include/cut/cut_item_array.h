@@ -53,8 +53,11 @@ class CutItemArray {
   // interactive entry, is reported (string 25, caption "QOR_CUT") and dropped. The item count.
   int CollectFromSelection(CutItemArray& rest);
   // Orders the items into one chain by their connection points (each item's A meets the next one's B or C) and
-  // records the entry letters; items that join no chain move to `rest` (those left beside a chain are named in
-  // LeftOut). The item count.
+  // records the entry letters. The chain is followed up the flow from where it ends (an item whose A meets no other
+  // item's B or C), into each item through its B where another item's A meets it, else through its C; of several
+  // such lines the longest is the profile (the one whose end was picked first, of equal ones). So the same items
+  // give the same chain in whatever order they were picked. Items that join no chain move to `rest` (those left
+  // beside a chain are named in LeftOut). The item count.
   int OrderItems(CutItemArray& rest);
   // Completes every item from the item database (null: no definitions): bounce replacements, type flags, bounce
   // groups, definition, its connectors and the bend flag. An item left without a symbol is drawn as a plain line as

@@ -26,7 +26,9 @@ degrees from the run's side, 80 mm off its middle); a drop (bounce code 4) is re
  - PLANES (45 degrees): M1, P1 (10 m at 2 %) and B1 45 right, both references in the plane whose normal points down
    (extrusion 0, 0, -1: their insertion points' x mirrored, their x scale -1, their rotation turned the other way),
    P2 (10 m at 1 %) in a plane tilted by 30 degrees about its own axis, M2: each lying in plan exactly where the
-   plain item would.
+   plain item would;
+ - SIDEROW (75 degrees): M1, P2 (6 m at 2 %), the junction J3 entered through its C, and J4 entered through its C
+   by J3's A: a line that ends in side entries in a row.
 """
 import math
 
@@ -158,5 +160,8 @@ line('LENGTHS', (700000, 0), 330.0,
 line('PLANES', (800000, 0), 45.0,
      [manhole('M1'), in_plane(straight('P1', 10000.0, '2'), 'down'), in_plane(bend('B1', 45, 'right'), 'down'),
       in_plane(straight('P2', 10000.0, '1'), 'tilted'), manhole('M2')])
+
+line('SIDEROW', (900000, 0), 75.0,
+     [manhole('M1'), straight('P2', 6000.0, '2'), junction('J3'), junction('J4')])
 
 doc.saveas('fall-lines.dxf')

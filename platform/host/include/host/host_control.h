@@ -153,7 +153,7 @@ class HostControl {
 
   // What the host showed and was sent, one line each: "select: <prompt>", "point: <prompt>",
   // "prompt: <text>", "command: <text>" (line breaks as "\n"), "VMCommand <code>", "env <name> = <value>",
-  // "redraw", "refused: <why>".
+  // "redraw", "refused: <why>", "told: <what the host did not use, and why>".
   virtual const std::vector<std::string>& transcript() const = 0;
   virtual void ClearTranscript() = 0;
   // The chains shown by Export2D::DrawTemp since the last Redraw or the end of a sequence.

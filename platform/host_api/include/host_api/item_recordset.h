@@ -68,13 +68,37 @@ enum ItemDbResult : int {
   kItemDbNoTransaction = 9,  // CommitTrans or Rollback without BeginTrans
   kItemDbStopped = 10,       // an enumeration or a transfer stopped by its callback
   kItemDbNotAvailable = 11,  // the operation needs a part of the platform that is not there (see the README)
-  kItemDbBadData = 12,       // definition bytes or a DXF file that cannot be read
+  kItemDbBadData = 12,       // definition bytes or a DXF file that cannot be read (given, or stored)
   kItemDbWrongKind = 13,     // an item operation on a group, or a group operation on an item
   kItemDbBusy = 14,  // another program holds the file (it is writing to it): nothing was done; try again later
   // A transfer's other file (MergeItems' target, ExportProduct's target, ImportByMask's source) is held by another
   // program: as kItemDbBusy, for that file.
   kItemDbOtherBusy = 15,
+  // ExportProduct's target is open in another program (any object of this library on the file, however idle, of
+  // this process or another): a file another program has open is not replaced; nothing was done. Try again later.
+  kItemDbOtherInUse = 16,
+  // The file system refused a write, each reason told apart. Nothing of the change was stored; where the storage
+  // took the caller's whole transaction back with it, CommitTrans and Rollback answer kItemDbNoTransaction after.
+  kItemDbDiskFull = 17,            // the file system that holds the file (or its journal) is full
+  kItemDbNoWriteAccess = 18,       // the file may not be written (no write permission for this user)
+  kItemDbReadOnlyFileSystem = 19,  // the file lies on a file system mounted read-only
+  // The file's folder takes no new file, so the journal that keeps a change safe until it is complete cannot be
+  // made beside the file.
+  kItemDbFolderNotWritable = 20,
+  // The file holds a change that was interrupted (its journal, left by a program stopped while writing, lies
+  // beside it): only a program that may write the file can take it back, and nothing can be read before that.
+  // The file is not damaged.
+  kItemDbInterruptedChange = 21,
+  kItemDbFileMoved = 22,  // the file was moved, replaced or deleted by another program since it was opened
+  // A part of the file is damaged (a page that cannot be read, a broken structure): CheckState's answer for such a
+  // file, and any operation's that meets the part.
+  kItemDbDamaged = 23,
 };
+
+// The thread's last error after qor7rs_new_b or qor7rs_new_c answered null for a file holding an interrupted change
+// (kItemDbInterruptedChange) that this open may not finish: an error code of the library's own (bit 29 set, as
+// Windows leaves such codes to applications).
+constexpr DWORD kItemDbErrorInterruptedChange = 0x20000000u | kItemDbInterruptedChange;
 
 // Table codes of the edit protocol (AddNew, AddNewItem, Edit, Update, Delete).
 enum ItemDbTable : int {
@@ -217,10 +241,13 @@ using ItemProgressCallback = int (*)(int code, LONG_PTR first, LONG_PTR second, 
 // The library's exports, bound by name ("qorDBase": qorDBase.so by the library naming rule).
 // (path, password or null, mode 0 read and write / 1 read only, 256) -> a new object or null. With null the
 // thread's last error (GetLastError) tells why: ERROR_SHARING_VIOLATION while another program holds the file (it is
-// writing to it; the open waited two seconds for it), ERROR_FILE_NOT_FOUND for a missing file, ERROR_ACCESS_DENIED
-// for a file mode 0 may not write, ERROR_UNKNOWN_REVISION for an item database of a newer layout (made by a newer
+// writing to it, or replacing it; the open waited two seconds for it), ERROR_FILE_NOT_FOUND for a missing file; for
+// a file mode 0 cannot write, ERROR_ACCESS_DENIED (no write permission), ERROR_WRITE_PROTECT (a file system mounted
+// read-only) or ERROR_CANNOT_MAKE (a folder that takes no new file: the journal of a change cannot be made);
+// kItemDbErrorInterruptedChange for a file holding an interrupted change that this open may not finish (mode 1, or a
+// file mode 0 may not write), ERROR_UNKNOWN_REVISION for an item database of a newer layout (made by a newer
 // version of the library), ERROR_INVALID_DATA for a file that is no item database, is damaged, or wants another
-// password. qor7rs_new_c tells the same.
+// password. qor7rs_new_c tells the same, and for a new export target it cannot make ERROR_DISK_FULL too.
 using Qor7rsNewBFn = ItemRecordset* (*)(const char* path, const char* password, int mode, int reserved);
 // (path, context from GetTransferContext) -> a new object or null.
 using Qor7rsNewCFn = ItemRecordset* (*)(const char* path, int context);

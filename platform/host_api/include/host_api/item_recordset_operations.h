@@ -7,7 +7,7 @@
 
 // ---- Use, state and database-wide values ---------------------------------------------------------------------
 // 0 when the object is usable at that level (0: the document's database or an export target; 4: an import
-// source); kItemDbFailed when its file no longer answers, kItemDbBadData when the file is damaged (a page of it
+// source); kItemDbFailed when its file no longer answers, kItemDbDamaged when the file is damaged (a page of it
 // cannot be read). Reads the whole file once.
 QOR_ITEM_CALL(int, CheckState, (int level), (level))
 // (0) after an open by a user whose user number is not 0: code-list entries with negative numbers can then not
@@ -92,21 +92,24 @@ QOR_ITEM_CALL(int, CopyItem, (HWND treeView, HTREEITEM dragged, HTREEITEM target
 QOR_ITEM_CALL(int, EnumerateItems, (int groupId, ItemEnumCallback callback, void* context, int branch, int which),
               (groupId, callback, context, branch, which))
 // Called on the source: copies the branch (0: every record) into the target, asking the callback (see
-// ItemMergeNotice), in one transaction of the target. Returns kItemDbStopped when stopped; what was copied before
-// stays. A file held by another program ends the copy with nothing copied: kItemDbBusy for the source,
-// kItemDbOtherBusy for the target.
+// ItemMergeNotice), in one transaction of the target, whose write lock it takes (and whose first write it makes)
+// before it asks anything. Returns kItemDbStopped when stopped; what was copied before stays. A file held by another
+// program ends the copy with nothing copied: kItemDbBusy for the source, kItemDbOtherBusy for the target (a target
+// another program is writing to answers so before anything is asked).
 QOR_ITEM_CALL(int, MergeItems, (ItemRecordset * target, int rootId, ItemMergeCallback callback, void* context),
               (target, rootId, callback, context))
 // Writes the items that have product records of the "PROD" code (text) into a new database file at the path
-// (a file there is replaced only when the export succeeds). kItemDbOtherBusy before anything is reported when the
-// file there is a database another program is writing to (or another export is writing to the path); kItemDbBusy
-// when this database is held meanwhile (nothing is written then).
+// (a file there is replaced only when the export succeeds). Before anything is reported: kItemDbOtherInUse when an
+// object of the library has the file there open (in any program, however idle: a file another program has open is
+// never replaced), kItemDbOtherBusy when another program is writing to it (or another export is writing to the
+// path); kItemDbBusy when this database is held meanwhile (nothing is written then).
 QOR_ITEM_CALL(int, ExportProduct,
               (const char* productCode, const char* targetPath, ItemProgressCallback callback, void* context),
               (productCode, targetPath, callback, context))
 // Copies the items of the database file at the path whose text IDs match the mask (LIKE rules) into this one.
 // Before anything is asked, kItemDbOtherBusy when the source is held by another program, kItemDbBusy when this
-// database is (for writing); a file taken meanwhile ends the run after the count (31), with the code of that file.
+// database is (for writing); a file taken meanwhile ends the run after the count (31), with the code of that file,
+// and so does a refusal of the file system (a full disk: kItemDbDiskFull, ...), which every item after would meet.
 QOR_ITEM_CALL(int, ImportByMask,
               (const char* idMask, const char* sourcePath, ItemProgressCallback callback, void* context),
               (idMask, sourcePath, callback, context))

@@ -1,6 +1,6 @@
-// The air values a route is sized and its friction worked with, and what each measures: a velocity (m/s) and a
-// density (kg/m3) above 0, a temperature (degrees C) above absolute zero, a wall roughness (mm) at least 0. A value
-// stored outside its domain (a remembered value of the settings, one read back from a route's item data) is told and
+// The air values a route is sized and its friction worked with, declared as outside values (host_api/outside_value.h)
+// by what each measures: a velocity (m/s) and a density (kg/m3) above 0, a temperature (degrees C) above absolute
+// zero, a wall roughness (mm) at least 0. A value read back from a route's item data outside its domain is told and
 // not used: the friction of a density 0 or a temperature below absolute zero would be 0 Pa, a size of a velocity
 // below 0 no number.
 #pragma once

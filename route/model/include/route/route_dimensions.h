@@ -119,6 +119,10 @@ class RouteDimensions {
   double Reynolds = 0.0;
   double Lambda = 0.0;
   double LambdaCorrected = 0.0;
+  // The calculation met a figure that is no number (the velocity's square, the viscosity, Reynolds' number, the
+  // friction factor or the loss per metre beyond a double, from a flow, size or air state too large): its figures
+  // are 0 and shown as none, and the route is not written until the input changes.
+  bool Uncomputable = false;
   // Segment length in drawing units (the axis length plus the end lengths that parts add); the loss sums convert
   // it to metres with the drawing's units per metre.
   double LengthSum = 0.0;

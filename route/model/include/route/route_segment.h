@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -177,7 +178,9 @@ class RouteSegment {
   // fixed sides and for sides that sum to 0. Shown "%.2f".
   void ComputeHydraulicDiameter(ValueDisplay* control);
   // v in m/s from the flow and the effective sizes; nothing at all for a flow of 0; 0 for a missing size or an
-  // unknown fixed side. Shown "%.2f".
+  // unknown fixed side. Shown "%.2f". Each figure below that would be no number (v's square, the viscosity, Re,
+  // lambda, R beyond a double) is never shown or kept: the section becomes Uncomputable (RouteDimensions), its
+  // figures 0 and shown as none, until the velocity is worked out anew from sound input.
   void ComputeVelocity(ValueDisplay* control);
   // nu = (17.2 + 0.047 t) x 1e-6 / rho m2/s, when both texts are given and the density is not 0. Shown "%.8f".
   void ComputeViscosity(const std::string& temperature, const std::string& density, ValueDisplay* control);
@@ -194,6 +197,8 @@ class RouteSegment {
   // The same from the density text's number, read by the caller from a text that is not empty.
   void ComputeFriction(double density, ValueDisplay* lambdaControl, ValueDisplay* correctedControl,
                        ValueDisplay* lossControl);
+  // Marks the section's calculation as one that cannot be made: its figures 0, the controls shown empty.
+  void MarkUncomputable(std::initializer_list<ValueDisplay*> controls);
 
   // --- Flow sums ---------------------------------------------------------------------------------------------
   // Sense 0: the segments lead toward the route's single end, and a segment's flow is the sum of its Previous

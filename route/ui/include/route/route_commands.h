@@ -21,6 +21,8 @@
 // with -1 before the route editor opens its own.
 #pragma once
 
+#include <optional>
+
 #include "mfc/dialog.h"
 
 int RunRouteDesign(bool dimensionsOnly, char kind);
@@ -33,8 +35,10 @@ class CQorRouteV;
 // opens it again at once. The last modal result.
 int RunRouteDialogLoop(CQorRouteV& dialog);
 
-// RouteV's flag: 1 when there is a first argument and it reads as a positive long integer, else 0.
-bool RouteVFlag(int argc, char** argv);
+// RouteV's flag (host_api/command_words.h): true for a first word that is a whole number above 0, false for one of
+// 0 or below or none; none for a word that is no whole number, which is told (string 280, naming the word) and
+// refuses the command.
+std::optional<bool> RouteVFlag(int argc, char** argv);
 
 // The wait window (template 1042): modeless, owned by the host window, moved 300 right and 200 down from its
 // template's place, showing string 15 in its static 1081. Its pre-translation offers each message to its children

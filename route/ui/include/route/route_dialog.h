@@ -426,6 +426,10 @@ class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTar
   // height, any other without its diameter); empty when every section has one.
   std::string SectionsWithoutSize() const;
   static constexpr UINT kSectionsWithoutSize = 135;
+  // The numbers of the sections whose calculation gave a figure that is no number (RouteDimensions::Uncomputable);
+  // while there is one, OK names them (message 282) and writes nothing.
+  std::string SectionsUncomputable() const;
+  static constexpr UINT kSectionsUncomputable = 282;
   // The note beside OK (static 1189, text 133): ducts are written only from the route objects placed fittings
   // made (OnOK), so while a section has none that OK would turn into a duct, the note names how many of the
   // sections keep their axis only ("1 of 2 sections"); it is hidden when every section gets its duct.

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "host_api/outside_value.h"
 #include "route/route_design.h"
 #include "win/types.h"
 
@@ -17,6 +19,47 @@ inline constexpr DWORD kRememberedTextSize = 256;
 // Where a remembered value stands, as the notes of unusable values name it: "QOR.INI [ROUTEV] <key>" (the key
 // through MakeRouteIniKey).
 std::string RememberedSettingName(const char* key);
+
+// The remembered numbers, declared (host_api/outside_value.h): the air state within what each measures, the other
+// losses any number, the own flow above 0 (a zero air value sizes nothing); a value outside is told and its
+// default used.
+namespace remembered {
+inline constexpr qor::OutsideValue kVelocity =
+    qor::Setting("ROUTEV", "LAST_W").Within(qor::Above(0)).Says("a velocity above 0").ToldOr("5").Longest(255);
+inline constexpr qor::OutsideValue kTemperature = qor::Setting("ROUTEV", "LAST_T")
+                                                      .Within(qor::Above(-273.15))
+                                                      .Says("a temperature above -273.15")
+                                                      .ToldOr("20")
+                                                      .Longest(255);
+inline constexpr qor::OutsideValue kDensity =
+    qor::Setting("ROUTEV", "LAST_RO").Within(qor::Above(0)).Says("a density above 0").ToldOr("1.2").Longest(255);
+inline constexpr qor::OutsideValue kRoughness = qor::Setting("ROUTEV", "LAST_ROUGH")
+                                                    .Within(qor::AtLeast(0))
+                                                    .Says("a roughness of at least 0")
+                                                    .ToldOr("0.15")
+                                                    .Longest(255);
+inline constexpr qor::OutsideValue kLoss1 = qor::Setting("ROUTEV", "LAST_LOSS1").ToldOr("0.0").Longest(255);
+inline constexpr qor::OutsideValue kLoss2 = qor::Setting("ROUTEV", "LAST_LOSS2").ToldOr("0.0").Longest(255);
+inline constexpr qor::OutsideValue kLoss3 = qor::Setting("ROUTEV", "LAST_LOSS3").ToldOr("0.0").Longest(255);
+inline constexpr qor::OutsideValue kLoss4 = qor::Setting("ROUTEV", "LAST_LOSS4").ToldOr("0.0").Longest(255);
+inline constexpr qor::OutsideValue kLoss5 = qor::Setting("ROUTEV", "LAST_LOSS5").ToldOr("0.0").Longest(255);
+inline constexpr qor::OutsideValue kOwnFlow =
+    qor::Setting("ROUTEV", "LAST_OWNQ").Within(qor::Above(0)).ToldOr("300.0").Longest(255);
+}  // namespace remembered
+
+// The route dialog's number boxes, declared by the key they are remembered under: the sizes (millimetres) above 0
+// and within what a drawing holds, the room's area and height, the air changes and the persons above 0, the air
+// state as remembered. Null for a box that measures nothing (a prefix, a layer, a loss).
+const qor::OutsideValue* DialogBoxValue(std::string_view key);
+// What a millimetre of a size spans in metres.
+inline constexpr double kBoxMillimetreMetres = 0.001;
+
+// The remembered number of [ROUTEV] (the key through MakeRouteIniKey), judged by its declaration; the message names
+// the key as RememberedSettingName does. A missing key reads as its default; an empty one as none given.
+qor::OutsideReading ReadRememberedNumber(const qor::OutsideValue& value);
+
+// Every remembered number and choice the route dialog reads, for the walk over them.
+std::vector<const qor::OutsideValue*> RememberedNumbers();
 
 // A remembered choice of [ROUTEV] (a switch, a side, a method: the whole numbers 0 to highest): the stored one; the
 // current one when none is stored; when the stored text is no whole number from 0 to highest ("abc", "1x", "2" for
@@ -36,5 +79,6 @@ int ReadRememberedChoice(const char* key, int current, int highest, std::vector<
 //    UnusableValues.
 // Defaults in brackets stand for missing keys. The switches and LAST_AORB are choices (ReadRememberedChoice: 0 or 1)
 // whose unusable values are told in UnusableValues. The numbers of [DESC] the route is drawn with (labels and bends:
-// route/stored_numbers.h) that cannot be taken are told in UnusableValues too.
-void LoadRememberedValues(RouteDesign& design, bool kindV, bool dimensionsOnly);
+// route/stored_numbers.h, checked as drawn at the drawing's scale) that cannot be taken are told in UnusableValues
+// too.
+void LoadRememberedValues(RouteDesign& design, bool kindV, bool dimensionsOnly, double drawingScale);

@@ -41,6 +41,7 @@
 #include "controls/combo_layer_keys.h"
 #include "controls/dialog_layout.h"
 #include "host_api/host_interface.h"
+#include "host_api/outside_value.h"
 #include "mfc/button.h"
 #include "mfc/dialog.h"
 #include "mfc/static.h"
@@ -180,12 +181,14 @@ class CRouteEditDlg : public CDialog,
   // sections' sizes as they were become an undo step (one per edit at most). The result is not used (0).
   void MarkEditPending() override { addStep = 1; }
   int ApplyEdit(int kind, const char* text) override;
-  // A size (kinds 0 to 2) that is not a positive number is refused before it changes anything (message
-  // kSizeNotPositive); one with which a part no longer fits its sections (a part longer than its section and the
-  // run beyond) is refused after the trial and the route given back as it was (kSizeLeavesNoLength). A refused size
-  // writes no settings key and makes no undo step; the size boxes show the picked sections' sizes again.
+  // A size (kinds 0 to 2) outside its declaration (kEditorSizes) is refused before it changes anything, naming it
+  // (message kSizeNotPositive; kSizeNotDrawn for one too large to be drawn); one with which a part no longer fits
+  // its sections (a part longer than its section and the run beyond) is refused after the trial and the route given
+  // back as it was (kSizeLeavesNoLength). A refused size writes no settings key and makes no undo step; the size
+  // boxes show the picked sections' sizes again.
   static constexpr UINT kSizeNotPositive = 130;
   static constexpr UINT kSizeLeavesNoLength = 131;
+  static constexpr UINT kSizeNotDrawn = 281;
   // The sizes of every section, as an undo step keeps them.
   struct SectionSizes {
     RouteDimensions dimensions;
@@ -327,9 +330,17 @@ class CRouteEditDlg : public CDialog,
 };
 
 namespace qor::route {
-// Whether the text is one positive, finite number (blanks around it allowed, a decimal comma read as a point) and
-// nothing else.
-bool IsPositiveSize(std::string_view text);
+// The editor's size boxes (diameter, width, height), declared (host_api/outside_value.h): a size typed or pasted is
+// one number above 0, in millimetres, that a drawing can hold (the whole text: "1 60" and "16O" are none; a text of
+// blanks is none either). A box left with nothing in it hands no size: ApplyEdit does nothing then.
+inline constexpr qor::OutsideValue kEditorSizes[] = {
+    qor::Box("the route editor", "diameter").Within(qor::Above(0).Drawn()),
+    qor::Box("the route editor", "width").Within(qor::Above(0).Drawn()),
+    qor::Box("the route editor", "height").Within(qor::Above(0).Drawn())};
+// What a millimetre of a size spans in metres.
+inline constexpr double kSizeMillimetreMetres = 0.001;
+// The size typed into a size box (kind 0 diameter, 1 width, 2 height) read through its declaration.
+qor::OutsideReading ReadEditorSize(int kind, std::string_view text);
 // The sizes of several picked sections as one text: the first one's text, or `different` when any other differs
 // from it by 1e-4 or more as a number.
 std::string JoinSizeTexts(const std::vector<std::string>& texts, const std::string& different);

@@ -121,10 +121,11 @@ std::optional<int> ReadPreviewScheme();
 
 // ---- Description settings of labels ([DESC] and [TEXT_BEHIND] of "QOR.INI") -------------------------------------
 
-// The drawing height of label text: HEIGHT (2 when empty) x scale x units per metre x 0.001.
+// The drawing height of label text: HEIGHT (its default 2 when empty or outside its domain: above 0, drawn within
+// what a drawing holds at the scale, route/stored_numbers.h) x scale x units per metre x 0.001.
 double ReadDescTextHeight(double scale, double unitsPerMetre);
-// The width factor of label text: SCFACTOR (0.8 when missing).
-double ReadDescScaleFactor();
+// The width factor of label text: SCFACTOR (its default 0.8 when missing or outside its domain), at the scale.
+double ReadDescScaleFactor(double scale);
 
 struct DescLayerSettings {
   std::string Layer;       // the layer of labels and dimension texts; empty when the host could not say
