@@ -36,9 +36,9 @@ std::string CQorRouteV::SectionsWithoutSize() const {
 }
 
 std::string CQorRouteV::SectionsUncomputable() const {
-  std::vector<bool> marked(static_cast<std::size_t>(std::max<std::int32_t>(Sections.GetSize(), 0)), false);
-  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
-    const RouteSegment* section = Sections.GetAt(k);
+  std::vector<bool> marked(static_cast<std::size_t>(std::max<std::int32_t>(Route.Sections.GetSize(), 0)), false);
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
+    const RouteSegment* section = Route.Sections.GetAt(k);
     marked[static_cast<std::size_t>(k)] = section != nullptr && section->Dimensions->Uncomputable;
   }
   return SectionNumbers(marked);
