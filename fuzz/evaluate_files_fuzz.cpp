@@ -1,5 +1,6 @@
 // The evaluation files: the first byte picks "itab" (an evaluation), "ttab" (a table template) or "stab" (the
-// last settings), whose reader accepts what it writes and, read again, writes the same bytes; or the filter history
+// last settings), whose reader accepts what it writes and, read again, writes the same bytes (a "stab" file read
+// from its file whole or not at all: the evaluation as the stream reads it, or unchanged); or the filter history
 // "TabsBubble.ini" as the table setup's filter box loads it: no entry twice (letter case ignored), each as the file
 // holds it, and the history saved and loaded into an empty box is the same list.
 // reads: evaluate/engine/src/byte_stream.cpp
@@ -11,6 +12,7 @@
 // reads: evaluate/engine/src/file_io.h
 // reads: evaluate/engine/src/items_evaluate_last.cpp
 // reads: evaluate/engine/src/items_evaluate_stream.cpp
+// reads: evaluate/engine/src/last_fields.h
 // reads: evaluate/engine/src/record_objects.cpp
 // reads: evaluate/engine/src/record_stream.cpp
 // reads: evaluate/engine/src/record_stream.h
@@ -102,6 +104,30 @@ void FilterHistory(const std::string& bytes) {
   again->DestroyWindow();
 }
 
+// A last-settings file read from its file: where it is taken, the evaluation is the one the stream form reads;
+// where it is not, the evaluation is as it was.
+void LastSettingsWholeOrNothing(const std::string& bytes) {
+  const std::string path = scratch + "last.stab";
+  qor::fuzz::PutFile(path, bytes);
+  const auto settings = [](CQvDatItemsEvaluate& e) {
+    std::ostringstream out;
+    FUZZ_CHECK(e.SaveLastToFile(out));
+    return out.str();
+  };
+  auto fromFile = NewEvaluation(true);
+  const std::string before = settings(*fromFile);
+  CQvDatItemsEvaluate::LastSettingsFault fault = CQvDatItemsEvaluate::LastSettingsFault::kNone;
+  if (!fromFile->LoadLastFromFile(path.c_str(), fault)) {
+    FUZZ_CHECK(fault != CQvDatItemsEvaluate::LastSettingsFault::kNone);
+    FUZZ_CHECK(settings(*fromFile) == before);
+    return;
+  }
+  auto fromStream = NewEvaluation(true);
+  std::istringstream in(bytes);
+  FUZZ_CHECK(fromStream->LoadLastFromFile(in));
+  FUZZ_CHECK(settings(*fromFile) == settings(*fromStream));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -127,6 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 2:
       RoundTrip(bytes, true, [](CQvDatItemsEvaluate& e, std::istream& in) { return e.LoadLastFromFile(in); },
                 [](CQvDatItemsEvaluate& e, std::ostream& out) { return e.SaveLastToFile(out); });
+      if (!scratch.empty()) LastSettingsWholeOrNothing(bytes);
       break;
     default:
       if (!scratch.empty()) FilterHistory(bytes);

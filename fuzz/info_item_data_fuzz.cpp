@@ -99,36 +99,61 @@ void Shelf() {
   }
 }
 
-// The 1000 strings after the table marker up to the next application name, as many as the marker's rows hold.
-long WholeRows(const resbuf_16* entity) {
+// What the cable table of an entity reads as, worked out apart from the reader: the marker's rows where the table is
+// read whole, or the fault that keeps it from being read (a marker "E@" without digits, "x", digits of at most nine
+// each; more than ten columns; fewer strings than announced up to the next application name; a value longer than
+// its field).
+struct ExpectedTable {
+  CableTableFault fault = CableTableFault::kNone;
+  long rows = 0;
+};
+std::optional<long> Digits(const std::string& text) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return {};
+  return std::stol(text);
+}
+ExpectedTable WholeRows(const resbuf_16* entity) {
   const resbuf_16* node = entity;
   while (node != nullptr && !(node->code == 1001 && node->value.text != nullptr &&
                               qor::win::EqualNoCase(node->value.text, "QOR_DATA"))) {
     node = node->next;
   }
-  if (node == nullptr) return 0;
+  if (node == nullptr) return {};
   node = node->next;
   while (node != nullptr && node->code != 1001 && node->code != 1000) node = node->next;
-  if (node == nullptr || node->code != 1000) return 0;
-  const std::string marker = std::string(node->value.text).substr(0, 15);
-  long rows = 0, columns = 0;
-  if (marker.rfind("E@", 0) != 0) return 0;
-  rows = std::strtol(marker.c_str() + 2, nullptr, 10);
+  if (node == nullptr || node->code != 1000 || node->value.text == nullptr) return {};
+  const std::string marker = node->value.text;
+  if (marker.size() <= 2 || marker.rfind("E@", 0) != 0) return {};
   const std::size_t x = marker.find('x', 2);
-  columns = x != std::string::npos ? std::strtol(marker.c_str() + x + 1, nullptr, 10) : 0;
-  if (rows <= 0 || columns <= 0) return 0;
-  long strings = 0;
-  for (node = node->next; node != nullptr && node->code != 1001; node = node->next) strings += node->code == 1000;
-  return std::min(rows, strings / columns);
+  const std::optional<long> rows = x == std::string::npos ? std::nullopt : Digits(marker.substr(2, x - 2));
+  const std::optional<long> columns = rows ? Digits(marker.substr(x + 1)) : std::nullopt;
+  if (!columns) return {CableTableFault::kMarker};
+  if (*rows * *columns == 0) return {};
+  if (*columns > 10) return {CableTableFault::kWide};
+  std::vector<std::string> strings;
+  for (node = node->next; node != nullptr && node->code != 1001; node = node->next) {
+    if (node->code == 1000) strings.emplace_back(node->value.text != nullptr ? node->value.text : "");
+  }
+  if (static_cast<long>(strings.size()) < *rows * *columns) return {CableTableFault::kShort};
+  for (long i = 0; i < *rows * *columns; ++i) {
+    const long column = i % *columns;
+    const std::size_t most = column == 9   ? CableTableEntry::kUnderlineLength
+                             : column == 8 ? CableTableEntry::kLongValueLength
+                                           : CableTableEntry::kValueLength;
+    if (column >= 2 && strings[static_cast<std::size_t>(i)].size() > most) return {CableTableFault::kLong};
+  }
+  return {CableTableFault::kNone, *rows};
 }
 
 void CableTable() {
   const auto position = [](const char* text) { return static_cast<int>(std::strlen(text) % 4) - 1; };
   for (const auto& entity : PickCursor::Entities()) {
-    const auto entries = ReadCableTable(entity.get(), position, kMostCount);
+    const CableTableRead table = ReadCableTable(entity.get(), position, kMostCount);
+    const ExpectedTable expected = WholeRows(entity.get());
+    FUZZ_CHECK(table.fault == expected.fault);
+    FUZZ_CHECK(table.fault == CableTableFault::kNone || table.entries.empty());
     long rows = 0;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      const CableTableEntry& entry = *entries[i];
+    for (std::size_t i = 0; i < table.entries.size(); ++i) {
+      const CableTableEntry& entry = *table.entries[i];
       const long count = std::strtol(entry.count.c_str(), nullptr, 10);
       FUZZ_CHECK(count >= 1 && count <= kMostCount);
       rows += count;
@@ -138,9 +163,12 @@ void CableTable() {
       }
       FUZZ_CHECK(entry.underline.size() <= CableTableEntry::kUnderlineLength);
       FUZZ_CHECK(entry.itemPosition >= -1 && entry.itemPosition <= 2);
-      if (i > 0 && entries[i - 1]->SameRowAs(entry)) FUZZ_CHECK(entries[i - 1]->count == std::to_string(kMostCount));
+      FUZZ_CHECK(entry.KeepsReadItem());
+      if (i > 0 && table.entries[i - 1]->SameRowAs(entry)) {
+        FUZZ_CHECK(table.entries[i - 1]->count == std::to_string(kMostCount));
+      }
     }
-    FUZZ_CHECK(rows == WholeRows(entity.get()));
+    FUZZ_CHECK(rows == expected.rows);
   }
 }
 

@@ -26,6 +26,9 @@ namespace {
 
 std::string scratch;  // a folder of this run's own, with a closing "/"
 
+// A key the checks look for as one a file lacks; an input may hold it all the same.
+const std::string kProbe = "no such key \x01";
+
 // The keys and data the file holds, walked as its format describes it: records of a 4-byte little-endian header
 // (bits 0-11 the whole length, 12-19 the key length, 20-31 the data length), the key, the data and slack; the walk
 // ends at the first header that is invalid or runs past the end. The first record of a key counts.
@@ -69,8 +72,7 @@ void CheckAll(const KeyedRecordFile& file, const std::map<std::string, std::stri
 // the file lacks.
 void ReadAlone(const std::string& path, const std::map<std::string, std::string>& values) {
   for (const auto& [key, data] : values) FUZZ_CHECK(ReadKeyedRecord(path, key) == data);
-  const std::string probe = "no such key \x01";
-  FUZZ_CHECK(values.contains(probe) || !ReadKeyedRecord(path, probe));
+  FUZZ_CHECK(values.contains(kProbe) || !ReadKeyedRecord(path, kProbe));
   FUZZ_CHECK(!ReadKeyedRecord(path, ""));
 }
 
@@ -93,7 +95,7 @@ void Records(const std::string& path, std::string_view bytes) {
   KeyedRecordFile file;
   FUZZ_CHECK(file.Open(path));
   CheckAll(file, values);
-  FUZZ_CHECK(!Get(file, "no such key \x01"));
+  FUZZ_CHECK(values.contains(kProbe) || !Get(file, kProbe));
 
   const std::string key = values.empty() ? std::string("VPH0000-0006") : values.begin()->first;
   const std::string old = values.contains(key) ? values[key] : std::string();

@@ -120,10 +120,19 @@ void RouteIni(std::string_view bytes, bool profile) {
   for (int kind : {0, 2}) {
     const StandardSizeList& list = kind == 0 ? design.RectSizes : design.RoundSizes;
     if (list.empty()) continue;
+    // A set of sizes: every entry a number above 0, from the smallest up, none twice.
+    double largest = 0.0;
+    for (const std::string& entry : list) {
+      const std::optional<double> number = ReadTypedNumber(entry);
+      FUZZ_CHECK(number && *number > largest);
+      largest = number.value_or(largest);
+    }
     for (double value : {0.0, 99.5, 315.0, 1e300, -1.0}) {
       std::string size;
       design.RoundToStandardSize(kind, value, size);
       FUZZ_CHECK(InList(list, size));
+      // The size carries the value, or none does and it is the largest.
+      FUZZ_CHECK(ReadTypedNumber(size).value_or(0.0) >= value || size == list.Texts().back());
     }
   }
   FUZZ_CHECK(missing.empty() || missing == "Kruhove" || missing == "Hranate" || missing == "Kruhove, Hranate");

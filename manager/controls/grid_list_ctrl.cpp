@@ -88,8 +88,6 @@ GridListCtrl::~GridListCtrl() {
   m_columns.clear();
 }
 
-unsigned GridListCtrl::Modifiers() { return g_modifiers; }
-
 // ---- columns ----
 
 bool GridListCtrl::Adopt(CWnd* control, DWORD removeStyle, DWORD addStyle) {

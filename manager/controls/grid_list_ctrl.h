@@ -123,9 +123,6 @@ class GridListCtrl : public CListCtrl {
   BOOL PreTranslateMessage(MSG* pMsg) override;
   void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
 
-  // The process-wide modifier word: bit 0 Shift, bit 1 Ctrl, kept from the key messages every grid sees.
-  static unsigned Modifiers();
-
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;

@@ -3,8 +3,9 @@
 commands. Run with Debian's /usr/bin/python3 (python3-ezdxf); the file it wrote is kept with the sources.
 
  - two duct INSERTs of QOR_V.MDB's items, each with its connection points ("QOR_INSPT") and its item data
-   ("QOR_DATA": ID, type, size, material and label). Their "_PTS" connection records are left out: the text holds
-   line feeds, which a DXF string cannot carry, so the connection points are read as stored;
+   ("QOR_DATA": ID, type, size, material and label). Their "_PTS" connection records are left out, so the
+   connection points are read as stored and no connection has a size (the flange mark says so). A "_PTS" text's
+   line feeds are written "\U+000A" in a DXF string, as the route module writes them;
  - a route line (LWPOLYLINE) with item data of a spiral duct and one without item data.
 """
 import ezdxf

@@ -5,12 +5,17 @@
 
 #include "byte_stream.h"
 #include "evaluate/items_evaluate.h"
+#include "evaluate/items_evaluate_app.h"
 #include "evaluate/library_functions.h"
 #include "file_io.h"
 #include "last_fields.h"
+#include "mfc/string.h"
+#include "resource_text.h"
 #include "text_lines.h"
+#include "warning_box.h"
 #include "win/file_system.h"
 
+using qor::evaluate::LastFieldChecker;
 using qor::evaluate::LastFieldReader;
 using qor::evaluate::LastFieldWriter;
 using qor::evaluate::LineReader;
@@ -21,6 +26,17 @@ namespace {
 using T = QvDatTableType;
 
 constexpr const char* kSettingHeader = "QvItemsEvaluate: Setting last table";
+// A last-settings file that cannot be read: the message (the file, why, what is done instead), the three reasons
+// and what is done instead for the file chosen last, for "LastSetting.stab" moved aside and for one left as it is.
+constexpr UINT kStringUnreadableSettings = 1400;
+constexpr UINT kStringSettingsNotRead = 1401;
+constexpr UINT kStringNotSettings = 1402;
+constexpr UINT kStringDamagedSettings = 1403;
+constexpr UINT kStringChosenNotTaken = 1404;
+constexpr UINT kStringLastKeptAs = 1405;
+constexpr UINT kStringLastLeft = 1406;
+// The most names tried for a "LastSetting.stab" moved aside.
+constexpr int kMostKeptFiles = 100;
 // Files of this version or older hold nothing that is read.
 constexpr int kOldestReadVersion = 10;
 // The direct-merge flag is in files from this version on.
@@ -89,10 +105,52 @@ bool CQvDatItemsEvaluate::SaveLastToFile(const char* path) {
 }
 
 bool CQvDatItemsEvaluate::LoadLastFromFile(const char* path) {
+  LastSettingsFault fault = LastSettingsFault::kNone;
+  return LoadLastFromFile(path, fault);
+}
+
+bool CQvDatItemsEvaluate::LoadLastFromFile(const char* path, LastSettingsFault& fault) {
   std::string bytes;
-  if (path == nullptr || path[0] == '\0' || !qor::evaluate::ReadWholeFile(path, bytes)) return false;
+  if (path == nullptr || path[0] == '\0' || !qor::evaluate::ReadWholeFile(path, bytes)) {
+    fault = LastSettingsFault::kCannotRead;
+    return false;
+  }
+  // The file is read once into scratch values: only a file that reads whole is then read into the evaluation.
+  std::istringstream check(bytes);
+  LineReader lines(check);
+  std::string header;
+  int version = 0;
+  if (!lines.Text(header) || header != kSettingHeader) {
+    fault = LastSettingsFault::kNotSettings;
+    return false;
+  }
+  if (lines.Int(version) && version >= kOldestReadVersion) {
+    LastFieldChecker fields(check, version);
+    kEvaluationFields(fields, *this);
+  }
+  if (check.fail()) {
+    fault = LastSettingsFault::kDamaged;
+    return false;
+  }
+  fault = LastSettingsFault::kNone;
   std::istringstream in(bytes);
   return LoadLastFromFile(in);
+}
+
+void CQvDatItemsEvaluate::TellUnreadableSettings(HWND owner, const std::string& path, LastSettingsFault fault,
+                                                 UINT instead, const std::string& insteadArg) const {
+  CString text;
+  {
+    qor::evaluate::ScopedLibraryResources resources;
+    const UINT why = fault == LastSettingsFault::kNotSettings ? kStringNotSettings
+                     : fault == LastSettingsFault::kDamaged   ? kStringDamagedSettings
+                                                              : kStringSettingsNotRead;
+    CString then;
+    then.Format(qor::evaluate::ResourceText(instead), insteadArg.c_str());
+    text.Format(qor::evaluate::ResourceText(kStringUnreadableSettings), path.c_str(),
+                qor::evaluate::ResourceText(why).GetString(), then.GetString());
+  }
+  qor::evaluate::ShowWarningBox(owner, text, m_messageTitle.c_str());
 }
 
 std::string CQvDatItemsEvaluate::SettingsFolder() const {
@@ -105,6 +163,7 @@ bool CQvDatItemsEvaluate::SaveLastToFile() {
   const std::string folder = SettingsFolder();
   const bool namesWritten = m_lastTemp.saveLastFilesName(folder.c_str());
   const std::string file = folder + m_fileNameSaveSeting;
+  if (m_lastSettingsFileKept) return namesWritten;
   if (m_lastTemp.m_saveLast) return SaveLastToFile(file.c_str()) && namesWritten;
   // A last-settings file left behind would be read back at the next start, as if kept on purpose.
   if (qor::evaluate::FileExists(file.c_str()) && !DeleteFileA(file.c_str())) return false;
@@ -122,18 +181,37 @@ void CQvDatItemsEvaluate::ReloadFirstTableTemplate() {
 bool CQvDatItemsEvaluate::LoadLastFromFile() {
   const std::string folder = SettingsFolder();
   m_lastTemp.loadLastFilesName(folder.c_str());
+  LastSettingsFault fault = LastSettingsFault::kNone;
   if (!m_lastTemp.m_selectedPath.empty()) {
-    LoadLastFromFile(m_lastTemp.m_selectedPath.c_str());
-    ReloadFirstTableTemplate();
+    if (LoadLastFromFile(m_lastTemp.m_selectedPath.c_str(), fault)) {
+      ReloadFirstTableTemplate();
+    } else {
+      // The choice stays recorded, to be read again next time.
+      TellUnreadableSettings(nullptr, m_lastTemp.m_selectedPath, fault, kStringChosenNotTaken);
+    }
   }
   const std::string file = folder + m_fileNameSaveSeting;
-  if (qor::evaluate::FileExists(file.c_str())) {
-    LoadLastFromFile(file.c_str());
-    m_lastTemp.m_saveLast = true;
-    ReloadFirstTableTemplate();
-  } else {
+  if (!qor::evaluate::FileExists(file.c_str())) {
     m_lastTemp.m_saveLast = false;
+    return true;
   }
+  m_lastTemp.m_saveLast = true;
+  if (LoadLastFromFile(file.c_str(), fault)) {
+    ReloadFirstTableTemplate();
+    return true;
+  }
+  // The file the evaluation keeps for the user is not written over: it goes beside, under a name of its own.
+  for (int n = 1; n <= kMostKeptFiles; ++n) {
+    const std::string kept = file + (n == 1 ? std::string() : "." + std::to_string(n)) + ".bad";
+    if (qor::evaluate::FileExists(kept.c_str())) continue;
+    if (MoveFileA(file.c_str(), kept.c_str())) {
+      TellUnreadableSettings(nullptr, file, fault, kStringLastKeptAs, kept);
+      return true;
+    }
+    break;
+  }
+  m_lastSettingsFileKept = true;
+  TellUnreadableSettings(nullptr, file, fault, kStringLastLeft);
   return true;
 }
 

@@ -98,6 +98,52 @@ class LastFieldReader {
   int version_;
 };
 
+// Reads every field it visits, as LastFieldReader reads it, into a scratch value, and leaves the object alone: the
+// stream's state afterwards tells whether the file reads whole, before the object takes it.
+class LastFieldChecker {
+ public:
+  LastFieldChecker(std::istream& in, int version) : in_(in), lines_(in), version_(version) {}
+
+  void Int(int&, int since = 0) { Scratch<int>(since, [this](int& v) { return lines_.Int(v); }); }
+  void Bool(bool&, int since = 0) { Scratch<bool>(since, [this](bool& v) { return lines_.Bool(v); }); }
+  void Double(double&, int since = 0) { Scratch<double>(since, [this](double& v) { return lines_.Double(v); }); }
+  void Char(char&, int since = 0) { Scratch<char>(since, [this](char& v) { return lines_.Char(v); }); }
+  void Text(std::string&, int since = 0) {
+    Scratch<std::string>(since, [this](std::string& v) { return lines_.Text(v); });
+  }
+  template <class Enum>
+  void Number(Enum&, int since = 0) {
+    Int(scratchInt_, since);
+  }
+  template <class Record>
+  void Nested(Record&, int since = 0) {
+    if (version_ < since) return;
+    Record scratch;
+    scratch.LoadLastFromFile(in_);
+  }
+  template <class Record, std::size_t N>
+  void List(Record (&)[N]) {
+    int count = 0;
+    if (!lines_.Int(count)) return;
+    for (int i = 0; i < count && in_.good(); ++i) {
+      Record scratch;
+      scratch.LoadLastFromFile(in_);
+    }
+  }
+
+ private:
+  template <class Value, class Read>
+  void Scratch(int since, Read read) {
+    Value value{};
+    if (version_ >= since) read(value);
+  }
+
+  std::istream& in_;
+  LineReader lines_;
+  int version_;
+  int scratchInt_ = 0;
+};
+
 // A record of the object: its version, then the fields its list names.
 template <class Object, class Fields>
 [[nodiscard]] bool WriteLastRecord(std::ostream& out, int version, const Object& object, Fields fields) {

@@ -2,12 +2,17 @@
 // surplus records; the automatic "LastSetting.stab" with "lastSeting.ini"; the start-up loading.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <sstream>
 #include <vector>
 
 #include "evaluate/library_functions.h"
 #include "itab_golden.h"
+#include "library_resources.h"
+#include "shown_boxes.h"
+#include "support/unprivileged.h"
 #include "win/atomic_file.h"
 #include "win/profile.h"
 
@@ -258,6 +263,96 @@ TEST_F(StabFiles, SelectedFileIsReadBeforeTheAutomaticOne) {
   EXPECT_EQ(reader->m_pageHeader, "automatic") << "the automatic file wins";
   EXPECT_EQ(reader->m_pageFooter, "") << "the automatic file holds the footer too";
   EXPECT_EQ(reader->m_lastTemp.m_selectedPath, PathOf("chosen.stab"));
+}
+
+// A last-settings file is read whole or not at all: a file that cannot be read, that is no last-settings file, that
+// ends early (cut anywhere after its version) or that holds a value not of its kind gives false with its fault, and
+// the evaluation stays exactly as it was; the golden file reads.
+TEST_F(StabFiles, AFileIsReadWholeOrNotAtAll) {
+  using Fault = CQvDatItemsEvaluate::LastSettingsFault;
+  const std::string golden = GoldenStab();
+  const std::size_t afterVersion = golden.find("\r\n11\r\n") + 6;
+  struct Row {
+    const char* what;
+    const char* bytes;  // null: no such file
+    Fault fault;
+  };
+  const std::string notNumber = Replaced(golden, "\r\n0.123457\r\n4\r\n", "\r\n0.123457\r\nfour\r\n");
+  const Row rows[] = {
+      {"missing", nullptr, Fault::kCannotRead},
+      {"another header", "QvItemsEvaluate: Setting last tablE\r\n11\r\n", Fault::kNotSettings},
+      {"no text at all", "", Fault::kNotSettings},
+      {"an export kind that is no number", notNumber.c_str(), Fault::kDamaged},
+      {"golden", golden.c_str(), Fault::kNone},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::filesystem::remove(folder_.path() + "/file.stab");
+    if (row.bytes != nullptr) WriteBytes("file.stab", row.bytes);
+    auto reader = MakeReader();
+    const std::string before = SaveText(*reader);
+    Fault fault = Fault::kNone;
+    EXPECT_EQ(reader->LoadLastFromFile(PathOf("file.stab").c_str(), fault), row.fault == Fault::kNone);
+    EXPECT_EQ(fault, row.fault);
+    EXPECT_EQ(SaveText(*reader), row.fault == Fault::kNone ? golden : before);
+  }
+  for (std::size_t length = afterVersion; length < golden.size() - 2; ++length) {
+    WriteBytes("file.stab", golden.substr(0, length));
+    auto reader = MakeReader();
+    const std::string before = SaveText(*reader);
+    Fault fault = Fault::kNone;
+    EXPECT_FALSE(reader->LoadLastFromFile(PathOf("file.stab").c_str(), fault)) << "cut at " << length;
+    EXPECT_EQ(fault, Fault::kDamaged) << "cut at " << length;
+    EXPECT_EQ(SaveText(*reader), before) << "cut at " << length;
+  }
+}
+
+// A "LastSetting.stab" that cannot be read is told and moved beside under a name of its own, so that the next save
+// writes the settings in its place without a word lost: ".bad", then ".2.bad". Where it cannot be moved (its folder
+// may not be written), it is told, and the save leaves it as it is.
+TEST_F(StabFiles, AnAutomaticFileThatCannotBeReadIsKeptBeside) {
+  ShownBoxes boxes;
+  LibraryResources resources;
+  const std::string damaged = "QvItemsEvaluate: Setting last tablE\r\n11\r\n";
+  for (const char* keptAs : {"LastSetting.stab.bad", "LastSetting.stab.2.bad"}) {
+    SCOPED_TRACE(keptAs);
+    WriteBytes("SetingAllTabs\\LastSetting.stab", damaged);
+    auto evaluate = Make();
+    ASSERT_TRUE(evaluate->LoadLastFromFile());
+    EXPECT_TRUE(evaluate->m_lastTemp.m_saveLast) << "the last settings are kept, as the file's being there said";
+    const std::string told = boxes.Take();
+    EXPECT_NE(told.find("The settings file cannot be read:\n" + PathOf("SetingAllTabs\\LastSetting.stab")),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find(PathOf(std::string("SetingAllTabs\\") + keptAs)), std::string::npos) << told;
+    EXPECT_EQ(ReadBytes(std::string("SetingAllTabs\\") + keptAs), damaged);
+    evaluate->m_pageHeader = "new";
+    ASSERT_TRUE(evaluate->SaveLastToFile());
+    EXPECT_NE(ReadBytes("SetingAllTabs\\LastSetting.stab").find("\r\nnew\r\n"), std::string::npos);
+  }
+
+  // A folder the user may read but not write (the superuser's check runs as "nobody", for whom the folder is
+  // another's): the file is told and left, and neither the save nor the deletion touches it.
+  WriteBytes("SetingAllTabs\\LastSetting.stab", damaged);
+  namespace fs = std::filesystem;
+  const fs::perms readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(folder_.path(), readable);
+  fs::permissions(folder_.path() + "/SetingAllTabs",
+                  ::geteuid() == 0 ? readable : fs::perms::owner_read | fs::perms::owner_exec);
+  const bool kept = qor::test::HoldsWithoutSuperuserRights([&] {
+    auto evaluate = Make();
+    const bool loaded = evaluate->LoadLastFromFile();
+    const bool told = boxes.Take().find("stays as it is and is not written over") != std::string::npos;
+    evaluate->m_lastTemp.m_saveLast = true;
+    static_cast<void>(evaluate->SaveLastToFile());
+    const bool notWritten = ReadBytes("SetingAllTabs\\LastSetting.stab") == damaged;
+    evaluate->m_lastTemp.m_saveLast = false;
+    static_cast<void>(evaluate->SaveLastToFile());
+    return loaded && told && notWritten && ReadBytes("SetingAllTabs\\LastSetting.stab") == damaged;
+  });
+  fs::permissions(folder_.path() + "/SetingAllTabs", fs::perms::owner_all);
+  EXPECT_TRUE(kept) << "told, and neither written over nor deleted";
 }
 
 // The process's current folder, moved for as long as the object lives.

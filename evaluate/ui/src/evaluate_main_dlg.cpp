@@ -24,6 +24,8 @@ constexpr int kAddEvaluation = 14015;
 constexpr UINT kHostKeepFocus = 0x7101;
 
 constexpr UINT kStringBrowse = 25;
+// What a settings file that cannot be read leaves: the settings as they were, the file not chosen.
+constexpr UINT kStringSettingsNotChosen = 1407;
 constexpr UINT kStringModified = 26;
 constexpr UINT kTabTexts[] = {0, 11, 12, 13};  // the first is the dialog's own
 constexpr int kPageCount = 4;
@@ -345,6 +347,20 @@ void CEvaluateDlgBase::OnSaveSettings() {
   UpdateData(FALSE);
 }
 
+void CEvaluateDlgBase::RestoreSettingsSelection() {
+  // The changed marker when there is one, else the current file.
+  const std::string& current = m_evaluate->m_lastTemp.m_selectedPath;
+  for (int i = 0; i < m_settingsBox.GetCount(); ++i) {
+    const std::string* entry = EntryData(i);
+    if (entry == nullptr) continue;
+    if (*entry == "*" + current) {
+      m_settingsBox.SetCurSel(i);
+      return;
+    }
+    if (SamePath(*entry, current)) m_settingsBox.SetCurSel(i);
+  }
+}
+
 void CEvaluateDlgBase::OnSettingsChosen() {
   if (m_evaluate == nullptr) return;
   const int chosen = m_settingsBox.GetCurSel();
@@ -352,35 +368,36 @@ void CEvaluateDlgBase::OnSettingsChosen() {
   const std::string* data = EntryData(chosen);
   if (data == nullptr || (!data->empty() && (*data)[0] == '*')) return;
   std::string path = *data;
-  if (path == kBrowseEntry) {
-    if (!AskSettingsFile(true, path)) {
-      // The selection returns to where it was: the changed marker when there is one, else the current file.
-      const std::string& current = m_evaluate->m_lastTemp.m_selectedPath;
-      for (int i = 0; i < m_settingsBox.GetCount(); ++i) {
-        const std::string* entry = EntryData(i);
-        if (entry == nullptr) continue;
-        if (*entry == "*" + current) {
-          m_settingsBox.SetCurSel(i);
-          break;
-        }
-        if (SamePath(*entry, current)) m_settingsBox.SetCurSel(i);
-      }
-      return;
-    }
+  if (path == kBrowseEntry && !AskSettingsFile(true, path)) {
+    RestoreSettingsSelection();
+    return;
+  }
+  // The file is read before it is chosen: one that cannot be read is told, and the selection returns to where it
+  // was, with the settings as they were.
+  if (!LoadSettingsPath(path)) {
+    RestoreSettingsSelection();
+    UpdateData(FALSE);
+    return;
   }
   SelectSettingsPath(path);
   PostMessage(WM_EVAL_CHANGED, 1, 0);
-  LoadSettingsPath(path);
   UpdateData(FALSE);
 }
 
-void CEvaluateDlgBase::LoadSettingsPath(const std::string& path) {
+bool CEvaluateDlgBase::LoadSettingsPath(const std::string& path) {
+  if (!path.empty()) {
+    CQvDatItemsEvaluate::LastSettingsFault fault = CQvDatItemsEvaluate::LastSettingsFault::kNone;
+    if (!m_evaluate->LoadLastFromFile(path.c_str(), fault)) {
+      m_evaluate->TellUnreadableSettings(m_hWnd, path, fault, kStringSettingsNotChosen);
+      return false;
+    }
+  }
   m_evaluate->m_lastTemp.m_selectedPath = path;
   m_evaluate->m_lastTemp.m_saveLast = false;
-  if (path.empty()) return;
-  m_evaluate->LoadLastFromFile(path.c_str());
+  if (path.empty()) return true;
   AfterSettingsRead();
   LoadFromEvaluation(true);
+  return true;
 }
 
 void CEvaluateDlgBase::OnExportChanged() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host_api/item_data_nodes.h"
 #include "info/entity_chain.h"
 #include "info/texts.h"
 
@@ -15,13 +16,11 @@ bool IsName(const resbuf_16* node, const char* name) {
 
 const char* TextOf(const resbuf_16* node) { return node->value.text != nullptr ? node->value.text : ""; }
 
-// The most table strings a marker may skip: more than any chain holds, small enough to count in.
-constexpr long long kMostTableStrings = 1LL << 40;
-
 }  // namespace
 
 bool DescRecord::Read(const resbuf_16* chain) {
   chain_ = chain;
+  unreadableTable_ = false;
   itemId_.clear();
   pairs_.clear();
   pluvek_.clear();
@@ -36,13 +35,14 @@ bool DescRecord::Read(const resbuf_16* chain) {
   const resbuf_16* node = data->next;
   if (node != nullptr && node->code == 1000) {
     itemId_ = CutText(TextOf(node), kItemIdLength);
+    // A table marker needs the letter E; its size is read from the whole text.
+    const TableMarker marker = TextOf(node)[0] == 'E' ? ReadTableMarker(TextOf(node)) : TableMarker();
     node = node->next;
-    int rows = 0;
-    int columns = 0;
-    if (itemId_.size() > 1 && itemId_[1] == '@' &&
-        std::sscanf(itemId_.c_str(), "E@%dx%d", &rows, &columns) == 2 && rows > 0 && columns > 0) {
-      long long skip = std::min(static_cast<long long>(rows) * columns, kMostTableStrings);
-      for (; skip > 0 && node != nullptr; --skip) node = node->next;
+    if (marker.kind == TableMarker::kUnreadable) {
+      unreadableTable_ = true;
+      node = nullptr;  // the strings after it cannot be told apart: none is a pair
+    } else if (marker.kind == TableMarker::kTable) {
+      for (std::size_t skip = marker.cells(); skip > 0 && node != nullptr; --skip) node = node->next;
     }
   }
   while (node != nullptr && (node->code == 1000 || IsName(node, "QOR_DATA"))) {

@@ -46,6 +46,7 @@ constexpr UINT kNothingDescribed = 99;
 constexpr UINT kItemWithoutId = 101;
 constexpr UINT kNoLabelUnderKey = 102;
 constexpr UINT kRakeNotWritten = 118;
+constexpr UINT kUnreadableCableTables = 404;
 // The name of the current layer in the "LAYER" setting, as stored (Windows-1250).
 constexpr const char* kCurrentLayer = "Aktu\xe1ln\xed";
 
@@ -69,16 +70,10 @@ InfoPoint Plus(const InfoPoint& a, const InfoPoint& b) { return {a.x + b.x, a.y 
 InfoPoint Times(const InfoPoint& a, double f) { return {a.x * f, a.y * f, a.z * f}; }
 bool SamePoint(const InfoPoint& a, const InfoPoint& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
-// The entity's handle (group 5), empty without one.
-std::string HandleOf(const resbuf_16* entity) {
-  const resbuf_16* handle = ResbufFindInEntity(entity, 5);
-  return handle != nullptr && handle->value.text != nullptr ? handle->value.text : "";
-}
-
 bool SameEntity(const resbuf_16* a, const resbuf_16* b) {
   if (a == b) return true;
-  const std::string handle = HandleOf(a);
-  return !handle.empty() && handle == HandleOf(b);
+  const std::string handle = ResbufEntityHandle(a);
+  return !handle.empty() && handle == ResbufEntityHandle(b);
 }
 
 std::string LayerThroughKeys(const char* key) {
@@ -146,6 +141,8 @@ struct Rake {
   std::string missedKey;
   // Values of the crossed lines' item data read as missing (info/item_number.h), to be told.
   std::vector<std::string> unusable;
+  // Crossed lines whose cable table's marker cannot be read (each its handle and marker), left out and told.
+  std::vector<std::string> unreadable;
 };
 
 void CollectRakeLine(const resbuf_16* guide, const resbuf_16* line, const CInfoModuleApp& app, Rake& rake) {
@@ -164,6 +161,10 @@ void CollectRakeLine(const resbuf_16* guide, const resbuf_16* line, const CInfoM
   std::string text;
   if (itemText.empty() || fromData) {
     if (id.size() > 1 && id[1] == '@') {
+      if (ReadTableMarker(id).kind == TableMarker::kUnreadable) {
+        rake.unreadable.push_back(ResbufEntityHandle(line) + " \"" + id + "\"");
+        return;
+      }
       text = CableTableText(line, DescInt("ONLY_NUMBER", 0));
       if (text.empty()) return;
       if (rake.letter != 'E') {
@@ -515,6 +516,11 @@ int RunDescriptionBatched(HWND owner, ItemRecordset* database, double units, dou
       result = 1;
     }
     if (!rake.unusable.empty()) TellUnusableValues(owner, Join(rake.unusable, ", "));
+    if (!rake.unreadable.empty()) {
+      const std::string text = FormatMessageArg(static_cast<const char*>(ResourceText(kUnreadableCableTables)),
+                                                Join(rake.unreadable, ", ").c_str(), 1023);
+      ShowMessage(owner, text.c_str(), nullptr, 1);
+    }
     // Say why nothing came of the command: an item picked beside the guide line that has no ID, route lines crossed
     // without a label under the settings' key, or no guide line, no item beside it and no route line crossed.
     if (result == -1) {

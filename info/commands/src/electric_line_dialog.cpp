@@ -13,6 +13,7 @@
 #include "host_api/host_interface.h"
 #include "host_api/item_data_nodes.h"
 #include "host_api/number_text.h"
+#include "host_api/text_letters.h"
 #include "info/context_help.h"
 #include "info/entity_chain.h"
 #include "info/info_module_app.h"
@@ -93,11 +94,8 @@ void CableTableEntry::SetValue(int n, const std::string& text) {
 }
 
 bool CableTableEntry::SameRowAs(const CableTableEntry& other) const {
-  if (itemPosition != other.itemPosition || !qor::win::EqualNoCase(underline, other.underline)) return false;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (!qor::win::EqualNoCase(values[i], other.values[i])) return false;
-  }
-  return true;
+  return itemPosition == other.itemPosition && readId == other.readId && readName == other.readName &&
+         values == other.values && underline == other.underline;
 }
 
 CQorLin2Dlg::CQorLin2Dlg(CWnd* parent)
@@ -173,7 +171,7 @@ BOOL CQorLin2Dlg::OnInitDialog() {
     const LineDataFile data = ElectricData();
     for (int i = 0; i < m_itemBox.GetCount(); ++i) {
       const LineRow row = data.ReadRow(static_cast<int>(m_itemBox.GetItemData(i)));
-      if (row.fieldCount >= 3 && qor::win::EqualNoCase(row.layer, m_lineLayer)) {
+      if (row.fieldCount >= 3 && qor::host_api::SameNameInAnyCase(row.layer, m_lineLayer)) {
         m_itemBox.SetCurSel(i);
         OnItemChange(1);
         break;
@@ -251,6 +249,8 @@ void CQorLin2Dlg::ShowEntry(int index) {
   if (index < 0 || index >= static_cast<int>(m_entries.size())) return;
   const CableTableEntry& entry = *m_entries[static_cast<std::size_t>(index)];
   m_itemBox.SetCurSel(entry.itemPosition);
+  // An item the box lacks shows as the line holds it.
+  if (entry.itemPosition < 0) m_itemBox.SetWindowText(entry.readName.c_str());
   m_countBox.SetWindowText(entry.count.c_str());
   m_rememberedCount = entry.count.c_str();
   std::array<NumberCombo*, 7> boxes = ValueBoxes();
@@ -375,47 +375,69 @@ void CQorLin2Dlg::CheckCount() {
   }
 }
 
-std::vector<std::unique_ptr<CableTableEntry>> ReadCableTable(const resbuf_16* itemData,
-                                                             const std::function<int(const char*)>& itemPosition,
-                                                             long maxCount) {
-  std::vector<std::unique_ptr<CableTableEntry>> entries;
+CableTableRead ReadCableTable(const resbuf_16* itemData, const std::function<int(const char*)>& itemPosition,
+                          long maxCount) {
+  CableTableRead table;
   const resbuf_16* node = itemData;
-  if (ResbufFindApp(node, "QOR_DATA") != 1) return entries;
+  if (ResbufFindApp(node, "QOR_DATA") != 1) return table;
   node = node->next;
   while (node != nullptr && node->code != 1001 && node->code != 1000) node = node->next;
-  long rows = 0;
-  long columns = 0;
-  if (node != nullptr && node->code == 1000 && node->value.text != nullptr) {
-    const std::string marker = CutText(node->value.text, 15);
-    if (marker.rfind("E@", 0) == 0) {
-      rows = std::strtol(marker.c_str() + 2, nullptr, 10);
-      const std::size_t x = marker.find('x', 2);
-      columns = x != std::string::npos ? std::strtol(marker.c_str() + x + 1, nullptr, 10) : 0;
-    }
-    node = node->next;
+  if (node == nullptr || node->code != 1000 || node->value.text == nullptr) return table;
+  table.marker = node->value.text;
+  node = node->next;
+  // A table's marker begins with the letter E; another first string is no table.
+  const TableMarker marker = table.marker.starts_with("E") ? ReadTableMarker(table.marker) : TableMarker();
+  if (marker.kind == TableMarker::kUnreadable) {
+    table.fault = CableTableFault::kMarker;
+    return table;
   }
-  if (rows <= 0 || columns <= 0) return entries;
+  if (marker.kind == TableMarker::kNone || marker.cells() == 0) return table;
+  if (marker.columns > 10) {
+    table.fault = CableTableFault::kWide;
+    return table;
+  }
   std::unique_ptr<CableTableEntry> record;
-  for (long cell = 0; cell < rows * columns && node != nullptr && node->code != 1001; node = node->next) {
+  std::size_t cell = 0;
+  for (; cell < marker.cells() && node != nullptr && node->code != 1001; node = node->next) {
     if (node->code != 1000) continue;
-    const long column = cell % columns;
+    const std::size_t column = cell % marker.columns;
     const std::string text = node->value.text != nullptr ? node->value.text : "";
-    if (column == 0) record = std::make_unique<CableTableEntry>();
-    if (column == 1) record->itemPosition = itemPosition(text.c_str());
+    const bool fits = column < 2 ||
+                      (column <= 8 && text.size() <= CableTableEntry::ValueLength(static_cast<int>(column))) ||
+                      (column == 9 && text.size() <= CableTableEntry::kUnderlineLength);
+    if (!fits) {
+      table.fault = CableTableFault::kLong;
+      table.entries.clear();
+      return table;
+    }
+    if (column == 0) {
+      record = std::make_unique<CableTableEntry>();
+      record->readId = text;
+      record->readPosition = -1;
+    }
+    if (column == 1) {
+      record->readName = text;
+      record->itemPosition = record->readPosition = itemPosition(text.c_str());
+    }
     if (column >= 2 && column <= 8) record->SetValue(static_cast<int>(column), text);
-    if (column == 9) record->underline = CutText(text, CableTableEntry::kUnderlineLength);
-    if (column == columns - 1) {
+    if (column == 9) record->underline = text;
+    if (column == marker.columns - 1) {
       // Rows equal to the last entry are that entry written count times; any other row is an entry of its own.
-      if (!entries.empty() && entries.back()->SameRowAs(*record) && CountValue(entries.back()->count) < maxCount) {
-        entries.back()->count = std::to_string(CountValue(entries.back()->count) + 1);
+      if (!table.entries.empty() && table.entries.back()->SameRowAs(*record) &&
+          CountValue(table.entries.back()->count) < maxCount) {
+        table.entries.back()->count = std::to_string(CountValue(table.entries.back()->count) + 1);
       } else {
-        entries.push_back(std::move(record));
+        table.entries.push_back(std::move(record));
       }
       record.reset();
     }
     ++cell;
   }
-  return entries;
+  if (cell < marker.cells()) {
+    table.fault = CableTableFault::kShort;
+    table.entries.clear();
+  }
+  return table;
 }
 
 bool CQorLin2Dlg::LoadFromItemData() {
@@ -423,8 +445,10 @@ bool CQorLin2Dlg::LoadFromItemData() {
   if (m_itemData == nullptr || !*m_itemData) return false;
   const resbuf_16* node = m_itemData->get();
   if (ResbufFindApp(node, "QOR_DATA") != 1) return false;
-  m_entries = ReadCableTable(
+  CableTableRead table = ReadCableTable(
       m_itemData->get(), [this](const char* text) { return m_itemBox.FindStringExact(-1, text); }, kMaxCount);
+  m_entries = std::move(table.entries);
+  m_tableFault = table.fault;
   m_entryList.ResetContent();
   for (std::size_t i = 0; i < m_entries.size(); ++i) m_entryList.AddString(std::to_string(i + 1).c_str());
   // The height and the length in metres, kept as read for OK while the user leaves them as shown.
@@ -447,7 +471,7 @@ bool CQorLin2Dlg::LoadFromItemData() {
 
 void CQorLin2Dlg::BuildItemData() {
   StoreEntry(m_current);
-  if (m_itemData == nullptr) return;
+  if (m_itemData == nullptr || m_tableFault != CableTableFault::kNone) return;
   // A height or length that cannot be written leaves the item data as it was.
   const bool lengthShown = (m_value9Box.GetStyle() & WS_VISIBLE) != 0;
   const std::optional<std::string> height = LengthForItemData(m_heightBox, m_heightAsRead, m_heightShown, nullptr);
@@ -475,13 +499,15 @@ void CQorLin2Dlg::BuildItemData() {
                               ? static_cast<int>(m_itemBox.GetItemData(position))
                               : -1;
     const LineRow row = data.ReadRow(rowNumber);
-    SetShortText(row.layer);
+    // An item the line data lacks leaves the line on its own layer.
+    SetShortText(rowNumber >= 0 ? row.layer : std::string(m_lineLayer != nullptr ? m_lineLayer : ""));
     CString name;
     if (position >= 0 && position < m_itemBox.GetCount()) m_itemBox.GetLBText(position, name);
+    const bool asRead = entry.KeepsReadItem();
     const long count = CountValue(entry.count);
     for (long n = 0; n < count; ++n) {
-      append(row.id.c_str());
-      append(name);
+      append(asRead ? entry.readId.c_str() : row.id.c_str());
+      append(asRead ? entry.readName.c_str() : static_cast<const char*>(name));
       for (const std::string& value : entry.values) append(value.c_str());
       append(entry.underline.c_str());
     }

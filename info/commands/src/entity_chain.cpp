@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "host_api/text_letters.h"
 #include "info/module_context.h"
 #include "win/codepage.h"
 
@@ -129,6 +130,11 @@ const char* ResbufEntityType(const resbuf_16* chain) {
   return node != nullptr ? node->value.text : nullptr;
 }
 
+std::string ResbufEntityHandle(const resbuf_16* chain) {
+  const resbuf_16* handle = ResbufFindInEntity(chain, 5);
+  return handle != nullptr && handle->value.text != nullptr ? handle->value.text : "";
+}
+
 int GetEntityColor(const resbuf_16* chain) {
   const resbuf_16* node = ResbufFindInEntity(chain, 62);
   return node != nullptr ? node->value.int16 : 7;
@@ -180,7 +186,9 @@ const resbuf_16* FindBlockDefinition(InfoPoint& basePoint, const char* blockName
     bool found = false;
     for (const resbuf_16* node = record; node != nullptr; node = node->next) {
       if (node->code == 0 && IsStringResbuf(node) && qor::win::EqualNoCase(node->value.text, "BLOCK")) inBlock = true;
-      if (inBlock && !found && node->code == 2 && qor::win::EqualNoCase(node->value.text, blockName)) found = true;
+      if (inBlock && !found && node->code == 2 && qor::host_api::SameNameInAnyCase(node->value.text, blockName)) {
+        found = true;
+      }
       if (found && node->code == 10) basePoint = {node->value.point[0], node->value.point[1], node->value.point[2]};
     }
     if (found) return record;

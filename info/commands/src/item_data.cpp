@@ -172,13 +172,11 @@ resbuf_16* ItemDataCopy(const resbuf_16* chain) {
 int TableColumnText(const resbuf_16* chain, int column, std::string& out, int withNext) {
   if (chain == nullptr) return -1;
   const resbuf_16* marker = FirstString(chain);
-  const std::string_view text = TextOf(marker).substr(0, 12);
-  if (text.size() <= 2 || text[1] != '@') return 0;
-  const std::size_t x = text.find('x', 2);
-  if (x == std::string_view::npos) return 0;
-  const int rows = qor::TextToInt(text.substr(2, x - 2));
-  const int columns = qor::TextToInt(text.substr(x + 1));
-  if (rows <= 0 || columns <= 0) return 0;
+  const TableMarker table = ReadTableMarker(TextOf(marker));
+  if (table.kind == TableMarker::kUnreadable) return -2;
+  if (table.kind == TableMarker::kNone || table.rows == 0 || table.columns == 0) return 0;
+  const int rows = static_cast<int>(table.rows);
+  const int columns = static_cast<int>(table.columns);
   out.clear();
   const resbuf_16* node = marker->next;
   for (int row = 0; row < rows && node != nullptr; ++row) {

@@ -2,8 +2,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host_api/host_binding.h"
 #include "info/electric_line_dialog.h"
@@ -17,6 +20,7 @@
 #include "info/module_messages.h"
 #include "info/setting_number.h"
 #include "info/settings_not_written.h"
+#include "info/texts.h"
 #include "mfc/string.h"
 #include "mfc/wnd.h"
 #include "win/message_box.h"
@@ -30,6 +34,11 @@ constexpr UINT kNotAPolyline = 3;
 constexpr UINT kOtherDiscipline = 50;
 constexpr UINT kRouteSegmentQuestion = 96;
 constexpr UINT kSeveralItemsQuestion = 98;
+// A cable table that cannot be read whole, by its fault (CableTableFault from kMarker on: a marker without rows and
+// columns, fewer strings than it announces, more columns than the dialog holds, a value longer than its box), each
+// naming the line and the marker.
+constexpr UINT kCableTableFaults[] = {400, 401, 402, 403};
+static_assert(std::size(kCableTableFaults) == static_cast<std::size_t>(CableTableFault::kLong));
 constexpr int kNoGeometryType = 197;
 
 void CloseBinaryBatch(int code) {
@@ -60,6 +69,29 @@ void CopyItemId(CInfoModuleApp& app, const std::string& id) {
   const std::size_t length = std::min(id.size(), sizeof app.m_itemId - 1);
   std::memcpy(app.m_itemId, id.data(), length);
   app.m_itemId[length] = '\0';
+}
+
+// The message text `format` with its "%s" filled by the texts in order.
+std::string WithTexts(std::string format, std::initializer_list<std::string_view> texts) {
+  std::size_t at = 0;
+  for (std::string_view text : texts) {
+    at = format.find("%s", at);
+    if (at == std::string::npos) break;
+    format.replace(at, 2, text);
+    at += text.size();
+  }
+  return format;
+}
+
+// Whether the electric line's cable table (in `data`, its item data) can be read whole; else it is told, naming the
+// line by its handle: the line is left as it is rather than written back without what could not be read.
+bool CableTableReadable(HWND owner, const std::string& handle, const resbuf_16* data) {
+  const CableTableRead table = ReadCableTable(data, [](const char*) { return -1; }, CQorLin2Dlg::kMaxCount);
+  if (table.fault == CableTableFault::kNone) return true;
+  const UINT message = kCableTableFaults[static_cast<int>(table.fault) - static_cast<int>(CableTableFault::kMarker)];
+  const std::string text = WithTexts(static_cast<const char*>(ResourceText(message)), {handle, table.marker});
+  ShowMessage(owner, text.c_str(), nullptr, 1);
+  return false;
 }
 
 // Ends the use of the command's database however the command ends.
@@ -118,6 +150,10 @@ int DescribeLinesBatched(HWND owner, ItemRecordset* database, int units, double 
   if ((letter == 'E' || letter == 'e') && typeNumber.Or(0) == kNoGeometryType) {
     ReadLineItem(first, letter, handle, layer, id, geometry, data);
     CopyItemId(*app, id);
+    if (!CableTableReadable(owner, handle, data.get())) {
+      CloseBinaryBatch(0);
+      return 0;
+    }
     RunElectricLineDialog(owner, handle.c_str(), layer.c_str(), nullptr, data, totalLength, cancelClose);
     return 1;
   }
@@ -129,6 +165,10 @@ int DescribeLinesBatched(HWND owner, ItemRecordset* database, int units, double 
     } else {
       ErrorBox(kCaption, kNotAPolyline, {}, {});
     }
+    CloseBinaryBatch(0);
+    return 0;
+  }
+  if ((letter == 'E' || letter == 'e') && !CableTableReadable(owner, handle, data.get())) {
     CloseBinaryBatch(0);
     return 0;
   }

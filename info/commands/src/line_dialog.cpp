@@ -9,6 +9,7 @@
 #include "controls/combo_list.h"
 #include "host_api/host_interface.h"
 #include "host_api/number_text.h"
+#include "host_api/text_letters.h"
 #include "info/context_help.h"
 #include "info/entity_chain.h"
 #include "info/info_module_app.h"
@@ -142,7 +143,7 @@ BOOL CQorLin1Dlg::OnInitDialog() {
   if (m_lineLayer != nullptr) {
     for (int i = 0; i < m_itemBox.GetCount(); ++i) {
       const LineRow row = data.ReadRow(static_cast<int>(m_itemBox.GetItemData(i)));
-      if (row.fieldCount >= 3 && qor::win::EqualNoCase(row.layer, m_lineLayer)) {
+      if (row.fieldCount >= 3 && qor::host_api::SameNameInAnyCase(row.layer, m_lineLayer)) {
         m_itemBox.SetCurSel(i);
         break;
       }

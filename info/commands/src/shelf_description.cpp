@@ -9,6 +9,7 @@
 
 #include "host_api/host_binding.h"
 #include "info/desc_record.h"
+#include "info/entity_chain.h"
 #include "info/entity_plane.h"
 #include "info/description_command.h"
 #include "info/item_data.h"
@@ -28,6 +29,7 @@ constexpr UINT kThreePicks = 29;
 constexpr UINT kNoItem = 103;
 constexpr UINT kNoLeader = 104;
 constexpr UINT kEmptyDescription = 51;
+constexpr UINT kUnreadableCableTables = 404;
 
 // The first three vertices of the polyline in the world (read in its plane at its elevation); those it lacks stay
 // at the origin.
@@ -122,6 +124,15 @@ int DescribeOnShelfBatched(HWND owner, int units, double scale) {
     return -1;
   };
   if (data == nullptr) return refuse(kNoItem);
+  if (data->UnreadableTable()) {
+    // A cable table whose marker cannot be read has no values to describe: told, naming the line.
+    const std::string line = ResbufEntityHandle(data->chain()) + " \"" + data->ItemId() + "\"";
+    const std::string text =
+        FormatMessageArg(static_cast<const char*>(ResourceText(kUnreadableCableTables)), line.c_str(), 1023);
+    ShowMessage(owner, text.c_str(), nullptr, 1);
+    if (userLeader && host.ext_send != nullptr) host.ext_send(kEraseLast);
+    return -1;
+  }
   if (leader == nullptr) return refuse(kNoLeader);
   if (records.size() >= 3) return refuse(kThreePicks);
 

@@ -277,6 +277,27 @@ TEST_F(DescriptionTest, ElectricRowsCountEqualTextsAndKeepEveryTick) {
   EXPECT_EQ(control_->drawing().entities().back().layer(), "CALLER");
 }
 
+// A crossed line whose table marker cannot be read (a capital X) gives no tick and no row, and is told by its handle
+// and marker; the lines around it are described as ever: "B" (line 23), then A (line 21).
+TEST_F(DescriptionTest, ALineWhoseTableCannotBeReadIsToldAndLeftOut) {
+  WriteIni("DESC", "RAKE", "1");
+  WriteIni("DESC", "ONLY_NUMBER", "1");
+  WriteSet("DESC", "DESC_LAYER", "*");
+  Add(RouteLine("21", 10, CableTable("E@1x10", {CableRow("A")})));
+  Add(RouteLine("22", 20, CableTable("E@1X10", {CableRow("C")})));
+  Add(RouteLine("23", 30, CableTable("E@1x10", {CableRow("B")})));
+  Add(GuideLine("99", {50, 0}, {50, 100}));
+  EXPECT_EQ(Describe({0x99, 0x21, 0x22, 0x23},
+                     "messagebox OK \"The cable tables of these lines cannot be read, their markers giving no rows "
+                     "and columns as <rows>x<columns>: they are not described: 22 \\\"E@1X10\\\".\"\n",
+                     'E'),
+            1);
+  std::vector<std::string> texts;
+  for (const TextSeen& text : Texts()) texts.push_back(text.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"B", "A"}));
+  EXPECT_EQ(Lines().size(), 5u) << "the leader, two ticks and a line under each row";
+}
+
 TEST_F(DescriptionTest, TheRowsOfOneLineCrossAtOneTick) {
   // Read as route lines: one line is a rake, not a single label.
   app_.m_commandMode = 5;
@@ -587,6 +608,19 @@ TEST_F(ShelfTest, WrongPicksAreRefusedAndOnlyTheUsersLeaderErased) {
   EXPECT_EQ(OnShelf({0x97}, "messagebox OK \"No item to describe was picked\"\n"), -1) << "the leader alone";
   EXPECT_EQ(Erasures(), 1u) << "the user's leader goes";
   EXPECT_TRUE(Texts().empty());
+}
+
+// An item whose table marker cannot be read has no values to describe: told by its handle and marker, nothing
+// written, the user's leader erased.
+TEST_F(ShelfTest, AnItemWhoseTableCannotBeReadIsTold) {
+  Add(RouteLine("20", 10, CableTable("E@1x1O", {CableRow("A")})));
+  Add(Leader("99", {{0, 0}, {5, 5}, {10, 5}}));
+  EXPECT_EQ(OnShelf({0x99, 0x20},
+                    "messagebox OK \"The cable tables of these lines cannot be read, their markers giving no rows and "
+                    "columns as <rows>x<columns>: they are not described: 20 \\\"E@1x1O\\\".\"\n"),
+            -1);
+  EXPECT_TRUE(Texts().empty());
+  EXPECT_EQ(Erasures(), 1u);
 }
 
 TEST_F(ShelfTest, CancellingTheDialogWritesNothingAfterTheErase) {

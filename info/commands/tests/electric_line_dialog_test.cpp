@@ -64,16 +64,35 @@ class ElectricLineDialogTest : public info_test::InfoDialogTest {
   ResbufChain itemData_;
 };
 
-// The table read without the dialog: entries as "position:count:value 2", the item's position its text's length.
+// The table read without the dialog: entries as "position:count:value 2", the item's position its text's length, or
+// the fault that keeps the table from being read whole (then no entry).
 TEST(CableTableTest, RowsMarkerAndCounts) {
   const auto read = [](const ResbufChain& chain, long maxCount) {
+    const CableTableRead table = ReadCableTable(
+        chain.get(), [](const char* text) { return static_cast<int>(std::string(text).size()); }, maxCount);
     std::vector<std::string> entries;
-    for (const auto& entry : ReadCableTable(
-             chain.get(), [](const char* text) { return static_cast<int>(std::string(text).size()); }, maxCount)) {
+    if (table.fault != CableTableFault::kNone) {
+      EXPECT_TRUE(table.entries.empty());
+      entries.push_back("fault " + std::to_string(static_cast<int>(table.fault)) + " " + table.marker);
+    }
+    for (const auto& entry : table.entries) {
       entries.push_back(std::to_string(entry->itemPosition) + ":" + entry->count + ":" + entry->values[0]);
     }
     return entries;
   };
+  // A row of ten strings: ID, item text, values 2 to 8 (value 2 given), underline.
+  const auto row = [](const char* id, const char* item, const char* value2) {
+    return std::vector<info_test::Node>{{1000, id}, {1000, item}, {1000, value2}, {1000, ""}, {1000, ""},
+                                        {1000, ""}, {1000, ""},   {1000, ""},     {1000, ""}, {1000, ""}};
+  };
+  const auto table = [&](const char* marker, const std::vector<std::vector<info_test::Node>>& rows) {
+    std::vector<info_test::Node> nodes = {{0, "LWPOLYLINE"}, {1001, "QOR_DATA"}, {1000, marker}};
+    for (const auto& cells : rows) nodes.insert(nodes.end(), cells.begin(), cells.end());
+    nodes.push_back({1000, "_TYPE"});
+    nodes.push_back({1000, "128"});
+    return MakeChain(nodes);
+  };
+  const std::string fifteen(15, 'x');
   struct Row {
     const char* what;
     ResbufChain chain;
@@ -81,22 +100,46 @@ TEST(CableTableTest, RowsMarkerAndCounts) {
     std::vector<std::string> entries;
   };
   Row rows[] = {
-      {"equal rows counted, another row apart, the unfinished last row left out",
-       MakeChain({{0, "LWPOLYLINE"}, {1001, "QOR_DATA"}, {70, 1}, {1000, "E@4x3"}, {1000, "E1"}, {1000, "ab"},
-                  {1000, "x"}, {1000, "E1"}, {1000, "ab"}, {1000, "x"}, {1000, "E2"}, {1000, "abc"}, {1000, "x"},
-                  {1000, "E3"}}),
+      {"equal rows counted, another row apart",
+       MakeChain({{0, "LWPOLYLINE"}, {1001, "QOR_DATA"}, {70, 1}, {1000, "E@3x3"}, {1000, "E1"}, {1000, "ab"},
+                  {1000, "x"}, {1000, "E1"}, {1000, "ab"}, {1000, "x"}, {1000, "E2"}, {1000, "abc"}, {1000, "x"}}),
        9999, {"2:2:x", "3:1:x"}},
-      {"the rows end at the next application",
-       MakeChain({{1001, "QOR_DATA"}, {1000, "E@2x2"}, {1000, "E1"}, {1000, "a"}, {1001, "OTHER"}, {1000, "E2"},
-                  {1000, "b"}}),
-       9999, {"1:1:"}},
       {"a count at its most starts an entry of its own",
        MakeChain({{1001, "QOR_DATA"}, {1000, "E@3x2"}, {1000, "E1"}, {1000, "a"}, {1000, "E1"}, {1000, "a"},
                   {1000, "E1"}, {1000, "a"}}),
        2, {"1:2:", "1:1:"}},
+      // Two power cables and a data cable (3 rows of 10 strings), as the dialog writes them.
+      {"the dialog's own table",
+       table("E@3x10", {row("ECA0000-0001", "Power cable", "A"), row("ECA0000-0001", "Power cable", "A"),
+                        row("ECA0000-0002", "Data cable", "A")}),
+       9999, {"11:2:A", "10:1:A"}},
+      {"rows that differ only in case stay apart, each to be written as read",
+       table("E@2x10", {row("ECA0000-0001", "Power cable", "A"), row("ECA0000-0001", "Power cable", "a")}), 9999,
+       {"11:1:A", "11:1:a"}},
       {"no marker", MakeChain({{1001, "QOR_DATA"}, {1000, "ECA0000-0001"}, {1000, "a"}}), 9999, {}},
+      {"a marker of another letter is no table",
+       MakeChain({{1001, "QOR_DATA"}, {1000, "T@1x2"}, {1000, "E1"}, {1000, "a"}}), 9999, {}},
       {"no rows", MakeChain({{1001, "QOR_DATA"}, {1000, "E@0x10"}, {1000, "E1"}}), 9999, {}},
       {"no item data", MakeChain({{0, "LINE"}, {1001, "OTHER"}, {1000, "E@1x1"}, {1000, "E1"}}), 9999, {}},
+      // Faults: 1 a marker without rows and columns, 2 fewer strings than announced, 3 more than ten columns,
+      // 4 a value longer than its field.
+      {"a capital X", table("E@3X10", {row("ECA0000-0001", "Power cable", "A")}), 9999, {"fault 1 E@3X10"}},
+      {"a letter O for the zero", table("E@3x1O", {row("ECA0000-0001", "Power cable", "A")}), 9999,
+       {"fault 1 E@3x1O"}},
+      {"an unfinished last row",
+       MakeChain({{1001, "QOR_DATA"}, {1000, "E@2x3"}, {1000, "E1"}, {1000, "ab"}, {1000, "x"}, {1000, "E2"}}), 9999,
+       {"fault 2 E@2x3"}},
+      {"the rows end at the next application",
+       MakeChain({{1001, "QOR_DATA"}, {1000, "E@2x2"}, {1000, "E1"}, {1000, "a"}, {1001, "OTHER"}, {1000, "E2"},
+                  {1000, "b"}}),
+       9999, {"fault 2 E@2x2"}},
+      {"eleven columns", MakeChain({{1001, "QOR_DATA"}, {1000, "E@1x11"}, {1000, "E1"}, {1000, "a"}, {1000, ""},
+                                    {1000, ""}, {1000, ""}, {1000, ""}, {1000, ""}, {1000, ""}, {1000, ""},
+                                    {1000, ""}, {1000, "the eleventh"}}),
+       9999, {"fault 3 E@1x11"}},
+      // Values 2 to 7 hold 14 characters: 15 do not fit.
+      {"a value longer than its field", table("E@1x10", {row("ECA0000-0001", "Power cable", fifteen.c_str())}),
+       9999, {"fault 4 E@1x10"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

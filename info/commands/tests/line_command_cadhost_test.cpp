@@ -11,6 +11,7 @@
 #include "info/item_data.h"
 #include "support/ezdxf.h"
 #include "support/program_run.h"
+#include "support/raw_drawing.h"
 #include "sample_with.h"
 #include "support/temp_dir.h"
 #include "told_report.h"
@@ -359,6 +360,86 @@ TEST_F(LineCommandCadHostTest, CableLineDataLongerThanKeptIsLeftOutOrToldWithLay
   ASSERT_TRUE(read) << read.error.ToString();
   EXPECT_EQ(Entities(*read.drawing, "POLYLINE", "0").size(), 2u) << run.out;
   qor::test::ExpectCleanAudit(Out());
+}
+
+// The strings of the "QOR_DATA" data of the saved drawing's entity of that handle, as the file holds them.
+std::vector<std::string> SavedStrings(const std::string& saved, const std::string& handle) {
+  std::vector<std::string> strings;
+  std::string type, current;
+  for (const qor::test::FileGroup& group : qor::test::GroupsOf(saved)) {
+    if (group.code == 0) current.clear();
+    if (group.code == 5 && current.empty()) current = group.value;
+    if (current == handle && group.code == 1000) strings.push_back(group.value);
+  }
+  return strings;
+}
+
+// The sample's cable line 37 holds a table of two power cables and a data cable: "E@3x10", then 3 rows of 10
+// strings. A marker the reader cannot parse (a capital X, as another tool writes it, or a letter O for the zero) is
+// told naming the line and its marker, no dialog opens and the line is saved as it was, every string as the file
+// held it. Parsed, the dialog shows its 2 entries (the power cable twice, the data cable once), and OK writes the
+// 30 strings back as they were, also an item whose name the line data holds in another case and one the line data
+// lacks (the item box shows it; the row's ID and name are the line's).
+TEST_F(LineCommandCadHostTest, ACableTableIsReadWholeOrToldAndLeftAsItIs) {
+  const std::string sample = temp_.Read(qor::test::SourceDir() + "/samples/drawings/line-sample.dxf");
+  const std::string marker = "1000\nE@3x10\n";
+  const std::string dataCable = "1000\nData cable UTP\n";
+  ASSERT_NE(sample.find(marker), std::string::npos);
+  ASSERT_NE(sample.find(dataCable), std::string::npos);
+  const auto with = [&](const std::string& from, const std::string& to, const std::string& text) {
+    std::string changed = text;
+    changed.replace(changed.find(from), from.size(), to);
+    return changed;
+  };
+  const std::vector<std::string> asRead = SavedStrings(sample, "37");
+  ASSERT_EQ(asRead.size(), 1u + 30u + 6u) << "the marker, the table, the height, the insulation and the type";
+  const struct {
+    const char* what;
+    std::string drawing;
+    const char* said;  // null: the dialog opens and OK writes the table
+  } rows[] = {
+      {"a capital X", with(marker, "1000\nE@3X10\n", sample),
+       "\"The cable table of the line 37 cannot be read: its marker \\\"E@3X10\\\" does not give the rows and "
+       "columns as <rows>x<columns>. The line is left as it is.\""},
+      {"a letter O for the zero", with(marker, "1000\nE@3x1O\n", sample),
+       "\"The cable table of the line 37 cannot be read: its marker \\\"E@3x1O\\\" does not give the rows and "
+       "columns as <rows>x<columns>. The line is left as it is.\""},
+      {"a table announcing four rows", with(marker, "1000\nE@4x10\n", sample),
+       "\"The cable table of the line 37 cannot be read: it holds fewer strings than its marker \\\"E@4x10\\\" "
+       "announces. The line is left as it is.\""},
+      {"parsed", sample, nullptr},
+      {"an item name in another case", with(dataCable, "1000\nDATA CABLE utp\n", sample), nullptr},
+      {"an item the line data lacks", with(dataCable, "1000\nFibre cable\n", sample), nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    temp_.Write("lines.dxf", row.drawing);
+    const qor::test::ProgramRun run = DescribeLine(
+        "37", row.said != nullptr ? "messagebox OK\n" : "dialog 3002\nrows 1000\nclick IDOK\n", "E");
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    const std::vector<std::string> before = SavedStrings(row.drawing, "37");
+    if (row.said != nullptr) {
+      info_test::ExpectToldAndUnchanged(run.out, row.said);
+      EXPECT_EQ(run.out.find("dialog 3002"), std::string::npos) << run.out;
+      EXPECT_EQ(SavedStrings(temp_.Read(Out()), "37"), before);
+      continue;
+    }
+    EXPECT_NE(run.out.find("  row 1000: 1\n  row 1000: 2\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("row 1000: 3"), std::string::npos) << run.out;
+    qor::host::DxfReadResult read = qor::host::ReadDxf(Out());
+    ASSERT_TRUE(read) << read.error.ToString();
+    const std::vector<const qor::host::Entity*> cables = Entities(*read.drawing, "POLYLINE", "E_KABELY");
+    ASSERT_EQ(cables.size(), 1u) << run.out;
+    // The saved line: its table's marker and 30 strings as read, then the dialog's height, insulation and type.
+    std::vector<std::string> strings;
+    for (const resbuf_16* node = cables[0]->chain(); node != nullptr; node = node->next) {
+      if (node->code == 1000) strings.emplace_back(node->value.text);
+    }
+    ASSERT_GE(strings.size(), 31u);
+    EXPECT_EQ(std::vector<std::string>(strings.begin(), strings.begin() + 31),
+              std::vector<std::string>(before.begin(), before.begin() + 31));
+    qor::test::ExpectCleanAudit(Out());
+  }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Levels of the profile chain: slopes from falls, the whole chain after loading, and the chain after one edit.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "cut/cut_item_array.h"
@@ -36,12 +35,27 @@ void ExpectContinuous(const CutItemArray& items) {
   }
 }
 
-// Each item falls by its slope over its length.
-void ExpectFallsFollowSlopes(const CutItemArray& items) {
+// The levels below are worked out by hand. An item's length is measured along the pipe, so an item of length L at
+// a slope of s % falls L s / sqrt(100^2 + s^2):
+//   10 m at 2 %: 20 / sqrt(10004) = 20 / 100.0199980 = 0.19996001 m (1 m: 0.01999600 m);
+//   10 m at 5 %: 50 / sqrt(10025) = 50 / 100.1249220 = 0.49937617 m;
+// and a fall h over L is a slope of 100 h / sqrt(L^2 - h^2) %.
+constexpr double kFall2 = 0.199960012;  // 10 m at 2 %
+constexpr double kFall5 = 0.499376169;  // 10 m at 5 %
+
+// The start level of each item and the end level of the last.
+void ExpectLevels(const CutItemArray& items, const std::vector<double>& starts, double lastEnd) {
+  ASSERT_EQ(static_cast<std::size_t>(items.Count()), starts.size());
   for (int i = 0; i < items.Count(); ++i) {
-    const CutItem& item = *items.At(i);
-    EXPECT_NEAR(item.startLevel - item.endLevel, std::sin(std::atan2(item.slope, 100.0)) * item.length, 1e-9)
-        << "item " << i;
+    EXPECT_NEAR(items.At(i)->startLevel, starts[static_cast<std::size_t>(i)], 1e-8) << "start of item " << i;
+  }
+  EXPECT_NEAR(items.At(items.Count() - 1)->endLevel, lastEnd, 1e-8) << "end of the last item";
+}
+
+void ExpectSlopes(const CutItemArray& items, const std::vector<double>& slopes) {
+  ASSERT_EQ(static_cast<std::size_t>(items.Count()), slopes.size());
+  for (int i = 0; i < items.Count(); ++i) {
+    EXPECT_NEAR(items.At(i)->slope, slopes[static_cast<std::size_t>(i)], 1e-8) << "slope of item " << i;
   }
 }
 
@@ -52,7 +66,9 @@ TEST(CutLevelsTest, AfterLoadingFreeItemsFallFromTheFirstStart) {
   EXPECT_EQ(items.ComputeLevels(0, LevelEdit::kStartLevel, 1), 0);
   EXPECT_DOUBLE_EQ(items.At(0)->startLevel, 5.0);
   ExpectContinuous(items);
-  ExpectFallsFollowSlopes(items);
+  // 5 less 0.19996001, then 2 x 0.19996001 for the 20 m, then 0.19996001 again.
+  ExpectLevels(items, {5.0, 4.800039988, 4.400119964}, 4.200159952);
+  ExpectSlopes(items, {2, 2, 2});
 }
 
 TEST(CutLevelsTest, AfterLoadingABreakIsClosedFromTheFixedLevels) {
@@ -83,7 +99,8 @@ TEST(CutLevelsTest, SlopeOfTheMiddleOfThreeFreeItemsCarriesDownstream) {
   EXPECT_DOUBLE_EQ(items.At(0)->endLevel, end0);
   EXPECT_DOUBLE_EQ(items.At(2)->slope, 5.0) << "the third item takes the slope";
   ExpectContinuous(items);
-  ExpectFallsFollowSlopes(items);
+  // 100 less 0.19996001 at 2 %, then 0.49937617 twice at 5 %.
+  ExpectLevels(items, {100.0, 100.0 - kFall2, 100.0 - kFall2 - kFall5}, 100.0 - kFall2 - 2 * kFall5);
 }
 
 class FixedEndsTest : public ::testing::Test {
@@ -113,7 +130,12 @@ TEST_F(FixedEndsTest, AnEditedStartLevelGivesEachSideOneCommonSlope) {
   EXPECT_GT(items.At(0)->slope, 2.0) << "steeper down to the lowered level";
   EXPECT_LT(items.At(2)->slope, 2.0);
   ExpectContinuous(items);
-  ExpectFallsFollowSlopes(items);
+  // Item 2 started at 100 - 2 x 0.19996001 = 99.60007998 and now at 99.10007998; the fixed end is 100 - 4 x
+  // 0.19996001 = 99.20015995. Items 0 and 1 share the 0.89992002 m down to the edit, 0.44996001 m each (a slope of
+  // 100 x 0.44996001 / sqrt(100 - 0.44996001^2) = 4.50416208 %); items 2 and 3 share the 0.10007998 m up to the
+  // fixed end, 0.05003999 m each (-0.50040615 %).
+  ExpectLevels(items, {100.0, 99.550039988, 99.100079976, 99.150119964}, 99.200159952);
+  ExpectSlopes(items, {4.504162084, 4.504162084, -0.500406145, -0.500406145});
 }
 
 TEST_F(FixedEndsTest, AnEditedStartOfItemOneReslopesItemZeroAndKeepsItsFixedStart) {
@@ -122,13 +144,15 @@ TEST_F(FixedEndsTest, AnEditedStartOfItemOneReslopesItemZeroAndKeepsItsFixedStar
   const double start1 = items.At(1)->startLevel - 0.3;
   items.At(1)->startLevel = start1;
   items.ComputeLevels(1, LevelEdit::kStartLevel, 0);
-  bool ok = false;
-  EXPECT_NEAR(items.At(0)->slope, SlopePercent(10, fixedStart - start1, ok), 1e-9);
   EXPECT_NEAR(items.At(0)->startLevel, fixedStart, 1e-9) << "the fixed level stays";
   EXPECT_NEAR(items.At(0)->endLevel, start1, 1e-9);
   EXPECT_NEAR(items.At(3)->endLevel, fixedEnd, 1e-9);
   ExpectContinuous(items);
-  ExpectFallsFollowSlopes(items);
+  // Item 1 starts at 100 - 0.19996001 - 0.3 = 99.50003999: item 0 falls 0.49996001 m, a slope of
+  // 100 x 0.49996001 / sqrt(100 - 0.49996001^2) = 5.00586036 %. Items 1 to 3 share the fall to the fixed end,
+  // 99.50003999 - 99.20015995 = 0.29988004 m, 0.09996001 m each (0.99965006 %).
+  ExpectLevels(items, {100.0, 99.500039988, 99.400079976, 99.300119964}, 99.200159952);
+  ExpectSlopes(items, {5.005860359, 0.999650064, 0.999650064, 0.999650064});
 }
 
 // An edit between the fixed levels that they meet with a rise is noted (the cut window says so); edits that leave
@@ -149,7 +173,7 @@ TEST(CutLevelsTest, AnEditThatTheFixedLevelsMeetWithARiseIsNoted) {
       {"StartAboveTheFixedStart", 2, LevelEdit::kStartLevel, 100.5, true, 0, 1},
       // 0.5 below the fixed end: items 2 and 3 rise to it.
       {"EndBelowTheFixedEnd", 1, LevelEdit::kEndLevel, 98.700160, true, 2, 3},
-      // Item 1 at 10 % falls 10 sin(atan(0.1)) = 0.995037 m, more than the fixed levels' 0.799840 m: the other three
+      // Item 1 at 10 % falls 10 x 10 / sqrt(10100) = 0.995037 m, more than the fixed levels' 0.799840 m: the other three
       // share -0.195197 m, a rise.
       {"SlopeSteeperThanTheFixedLevelsAllow", 1, LevelEdit::kSlope, 10.0, true, 0, 3},
       // At 3 % it falls 0.299865 m: the others share 0.499975 m.
@@ -207,11 +231,12 @@ TEST(CutLevelsTest, AnAnchorFixedAtBothEndsKeepsItsOwnSlope) {
     EXPECT_NEAR(manhole.startLevel, manholeStart, 1e-9);
     EXPECT_NEAR(manhole.endLevel, manholeEnd, 1e-9);
     EXPECT_NEAR(items.At(0)->startLevel, 10.0, 1e-9);
-    // Item 1 alone falls from the edited joint to the manhole: 2 % x 10 m less the 0.2 m.
-    bool ok = false;
-    EXPECT_NEAR(items.At(1)->slope, SlopePercent(10, std::sin(std::atan(0.02)) * 10 - 0.2, ok), 1e-9);
     ExpectContinuous(items);
-    ExpectFallsFollowSlopes(items);
+    // The joint lies at 10 - 0.19996001 - 0.2 = 9.60003999: item 0 falls 0.39996001 m (4.00280300 %). Item 1 alone
+    // runs from it to the manhole's fixed start, 10 - 2 x 0.19996001 = 9.60007998: 0.19996001 m less the 0.2 m, a
+    // rise of 0.00003999 m (100 x -0.00003999 / 10 = -0.00039988 %). The manhole and item 3 fall 0.19996001 m each.
+    ExpectLevels(items, {10.0, 9.600039988, 9.600079976, 9.400119964}, 9.200159952);
+    ExpectSlopes(items, {4.002803004, -0.000399880, 2.0, 2.0});
   }
 }
 
@@ -221,7 +246,11 @@ TEST_F(FixedEndsTest, AnEditedEndLevelKeepsBothFixedLevels) {
   EXPECT_NEAR(items.At(0)->startLevel, fixedStart, 1e-9);
   EXPECT_NEAR(items.At(3)->endLevel, fixedEnd, 1e-9);
   ExpectContinuous(items);
-  ExpectFallsFollowSlopes(items);
+  // Item 1 ended at 100 - 2 x 0.19996001 = 99.60007998 and now at 99.80007998. Items 0 and 1 share the 0.19992002 m
+  // from the fixed start, 0.09996001 m each (0.99965006 %); items 2 and 3 the 0.59992002 m to the fixed end
+  // (99.20015995), 0.29996001 m each (100 x 0.29996001 / sqrt(100 - 0.29996001^2) = 3.00095049 %).
+  ExpectLevels(items, {100.0, 99.900039988, 99.800079976, 99.500119964}, 99.200159952);
+  ExpectSlopes(items, {0.999650064, 0.999650064, 3.000950492, 3.000950492});
 }
 
 TEST_F(FixedEndsTest, ASlopeBetweenTheAnchorsIsKeptAndTheOthersShareTheRest) {
@@ -250,26 +279,28 @@ TEST(CutLevelsTest, AfterLoadingFixedLevelsAreKeptAndTheItemsBetweenShareTheSlop
     std::vector<double> starts;  // expected start levels
     double lastEnd;
   } rows[] = {
-      // 10.0 to 9.0 over 20 m: 9.5 halfway; 9.0 to 8.9 over item 2 alone; item 3 after it at its own 2 %.
+      // 10.0 to 9.0 over 20 m: 9.5 halfway; 9.0 to 8.9 over item 2 alone; item 3 after it at its own 2 %, 0.19996001
+      // m lower.
       {"a fixed level inside the chain",
        {10, 10, 10, 10},
        {{0, false, 10.0}, {2, false, 9.0}, {2, true, 8.9}},
        {10.0, 9.5, 9.0, 8.9},
-       8.9 - std::sin(std::atan(0.02)) * 10},
-      // Fixed at the end of item 1 only: items 0 and 1 climb back up from it at 2 %, items 2 and 3 fall on from it.
+       8.700039988},
+      // Fixed at the end of item 1 only: items 0 and 1 climb back up from it at 2 %, items 2 and 3 fall on from it,
+      // 0.19996001 m an item.
       {"one fixed level",
        {10, 10, 10, 10},
        {{1, true, 50.0}},
-       {50.0 + 2 * std::sin(std::atan(0.02)) * 10, 50.0 + std::sin(std::atan(0.02)) * 10, 50.0,
-        50.0 - std::sin(std::atan(0.02)) * 10},
-       50.0 - 2 * std::sin(std::atan(0.02)) * 10},
+       {50.399920024, 50.199960012, 50.0, 49.800039988},
+       49.600079976},
       // Five manholes of 1 m joined by pipes of 30 m, the line's ends fixed at the first and the last manhole's
       // start: 0.4 m over 124 m, so that the manholes start 0.1 m apart.
       {"five manholes",
        {1, 30, 1, 30, 1, 30, 1, 30, 1},
        {{0, false, 100.0}, {8, false, 99.6}},
        {100.0, 100.0 - 0.4 / 124, 99.9, 99.9 - 0.4 / 124, 99.8, 99.8 - 0.4 / 124, 99.7, 99.7 - 0.4 / 124, 99.6},
-       99.6 - std::sin(std::atan(0.02))},
+       // The last manhole after the fixed level at its own 2 %: 1 m falls 0.01999600 m.
+       99.580003999},
   };
   for (Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -283,29 +314,28 @@ TEST(CutLevelsTest, AfterLoadingFixedLevelsAreKeptAndTheItemsBetweenShareTheSlop
     }
     EXPECT_EQ(items.ComputeLevels(0, LevelEdit::kStartLevel, 1), 0);
     for (int i = 0; i < items.Count(); ++i) EXPECT_NEAR(items.At(i)->startLevel, row.starts[i], 1e-9) << "item " << i;
-    EXPECT_NEAR(items.At(items.Count() - 1)->endLevel, row.lastEnd, 1e-9);
+    EXPECT_NEAR(items.At(items.Count() - 1)->endLevel, row.lastEnd, 1e-8);
     ExpectContinuous(items);
-    ExpectFallsFollowSlopes(items);
   }
 }
 
 TEST(CutLevelsTest, AfterLoadingAContinuousChainStaysAsItIs) {
-  // Levels a former cut wrote: a steeper item between two fixed levels; nothing is broken, nothing moves.
+  // Levels a former cut wrote: a steeper item between two fixed levels; nothing is broken, nothing moves. From 10.0
+  // the items fall 0.19996001 (2 %), 0.49937617 (5 %) and 0.19996001 m.
+  const double levels[] = {10.0, 10.0 - kFall2, 10.0 - kFall2 - kFall5, 10.0 - 2 * kFall2 - kFall5};
   CutItemArray items;
   MakeStraightItems(items, {10, 10, 10});
   items.At(1)->slope = 5.0;
-  items.At(0)->startLevel = 10.0;
   items.At(0)->fixedLow = items.At(2)->fixedHigh = true;
   for (int i = 0; i < 3; ++i) {
     CutItem& item = *items.At(i);
-    if (i > 0) item.startLevel = items.At(i - 1)->endLevel;
-    item.endLevel = item.startLevel - item.HeightDrop();
+    item.startLevel = levels[i];
+    item.endLevel = levels[i + 1];
     item.heightsGiven = true;
   }
   items.ComputeLevels(0, LevelEdit::kStartLevel, 1);
-  EXPECT_DOUBLE_EQ(items.At(1)->slope, 5.0);
-  EXPECT_DOUBLE_EQ(items.At(2)->slope, 2.0);
-  EXPECT_DOUBLE_EQ(items.At(0)->startLevel, 10.0);
+  ExpectSlopes(items, {2.0, 5.0, 2.0});
+  ExpectLevels(items, {levels[0], levels[1], levels[2]}, levels[3]);
 }
 
 TEST(CutLevelsTest, SingleEditsOutsideTheItemsOrOnOneItem) {

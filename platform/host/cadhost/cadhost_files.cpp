@@ -10,6 +10,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "host_api/text_letters.h"
 #include "resources/code_page.h"
 #include "win/path.h"
 #include "win/profile_folder.h"
@@ -132,11 +133,12 @@ OutputTarget ResolveOutput(std::string_view output, std::string_view drawing, bo
 namespace {
 
 // The text with its controls escaped; with `codePageToUtf8` the system's code page's letters become UTF-8 (the five
-// bytes the code page leaves undefined, C1 controls in UTF-16, are escaped as controls are).
+// bytes the code page leaves undefined, C1 controls in UTF-16, are escaped as controls are), and so do the letters
+// its escapes "\\U+XXXX" stand for (half a UTF-16 pair alone, which UTF-8 cannot hold, stays an escape).
 void AppendEscaped(std::string& out, std::string_view text, bool codePageToUtf8) {
   const auto special = [codePageToUtf8](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F || (codePageToUtf8 && byte >= 0x80);
+    return byte < 0x20 || byte == 0x7F || (codePageToUtf8 && (byte >= 0x80 || c == '\\'));
   };
   // The characters between two special ones are taken as a run.
   for (auto at = text.begin(); at != text.end();) {
@@ -145,6 +147,23 @@ void AppendEscaped(std::string& out, std::string_view text, bool codePageToUtf8)
     if (next == text.end()) break;
     const auto c = static_cast<unsigned char>(*next);
     const char16_t letter = c >= 0x80 ? res::ToUtf16(c) : u'\0';
+    if (c == '\\') {
+      const std::size_t offset = static_cast<std::size_t>(next - text.begin());
+      const host_api::TextLetter escaped = host_api::LetterAt(text, offset);
+      if (escaped.escaped && (escaped.code < 0xD800 || escaped.code > 0xDFFF)) {
+        // The letter as the one or two UTF-16 units the escapes gave.
+        const std::u16string units =
+            escaped.code < 0x10000
+                ? std::u16string(1, static_cast<char16_t>(escaped.code))
+                : std::u16string{static_cast<char16_t>(0xD800 + ((escaped.code - 0x10000) >> 10)),
+                                 static_cast<char16_t>(0xDC00 + ((escaped.code - 0x10000) & 0x3FF))};
+        out += res::Utf16ToUtf8(units);
+      } else {
+        out.append(next, next + static_cast<std::ptrdiff_t>(escaped.size));
+      }
+      at = next + static_cast<std::ptrdiff_t>(escaped.size);
+      continue;
+    }
     if (c == '\n') {
       out += "\\n";
     } else if (c == '\r') {

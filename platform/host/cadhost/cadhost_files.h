@@ -40,8 +40,9 @@ std::string PrepareProfile(const std::string& profile);
 std::string EscapeControls(std::string_view text);
 // The same text appended to `out`.
 void AppendEscapedControls(std::string& out, std::string_view text);
-// A text of the system (in its code page, Windows-1250) for the report, which is UTF-8: its letters in UTF-8 and its
-// controls escaped as EscapeControls escapes them (the code page's undefined bytes too, as \xNN).
+// A text of the system (in its code page, Windows-1250, with the escapes "\U+XXXX" of the letters it lacks) for the
+// report and the messages, which are UTF-8: its letters in UTF-8, the escaped ones too, and its controls escaped as
+// EscapeControls escapes them (the code page's undefined bytes too, as \xNN).
 std::string ReportText(std::string_view text);
 void AppendReportText(std::string& out, std::string_view text);
 

@@ -21,9 +21,6 @@
 #include "host_api/resbuf.h"
 #include "module_commands.h"
 #include "win/codepage.h"
-#include "win/control_header.h"
-#include "win/control_listbox.h"
-#include "win/control_listview.h"
 #include "win/message_queue.h"
 #include "win/module.h"
 #include "win/path.h"
@@ -313,40 +310,6 @@ constexpr const char kSelectedStep[] = "selected";  // selected handles H1 [H2 .
 constexpr const char kDrawnStep[] = "drawn";        // drawn line X1 Y1 X2 Y2 [LAYER]: a line the user drew;
                                                     // drawn polyline X1 Y1 X2 Y2 ... [LAYER]: a polyline
 constexpr const char kNextStep[] = "next";          // the steps after it belong to the next command
-constexpr const char kRowsStep[] = "rows";          // rows CTL: the rows a list shows, into the transcript
-
-// The rows of a list view (columns joined by " | ") or of a list box, one text each.
-std::vector<std::string> ListRows(HWND list) {
-  char className[64] = {};
-  GetClassNameA(list, className, sizeof className);
-  std::vector<std::string> rows;
-  if (win::EqualNoCase(className, "SysListView32")) {
-    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
-    const int columns = header != nullptr ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
-    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int row = 0; row < count; ++row) {
-      std::string line;
-      for (int column = 0; column < std::max(columns, 1); ++column) {
-        char text[512] = {};
-        LVITEMA item{};
-        item.iSubItem = column;
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-        line += (column > 0 ? " | " : "") + std::string(text);
-      }
-      rows.push_back(line);
-    }
-  } else if (win::EqualNoCase(className, "LISTBOX")) {
-    const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
-    for (int row = 0; row < count; ++row) {
-      std::string text(static_cast<std::size_t>(std::max<LRESULT>(SendMessageA(list, LB_GETTEXTLEN, row, 0), 0)), '\0');
-      SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
-      rows.push_back(text.c_str());
-    }
-  }
-  return rows;
-}
 
 void RegisterCadHostSteps() {
   auto notHere = [](const win::ScriptStep& step, HWND, std::string* error) {
@@ -356,15 +319,6 @@ void RegisterCadHostSteps() {
   win::RegisterUiStepKind(kSelectedStep, win::UiStepKind{2, -1, notHere});
   win::RegisterUiStepKind(kDrawnStep, win::UiStepKind{5, -1, notHere});
   win::RegisterUiStepKind(kNextStep, win::UiStepKind{0, 0, notHere});
-  win::RegisterUiStepKind(kRowsStep, win::UiStepKind{1, 1, [](const win::ScriptStep& step, HWND target,
-                                                              std::string* error) {
-                            HWND list = win::FindScriptControl(target, step.args[0], error);
-                            if (list == nullptr) return false;
-                            for (const std::string& row : ListRows(list)) {
-                              win::CurrentUiDriver().Note("row " + step.args[0] + ": " + row);
-                            }
-                            return true;
-                          }});
 }
 
 bool IsStep(const win::ScriptStep& step, const char* kind) { return win::EqualNoCase(step.kind, kind); }
@@ -617,18 +571,24 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
       err << "cadhost: script " << options.script << ": "
           << (!script.ok() && script.errorLine > 0 ? "line " + std::to_string(script.errorLine) + ": "
                                                     : std::string())
-          << EscapeControls(script.ok() ? error : script.error) << "\n";
+          // A fault of a line is told in the script's letters; one of the file names its path as the system does.
+          << (!script.ok() && script.errorLine > 0 ? ReportText(script.error)
+                                                   : EscapeControls(script.ok() ? error : script.error))
+          << "\n";
       return kCadHostFailed;
     }
   }
 
   DxfReadResult read = ReadDxf(options.drawing);
   if (!read) {
-    err << "cadhost: drawing " << options.drawing << ": " << EscapeControls(read.error.ToString()) << "\n";
+    // An error of the file's content (with its line) is told in the drawing's letters; one of the file itself names
+    // its path as the system does.
+    err << "cadhost: drawing " << options.drawing << ": "
+        << (read.error.line > 0 ? ReportText(read.error.ToString()) : EscapeControls(read.error.ToString())) << "\n";
     return kCadHostFailed;
   }
   for (const DxfError& warning : read.warnings) {
-    err << "cadhost: drawing " << options.drawing << ": warning: " << EscapeControls(warning.ToString()) << "\n";
+    err << "cadhost: drawing " << options.drawing << ": warning: " << ReportText(warning.ToString()) << "\n";
   }
 
   // The host, by the name modules look for.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dxf_numbers.h"
+#include "host_api/text_letters.h"
 #include "win/codepage.h"
 
 namespace qor::host {
@@ -251,16 +252,11 @@ Handle Block::handle() const { return ParseHandle(TextOf(FindInRecord(begin.get(
 
 // --- Name indexes ---
 
-std::size_t NoCaseHash::operator()(std::string_view name) const {
-  std::size_t hash = 14695981039346656037u;  // FNV-1a over the letters folded to lower case
-  for (char c : name) {
-    hash ^= static_cast<unsigned char>(win::ToLower(c));
-    hash *= 1099511628211u;
-  }
-  return hash;
-}
+std::size_t NoCaseHash::operator()(std::string_view name) const { return host_api::HashNameInAnyCase(name); }
 
-bool NoCaseEqual::operator()(std::string_view a, std::string_view b) const { return win::EqualNoCase(a, b); }
+bool NoCaseEqual::operator()(std::string_view a, std::string_view b) const {
+  return host_api::SameNameInAnyCase(a, b);
+}
 
 // --- Drawing ---
 
@@ -501,7 +497,7 @@ void Drawing::RollBack() {
 }
 
 const Block* Drawing::FindBlock(std::string_view name) const {
-  const auto found = blockIndex_.find(win::ToLower(name));
+  const auto found = blockIndex_.find(host_api::FoldedName(name));
   return found == blockIndex_.end() ? nullptr : &blocks_[found->second];
 }
 
@@ -519,12 +515,12 @@ std::string Drawing::FreeBlockName(std::string_view prefix) const {
 
 void Drawing::IndexBlocks() {
   blockIndex_.clear();
-  for (std::size_t i = 0; i < blocks_.size(); ++i) blockIndex_.emplace(win::ToLower(blocks_[i].name()), i);
+  for (std::size_t i = 0; i < blocks_.size(); ++i) blockIndex_.emplace(host_api::FoldedName(blocks_[i].name()), i);
 }
 
 bool Drawing::AddBlock(Block block) {
   // A block of the same name gives up its handles first: the new definition replaces it.
-  const auto indexed = blockIndex_.find(win::ToLower(block.name()));
+  const auto indexed = blockIndex_.find(host_api::FoldedName(block.name()));
   auto old = indexed == blockIndex_.end() ? blocks_.end() : blocks_.begin() + static_cast<std::ptrdiff_t>(indexed->second);
   std::unordered_set<Handle> oldHandles;
   if (old != blocks_.end()) {
@@ -577,7 +573,7 @@ bool Drawing::AddBlock(Block block) {
   if (replaced) {
     IndexBlocks();
   } else {
-    blockIndex_.emplace(win::ToLower(blocks_.back().name()), blocks_.size() - 1);
+    blockIndex_.emplace(host_api::FoldedName(blocks_.back().name()), blocks_.size() - 1);
   }
   return true;
 }

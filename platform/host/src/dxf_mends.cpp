@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "host_api/text_letters.h"
 #include "win/codepage.h"
 
 namespace qor::host::dxf {
@@ -89,7 +90,7 @@ class DrawingMends {
     for (std::size_t i = 0; i < parsed_.blocks.size(); ++i) {
       ParsedBlock& block = parsed_.blocks[i];
       if (block.record == 0) block.record = drawing.NewHandle();
-      blockIndex_.emplace(win::ToLower(TextInRecord(block.begin, 0, 2)), i);
+      blockIndex_.emplace(host_api::FoldedName(TextInRecord(block.begin, 0, 2)), i);
     }
     const std::vector<std::pair<std::string, int>> inserted = InsertedBlocks();
     MendRecordsWithoutBlocks();
@@ -167,7 +168,7 @@ class DrawingMends {
     if (owner) {
       if (auto named = recordsByHandle_.find(*owner); named != recordsByHandle_.end()) {
         BlockRecord& record = parsed_.blockRecords[named->second];
-        if (!record.taken && win::EqualNoCase(record.name, name)) return &record;
+        if (!record.taken && host_api::SameNameInAnyCase(record.name, name)) return &record;
       }
     }
     auto last = [&](const std::vector<std::size_t>* records, bool exact) -> BlockRecord* {
@@ -178,7 +179,7 @@ class DrawingMends {
       }
       return nullptr;
     };
-    auto named = recordsByName_.find(win::ToUpper(name));
+    auto named = recordsByName_.find(host_api::FoldedName(name));
     const std::vector<std::size_t>* records = named == recordsByName_.end() ? nullptr : &named->second;
     if (BlockRecord* record = last(records, true)) return record;
     return last(records, false);
@@ -196,7 +197,7 @@ class DrawingMends {
     const bool ownerFree = owner && !seen.Contains(*owner) && remade_.insert(*owner).second;
     if (parsed_.hasBlockRecords) {
       warnings_.push_back(
-          {line, "the block " + Quote(name) + " has no block record: " +
+          {line, "the block " + QuoteName(name) + " has no block record: " +
                      (ownerFree ? "it is made anew with the handle its BLOCK names, " + FormatHandle(*owner)
                                 : std::string("one is made anew for it"))});
     }
@@ -207,7 +208,7 @@ class DrawingMends {
   void TakeBlockRecords(const HandleLines& seen) {
     for (std::size_t i = 0; i < parsed_.blockRecords.size(); ++i) {
       recordsByHandle_.emplace(parsed_.blockRecords[i].handle, i);
-      recordsByName_[win::ToUpper(parsed_.blockRecords[i].name)].push_back(i);
+      recordsByName_[host_api::FoldedName(parsed_.blockRecords[i].name)].push_back(i);
     }
     auto layoutRecord = [&](std::string_view name) -> Handle {
       const std::string upper = win::ToUpper(name);
@@ -237,9 +238,10 @@ class DrawingMends {
   // block record, and the INSERTs and DIMENSIONs that name it as written follow it where that tells it from the
   // blocks before it.
   void RenameBlocksOfOneName() {
-    std::unordered_set<std::string> names;  // of every block and block record of the file, in lower case
-    for (const ParsedBlock& block : parsed_.blocks) names.insert(win::ToLower(TextInRecord(block.begin, 0, 2)));
-    for (const BlockRecord& record : parsed_.blockRecords) names.insert(win::ToLower(record.name));
+    // Of every block and block record of the file, by their folded names (host_api::FoldedName).
+    std::unordered_set<std::string> names;
+    for (const ParsedBlock& block : parsed_.blocks) names.insert(host_api::FoldedName(TextInRecord(block.begin, 0, 2)));
+    for (const BlockRecord& record : parsed_.blockRecords) names.insert(host_api::FoldedName(record.name));
     struct Renamed {
       std::size_t block;
       std::string from, to;
@@ -249,15 +251,15 @@ class DrawingMends {
       std::size_t references = 0;
     };
     std::vector<Renamed> renamed;
-    std::unordered_map<std::string, std::size_t> first;  // the first block of each name in lower case
+    std::unordered_map<std::string, std::size_t> first;  // the first block of each name, by its folded name
     std::unordered_set<std::string> written;              // the names of the blocks so far as written
     for (std::size_t i = 0; i < parsed_.blocks.size(); ++i) {
       const std::string name(TextInRecord(parsed_.blocks[i].begin, 0, 2));
-      auto [earlier, added] = first.emplace(win::ToLower(name), i);
+      auto [earlier, added] = first.emplace(host_api::FoldedName(name), i);
       const bool followed = written.insert(name).second;
       if (added) continue;
       std::string to;
-      for (int n = 1; !names.insert(win::ToLower(to = name + "_" + std::to_string(n))).second; ++n) {
+      for (int n = 1; !names.insert(host_api::FoldedName(to = name + "_" + std::to_string(n))).second; ++n) {
       }
       const ParsedBlock& firstBlock = parsed_.blocks[earlier->second];
       renamed.push_back({i, name, to, firstBlock.line, std::string(TextInRecord(firstBlock.begin, 0, 2)), followed});
@@ -292,11 +294,11 @@ class DrawingMends {
     }
     RenameKeptRecords(recordSuffixes);
     for (const Renamed& rename : renamed) {
-      const std::string head = "the block " + Quote(rename.from);
-      const std::string done = ": it is renamed " + Quote(rename.to);
+      const std::string head = "the block " + QuoteName(rename.from);
+      const std::string done = ": it is renamed " + QuoteName(rename.to);
       if (rename.followed) {
         warnings_.push_back({parsed_.blocks[rename.block].line,
-                             head + " has the name of the block " + Quote(rename.firstName) + " (line " +
+                             head + " has the name of the block " + QuoteName(rename.firstName) + " (line " +
                                  std::to_string(rename.firstLine) + ") in another case" + done +
                                  ", and so is the name in each reference to it (" +
                                  std::to_string(rename.references) + ")"});
@@ -341,13 +343,13 @@ class DrawingMends {
     block.begin = CompactChain(begin.get());
     block.end = CompactChain(end.get());
     block.record = record != 0 ? record : parsed_.drawing.NewHandle();
-    blockIndex_.emplace(win::ToLower(name), parsed_.blocks.size());
+    blockIndex_.emplace(host_api::FoldedName(name), parsed_.blocks.size());
     parsed_.blocks.push_back(std::move(block));
   }
 
   // The block of this name (in any case), null for none.
   const ParsedBlock* FindBlock(std::string_view name) const {
-    auto found = blockIndex_.find(win::ToLower(name));
+    auto found = blockIndex_.find(host_api::FoldedName(name));
     return found == blockIndex_.end() ? nullptr : &parsed_.blocks[found->second];
   }
 
@@ -370,14 +372,14 @@ class DrawingMends {
       }
       AddEmptyBlock(record.name, record.handle);
       record.taken = true;
-      warnings_.push_back({record.line, "the block record " + Quote(record.name) + " (handle " +
+      warnings_.push_back({record.line, "the block record " + QuoteName(record.name) + " (handle " +
                                             FormatHandle(record.handle) +
                                             ") has no block definition: an empty block is made for it"});
     }
-    std::unordered_map<std::string, const BlockRecord*> first;  // of each name in upper case
+    std::unordered_map<std::string, const BlockRecord*> first;  // of each name, by its folded name
     for (const BlockRecord& record : parsed_.blockRecords) {
       const std::string upper = win::ToUpper(record.name);
-      auto [earlier, added] = first.emplace(upper, &record);
+      auto [earlier, added] = first.emplace(host_api::FoldedName(record.name), &record);
       if (added || earlier->second->handle == record.handle) continue;
       const ParsedBlock* block = FindBlock(record.name);
       const Handle holder = upper == "*MODEL_SPACE"   ? parsed_.drawing.modelSpaceRecord()
@@ -387,7 +389,7 @@ class DrawingMends {
       const std::string taken = holder == record.handle             ? "this one"
                                 : holder == earlier->second->handle ? "that one"
                                                                     : "the block record " + FormatHandle(holder);
-      warnings_.push_back({record.line, "the block record " + Quote(record.name) + " (handle " +
+      warnings_.push_back({record.line, "the block record " + QuoteName(record.name) + " (handle " +
                                             FormatHandle(record.handle) + ") repeats the name of the block record " +
                                             FormatHandle(earlier->second->handle) + " (line " +
                                             std::to_string(earlier->second->line) + "): the block takes " + taken +
@@ -414,17 +416,17 @@ class DrawingMends {
   // An INSERT of a block the file lacks is kept, and an empty block of that name is made for it, so that the drawing
   // stays whole; a warning names the INSERT's line.
   void MendUndefinedInserts(const std::vector<std::pair<std::string, int>>& inserted) {
-    std::unordered_map<std::string, int> made;  // the line of the INSERT each block was made for, by its name in
-                                                // lower case
+    std::unordered_map<std::string, int> made;  // the line of the INSERT each block was made for, by its folded
+                                                // name
     for (const auto& [name, line] : inserted) {
       const std::string upper = win::ToUpper(name);
       if (upper == "*MODEL_SPACE" || upper == "*PAPER_SPACE") continue;
-      const std::string head = "INSERT refers to the undefined block " + Quote(name);
+      const std::string head = "INSERT refers to the undefined block " + QuoteName(name);
       if (FindBlock(name) == nullptr) {
         AddEmptyBlock(name, 0);
-        made.emplace(win::ToLower(name), line);
+        made.emplace(host_api::FoldedName(name), line);
         warnings_.push_back({line, head + ": an empty block of that name is made for it"});
-      } else if (auto first = made.find(win::ToLower(name)); first != made.end()) {
+      } else if (auto first = made.find(host_api::FoldedName(name)); first != made.end()) {
         warnings_.push_back({line, head + ": it takes the empty block made for line " + std::to_string(first->second)});
       }
     }
@@ -466,10 +468,10 @@ class DrawingMends {
         const std::string record = "the block record " + FormatHandle(layout.record);
         if (back != nullptr && back != &layout) {
           sound = false;
-          shared[&layout] = record + ", which names the layout " + Quote(back->name);
+          shared[&layout] = record + ", which names the layout " + QuoteName(back->name);
         } else if (taken != linked.end()) {
           sound = false;
-          shared[&layout] = record + ", which the layout " + Quote(taken->second->name) + " names before it";
+          shared[&layout] = record + ", which the layout " + QuoteName(taken->second->name) + " names before it";
         }
       }
       if (sound)
@@ -491,7 +493,7 @@ class DrawingMends {
       });
       if (back == parsed_.blockRecords.end()) continue;
       linked.emplace(back->handle, layout);
-      links[layout] = {back->handle, "it is linked to the block record " + Quote(back->name) + " (handle " +
+      links[layout] = {back->handle, "it is linked to the block record " + QuoteName(back->name) + " (handle " +
                                          FormatHandle(back->handle) + "), which names it"};
     }
     // The paper space records left, the drawing's first; a record the file holds twice (its handle repeated) is one
@@ -518,14 +520,14 @@ class DrawingMends {
     for (LayoutPointer* layout : left) {
       if (next < unlinked.size()) {
         const BlockRecord& record = *unlinked[next++];
-        links[layout] = {record.handle, "it is linked to the block record " + Quote(record.name) + " (handle " +
+        links[layout] = {record.handle, "it is linked to the block record " + QuoteName(record.name) + " (handle " +
                                             FormatHandle(record.handle) + "), which no layout named"};
         continue;
       }
       const std::string name = FreeBlockName("*Paper_Space");
       const Handle record = parsed_.drawing.NewHandle();
       AddEmptyBlock(name, record);
-      links[layout] = {record, "the block record " + Quote(name) + " (handle " + FormatHandle(record) +
+      links[layout] = {record, "the block record " + QuoteName(name) + " (handle " + FormatHandle(record) +
                                    ") is made for it, with an empty block"};
     }
     std::map<std::size_t, std::string> pointers;
@@ -541,7 +543,7 @@ class DrawingMends {
                                 : seen.Contains(layout->record)
                                     ? FormatHandle(layout->record) + ", which is no block record"
                                     : "the block record " + FormatHandle(layout->record) + ", which the file lacks";
-      warnings_.push_back({layout->line, "the layout " + Quote(layout->name) + " names " + named + ": " + done});
+      warnings_.push_back({layout->line, "the layout " + QuoteName(layout->name) + " names " + named + ": " + done});
     }
     parsed_.kept.objects = WithValues(parsed_.kept.objects, pointers);
   }
@@ -557,7 +559,7 @@ class DrawingMends {
       auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
                                [&](const auto& known) { return known.first == entry.table; });
       if (kind == std::end(kKinds)) continue;
-      auto [last, added] = earlier.emplace(entry.table + ":" + win::ToUpper(entry.name), &entry);
+      auto [last, added] = earlier.emplace(entry.table + ":" + host_api::FoldedName(entry.name), &entry);
       if (added) continue;
       const NamedEntry& before = *last->second;
       last->second = &entry;
@@ -566,9 +568,9 @@ class DrawingMends {
         return named.handle ? "handle " + FormatHandle(*named.handle) : std::string();
       };
       const bool drawings = entry.table == "LAYER" || entry.table == "LTYPE" || entry.table == "STYLE";
-      const std::string named = "the " + what + " " + Quote(entry.name) +
+      const std::string named = "the " + what + " " + QuoteName(entry.name) +
                                 (entry.handle ? " (" + handle(entry) + ")" : "");
-      const std::string earlier = "the " + what + " " + Quote(before.name) + " (" +
+      const std::string earlier = "the " + what + " " + QuoteName(before.name) + " (" +
                                   (before.handle ? handle(before) + ", " : "") + "line " + std::to_string(before.line) +
                                   ")";
       warnings_.push_back({entry.line, named + " repeats the name of " + earlier + ": " +
@@ -580,9 +582,9 @@ class DrawingMends {
   ParsedDrawing& parsed_;
   std::vector<DxfError>& warnings_;
   std::unordered_map<Handle, std::size_t> recordsByHandle_;                // the first of each handle
-  std::unordered_map<std::string, std::vector<std::size_t>> recordsByName_;  // by the name in upper case
+  std::unordered_map<std::string, std::vector<std::size_t>> recordsByName_;  // by the folded name
   std::unordered_set<Handle> remade_;  // the handles of the block records made anew with a BLOCK's owner
-  std::unordered_map<std::string, std::size_t> blockIndex_;  // the blocks by their names in lower case
+  std::unordered_map<std::string, std::size_t> blockIndex_;  // the blocks by their folded names
 };
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "dxf_parsed.h"
 
+#include <cstdio>
+
+#include "host_api/text_letters.h"
+
 namespace qor::host::dxf {
 
 std::string_view Trim(std::string_view text) {
@@ -8,11 +12,32 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-std::string Quote(std::string_view text) {
-  std::string shown(text.substr(0, 40));
-  if (text.size() > 40) shown += "...";
+std::string Quote(std::string_view value) {
+  std::string shown;
+  for (std::size_t at = 0; at < value.size() && at < 40; ++at) {
+    const auto byte = static_cast<unsigned char>(value[at]);
+    if (byte < 0x80) {
+      shown += value[at];
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      shown += hex;
+    }
+  }
+  if (value.size() > 40) shown += "...";
   return "\"" + shown + "\"";
 }
+
+std::string QuoteText(std::string_view text) {
+  constexpr std::size_t kLetters = 40;
+  std::size_t at = 0;
+  for (std::size_t letters = 0; at < text.size() && letters < kLetters; ++letters) {
+    at += host_api::LetterAt(text, at).size;
+  }
+  return "\"" + std::string(text.substr(0, at)) + (at < text.size() ? "...\"" : "\"");
+}
+
+std::string QuoteName(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 resbuf_16* NextRecord(const resbuf_16* record) {
   resbuf_16* node = record->next;

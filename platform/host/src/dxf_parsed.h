@@ -26,8 +26,13 @@ struct ParseFailure {
 };
 
 std::string_view Trim(std::string_view text);
-// A value quoted for a message: at most 40 characters.
-std::string Quote(std::string_view text);
+// Quoted for a message, which is a text of the host (Windows-1250, with the escapes "\U+XXXX"):
+// - a value as the file holds it, in whatever encoding: at most 40 bytes, each of 0x80 and above as "\xNN";
+std::string Quote(std::string_view value);
+// - a text of the host (a value as read): at most 40 letters (an escape is one);
+std::string QuoteText(std::string_view text);
+// - a name of the host (a block's, a layer's): whole.
+std::string QuoteName(std::string_view name);
 
 // The next record of a chain: the node after `record` with group code 0; null (or size()) at the end.
 resbuf_16* NextRecord(const resbuf_16* record);

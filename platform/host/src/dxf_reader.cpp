@@ -88,16 +88,22 @@ class GroupReader {
   Handle highestPointer() const { return highestPointer_; }
   static constexpr Handle kHighestPointer = Handle{1} << 62;
 
-  // From here on the values are texts of a UTF-8 file: one that is not valid UTF-8 is read repaired (RepairUtf8),
-  // and a warning with its line joins `warnings`.
-  void CheckUtf8(std::vector<DxfError>& warnings) { utf8Warnings_ = &warnings; }
-  // A value of a UTF-8 file as it reads: `value` itself when it is valid, else the repaired text (kept as long as the
-  // reader), with a warning for its line.
-  std::string_view ValidUtf8(std::string_view value, int line, std::vector<DxfError>& warnings) {
+  // From here on the values are texts in the encoding `decoder` reads: a value holding what the encoding gives no
+  // character is read mended (TextDecoder::Repair), and a warning with its line joins `warnings`: `what` says what
+  // is wrong with the text and that it is read with kReplacementChar, which the warning names next.
+  void CheckTexts(const dxf::TextDecoder& decoder, std::string what, std::vector<DxfError>& warnings) {
+    decoder_ = &decoder;
+    what_ = std::move(what);
+    warnings_ = &warnings;
+  }
+  // A value as it reads: `value` itself when the encoding reads it whole, else the mended text (kept as long as the
+  // reader), with a warning for its line that quotes it as read.
+  std::string_view ValidText(std::string_view value, int line) {
     std::string repaired;
-    if (!dxf::RepairUtf8(value, repaired)) return value;
-    warnings.push_back({line, "the text is not valid UTF-8: its invalid bytes are read as \"" +
-                                  std::string(1, dxf::kReplacementChar) + "\" (" + Quote(repaired) + ")"});
+    if (decoder_ == nullptr || !decoder_->Repair(value, repaired)) return value;
+    std::string scratch;
+    warnings_->push_back({line, what_ + " \"" + std::string(1, dxf::kReplacementChar) + "\" (" +
+                                    dxf::QuoteText(decoder_->Decode(repaired, scratch)) + ")"});
     return repaired_.emplace_back(std::move(repaired));
   }
 
@@ -118,7 +124,7 @@ class GroupReader {
       throw ParseFailure{codeLineNumber,
                          "the file ends after group code " + std::to_string(*code) + " without its value"};
     }
-    if (highBytes && utf8Warnings_ != nullptr) value = ValidUtf8(value, codeLineNumber + 1, *utf8Warnings_);
+    if (highBytes && decoder_ != nullptr) value = ValidText(value, codeLineNumber + 1);
     if (IsPointer(*code)) NotePointer(value);
     group_ = Group{*code, value, codeLineNumber};
     peeked_ = true;
@@ -262,8 +268,10 @@ class GroupReader {
   int line_ = 0;
   Group group_;  // the group Peek read, while `peeked_`
   bool peeked_ = false;
-  std::vector<DxfError>* utf8Warnings_ = nullptr;  // set while the values are checked as UTF-8
-  std::deque<std::string> repaired_;               // the repaired values read so far (which groups point into)
+  const dxf::TextDecoder* decoder_ = nullptr;  // set while the values are checked (CheckTexts)
+  std::string what_;
+  std::vector<DxfError>* warnings_ = nullptr;
+  std::deque<std::string> repaired_;  // the repaired values read so far (which groups point into)
   Handle highestPointer_ = 0;
 };
 
@@ -323,6 +331,7 @@ class ChainBuilder {
 class TextReader {
  public:
   void SetEncoding(dxf::TextDecoder decoder) { decoder_ = std::move(decoder); }
+  const dxf::TextDecoder& decoder() const { return decoder_; }
   std::string_view operator()(std::string_view text) { return decoder_.Decode(text, scratch_); }
 
  private:
@@ -681,11 +690,14 @@ class DxfParser {
                                              " is not one the reader knows: the drawing's texts are read as "
                                              "Windows-1250, and written back so"});
     }
-    // The texts of a UTF-8 file are checked from its header on.
-    if (dxf::IsUtf8File(parsed_.kept.release, parsed_.kept.codePage)) {
-      for (Group& group : groups) group.value = in_.ValidUtf8(group.value, group.line, warnings_);
-      in_.CheckUtf8(warnings_);
-    }
+    // The texts are checked from the header on: a byte the encoding gives no letter is told, and read as one.
+    in_.CheckTexts(text_.decoder(),
+                   dxf::IsUtf8File(parsed_.kept.release, parsed_.kept.codePage)
+                       ? std::string("the text is not valid UTF-8: its invalid bytes are read as")
+                       : "the text holds bytes the code page " + std::string(parsed_.kept.codePage) +
+                             " has no letter for: they are read as",
+                   warnings_);
+    for (Group& group : groups) group.value = in_.ValidText(group.value, group.line);
     for (const Group& group : groups) parsed_.kept.header.Append(group.code, group.value);
     for (const Group& group : groups) {
       if (group.code == 9) {

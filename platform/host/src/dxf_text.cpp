@@ -1,11 +1,13 @@
 #include "dxf_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string_view>
 #include <utility>
 
+#include "resources/code_page.h"
 #include "win/codepage.h"
 
 namespace qor::host::dxf {
@@ -27,9 +29,8 @@ std::string_view NumberAfter(std::string_view name, std::string_view prefix) {
 
 // The Windows-1250 byte of a character; none when the code page lacks it.
 std::optional<char> AnsiChar(char16_t c) {
-  std::string ansi = win::FromUtf16(std::u16string_view(&c, 1));
-  if (ansi == "?" && c != u'?') return std::nullopt;
-  return ansi[0];
+  if (c < 0x80) return static_cast<char>(c);
+  return res::ByteOf(c);
 }
 
 int HexValue(char16_t c) {
@@ -53,23 +54,35 @@ int EscapeAt(std::u16string_view text) {
   return value;
 }
 
-// Windows-1250 text: escapes decoded where the code page has their character, characters it lacks escaped.
+void AppendEscape(std::string& out, char16_t c) {
+  char escape[8];
+  std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(c));
+  out += escape;
+}
+
+// Windows-1250 text: escapes decoded where the code page has their character, characters it lacks escaped (an
+// escape of a character the code page lacks stays as it stands).
 void AppendInHostCodePage(std::string& out, std::u16string_view text) {
+  out.reserve(out.size() + text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    int escaped = EscapeAt(text.substr(i));
-    if (escaped >= 0) {
+    const char16_t c = text[i];
+    if (c < 0x80 && c != u'\\') {
+      out += static_cast<char>(c);
+      continue;
+    }
+    if (const int escaped = EscapeAt(text.substr(i)); escaped >= 0) {
       if (std::optional<char> ansi = AnsiChar(static_cast<char16_t>(escaped))) {
         out += *ansi;
-        i += kEscapeSize - 1;
-        continue;
+      } else {
+        for (std::size_t k = 0; k < kEscapeSize; ++k) out += static_cast<char>(text[i + k]);
       }
+      i += kEscapeSize - 1;
+      continue;
     }
-    if (std::optional<char> ansi = AnsiChar(text[i])) {
+    if (std::optional<char> ansi = AnsiChar(c)) {
       out += *ansi;
     } else {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(text[i]));
-      out += escape;
+      AppendEscape(out, c);
     }
   }
 }
@@ -125,12 +138,6 @@ std::u16string Unescaped(std::u16string_view text) {
   return out;
 }
 
-void AppendEscape(std::string& out, char16_t c) {
-  char escape[8];
-  std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(c));
-  out += escape;
-}
-
 // The length of the valid UTF-8 character at the start of `text` (a byte of 0x80 or above first), or, for an
 // invalid sequence, the negated length of its longest valid start (at least 1): the bytes one replacement stands for.
 int Utf8Sequence(std::string_view text) {
@@ -158,6 +165,63 @@ int Utf8Sequence(std::string_view text) {
     if (i == 1 ? (next < low || next > high) : (next < 0x80 || next > 0xBF)) return -i;
   }
   return length;
+}
+
+
+// The characters of the code page's bytes, when each byte reads alone as one character (or as none); none for a code
+// page of characters of several bytes.
+std::optional<SingleByteLetters> ReadSingleByteLetters(iconv_t converter) {
+  SingleByteLetters letters{};
+  for (unsigned byte = 0; byte < letters.size(); ++byte) {
+    const char in = static_cast<char>(byte);
+    char16_t out[4];
+    char* inPtr = const_cast<char*>(&in);
+    std::size_t inLeft = 1;
+    char* outPtr = reinterpret_cast<char*>(out);
+    std::size_t outLeft = sizeof out;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    const bool read = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+    if (!read && errno == EINVAL) return std::nullopt;  // the byte begins a character of several bytes
+    const bool flushed = read && iconv(converter, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+    letters[byte] = flushed && sizeof out - outLeft == sizeof(char16_t) ? out[0] : kNoLetter;
+  }
+  return letters;
+}
+
+// RepairUtf8 for a code page of characters of several bytes: each byte at which no character of the page starts (or
+// the start of one that the text's end breaks off) is replaced, and the reading goes on after it.
+bool RepairMultiByte(iconv_t converter, std::string_view text, std::string& repaired) {
+  std::string in(text);
+  std::u16string out(text.size() * 2 + 4, u'\0');
+  char* inPtr = in.data();
+  std::size_t inLeft = in.size();
+  std::size_t copied = 0;  // the bytes of the text up to here are in `repaired`, where it is made
+  bool mended = false;
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  while (inLeft > 0) {
+    char* outPtr = reinterpret_cast<char*>(out.data());
+    std::size_t outLeft = out.size() * sizeof(char16_t);
+    if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) &&
+        iconv(converter, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) {
+      break;
+    }
+    const bool brokenOff = errno == EINVAL || inLeft == 0;
+    const std::size_t bad = static_cast<std::size_t>(inPtr - in.data());
+    if (!mended) repaired.clear();
+    mended = true;
+    repaired.append(text.substr(copied, bad - copied));
+    repaired += kReplacementChar;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    if (brokenOff) {
+      copied = text.size();
+      break;
+    }
+    ++inPtr;
+    --inLeft;
+    copied = bad + 1;
+  }
+  if (mended) repaired.append(text.substr(copied));
+  return mended;
 }
 
 }  // namespace
@@ -232,28 +296,33 @@ TextDecoder::TextDecoder(std::string_view version, std::string_view codePage) {
   if (converter == kNoConverter) return;
   // A code page whose every byte reads alone as one character (or as none) is read through a table of them, made
   // here: a text is then read letter for letter, a combining mark after its letter as the file has it.
-  kind_ = Kind::kSingleByte;
-  for (unsigned byte = 0; byte < letters_.size(); ++byte) {
-    const char in = static_cast<char>(byte);
-    char16_t out[4];
-    char* inPtr = const_cast<char*>(&in);
-    std::size_t inLeft = 1;
-    char* outPtr = reinterpret_cast<char*>(out);
-    std::size_t outLeft = sizeof out;
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    const bool read = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
-    if (!read && errno == EINVAL) {
-      // The byte begins a character of several bytes.
-      kind_ = Kind::kMultiByte;
-      break;
-    }
-    const bool flushed = read && iconv(converter, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
-    letters_[byte] = flushed && sizeof out - outLeft == sizeof(char16_t) ? out[0] : kNoLetter;
-  }
-  if (kind_ == Kind::kMultiByte)
-    other_ = converter;
-  else
+  if (std::optional<SingleByteLetters> letters = ReadSingleByteLetters(converter)) {
+    kind_ = Kind::kSingleByte;
+    letters_ = *letters;
     iconv_close(converter);
+  } else {
+    kind_ = Kind::kMultiByte;
+    other_ = converter;
+  }
+}
+
+bool TextDecoder::Repair(std::string_view text, std::string& repaired) const {
+  switch (kind_) {
+    case Kind::kHost:
+      return false;
+    case Kind::kUtf8:
+      return RepairUtf8(text, repaired);
+    case Kind::kMultiByte:
+      return RepairMultiByte(other_, text, repaired);
+    case Kind::kSingleByte:
+      break;
+  }
+  const auto lacking = [this](char c) { return letters_[static_cast<unsigned char>(c)] == kNoLetter; };
+  const auto first = std::find_if(text.begin(), text.end(), lacking);
+  if (first == text.end()) return false;
+  repaired.assign(text.begin(), first);
+  for (auto at = first; at != text.end(); ++at) repaired += lacking(*at) ? kReplacementChar : *at;
+  return true;
 }
 
 TextEncoder::TextEncoder(std::string_view version, std::string_view codePage) {
@@ -263,12 +332,64 @@ TextEncoder::TextEncoder(std::string_view version, std::string_view codePage) {
   }
   const std::string name = ConverterName(codePage);
   if (name.empty()) return;
+  const iconv_t reader = iconv_open("UTF-16LE", name.c_str());
+  if (reader == kNoConverter) return;
+  if (std::optional<SingleByteLetters> letters = ReadSingleByteLetters(reader)) {
+    // The way back of the reader's table: each character the code page has, by its byte (the first byte of a
+    // character two bytes stand for).
+    iconv_close(reader);
+    kind_ = Kind::kSingleByte;
+    bytes_.assign(0x10000, -1);
+    for (std::size_t byte = letters->size(); byte-- > 0;) {
+      if ((*letters)[byte] != kNoLetter) bytes_[(*letters)[byte]] = static_cast<std::int16_t>(byte);
+    }
+    return;
+  }
   other_ = iconv_open(name.c_str(), "UTF-16LE");
-  if (other_ != kNoConverter) kind_ = Kind::kOther;
+  if (other_ == kNoConverter) {
+    iconv_close(reader);
+    return;
+  }
+  back_ = reader;
+  kind_ = Kind::kMultiByte;
 }
 
 TextEncoder::~TextEncoder() {
   if (other_ != kNoConverter) iconv_close(other_);
+  if (back_ != kNoConverter) iconv_close(back_);
+}
+
+bool TextEncoder::AppendCode(std::string& out, char16_t c) const {
+  if (kind_ == Kind::kSingleByte) {
+    if (bytes_[c] < 0) return false;
+    out += static_cast<char>(bytes_[c]);
+    return true;
+  }
+  char16_t in = c;
+  char* inPtr = reinterpret_cast<char*>(&in);
+  std::size_t inLeft = sizeof in;
+  char code[8];
+  char* codePtr = code;
+  std::size_t codeLeft = sizeof code;
+  iconv(other_, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(other_, &inPtr, &inLeft, &codePtr, &codeLeft) == static_cast<std::size_t>(-1) ||
+      iconv(other_, nullptr, nullptr, &codePtr, &codeLeft) == static_cast<std::size_t>(-1)) {
+    return false;
+  }
+  // What the converter wrote is the character's code when it reads back as the character alone.
+  char* backPtr = code;
+  std::size_t backLeft = sizeof code - codeLeft;
+  char16_t read[4];
+  char* readPtr = reinterpret_cast<char*>(read);
+  std::size_t readLeft = sizeof read;
+  iconv(back_, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(back_, &backPtr, &backLeft, &readPtr, &readLeft) == static_cast<std::size_t>(-1) ||
+      iconv(back_, nullptr, nullptr, &readPtr, &readLeft) == static_cast<std::size_t>(-1) ||
+      sizeof read - readLeft != sizeof(char16_t) || read[0] != c) {
+    return false;
+  }
+  out.append(code, sizeof code - codeLeft);
+  return true;
 }
 
 std::string_view TextEncoder::Encode(std::string_view text, std::string& scratch) const {
@@ -303,19 +424,7 @@ std::string_view TextEncoder::Encode(std::string_view text, std::string& scratch
     return scratch;
   }
   for (char16_t c : wide) {
-    iconv(other_, nullptr, nullptr, nullptr, nullptr);
-    char16_t in = c;
-    char* inPtr = reinterpret_cast<char*>(&in);
-    std::size_t inLeft = sizeof in;
-    char out[8];
-    char* outPtr = out;
-    std::size_t outLeft = sizeof out;
-    if (iconv(other_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
-        iconv(other_, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
-      AppendEscape(scratch, c);
-    } else {
-      scratch.append(out, sizeof out - outLeft);
-    }
+    if (!AppendCode(scratch, c)) AppendEscape(scratch, c);
   }
   return scratch;
 }
@@ -337,28 +446,37 @@ TextDecoder& TextDecoder::operator=(TextDecoder&& other) noexcept {
   return *this;
 }
 
+std::optional<std::u16string> TextDecoder::Characters(std::string_view text) const {
+  switch (kind_) {
+    case Kind::kHost:
+      return win::ToUtf16(text);
+    case Kind::kUtf8:
+      return FromUtf8(text);
+    case Kind::kMultiByte:
+      return Convert(other_, text);
+    case Kind::kSingleByte:
+      break;
+  }
+  std::u16string wide;
+  wide.reserve(text.size());
+  for (char c : text) {
+    const char16_t letter = letters_[static_cast<unsigned char>(c)];
+    if (letter == kNoLetter) return std::nullopt;
+    wide += letter;
+  }
+  return wide;
+}
+
 std::string_view TextDecoder::Decode(std::string_view text, std::string& scratch) const {
   if (!NeedsWork(text, kind_ != Kind::kHost)) return text;
-  std::optional<std::u16string> wide;
-  if (kind_ == Kind::kUtf8) {
-    wide = FromUtf8(text);
-  } else if (kind_ == Kind::kMultiByte) {
-    wide = Convert(other_, text);
-  } else if (kind_ == Kind::kSingleByte) {
-    wide.emplace();
-    wide->reserve(text.size());
-    for (char c : text) {
-      const char16_t letter = letters_[static_cast<unsigned char>(c)];
-      if (letter == kNoLetter) {
-        wide.reset();
-        break;
-      }
-      *wide += letter;
-    }
-  } else {
-    wide = win::ToUtf16(text);
+  std::optional<std::u16string> wide = Characters(text);
+  if (!wide) {
+    // What the code page gives no character reads as the replacement, the rest as it is.
+    std::string repaired;
+    Repair(text, repaired);
+    wide = Characters(repaired);
+    if (!wide) wide = win::ToUtf16(repaired);
   }
-  if (!wide) wide = win::ToUtf16(text);  // not valid in the file's encoding: kept byte for byte
   scratch.clear();
   AppendInHostCodePage(scratch, *wide);
   return scratch;

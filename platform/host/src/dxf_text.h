@@ -8,19 +8,28 @@
 // character a file's code page lacks.
 //
 // Read, every character becomes its Windows-1250 byte; a character Windows-1250 lacks is kept as its escape
-// "\U+XXXX" (upper-case digits; a character beyond U+FFFF as the escapes of its two UTF-16 halves), which the
-// writer writes as it stands, so that the text survives letter for letter. A text that is not valid in its
-// file's code page is kept byte for byte; the reader mends a text of a UTF-8 file before (RepairUtf8). Each text
-// is converted on its own, letter for letter as the file holds it: a letter followed by a combining mark stays two
-// characters (the converter of some code pages, Hebrew and Vietnamese, would join them, holding each letter back
-// until it sees what follows), and nothing of one text is held over to the next.
+// "\U+XXXX" (upper-case digits; a character beyond U+FFFF as the escapes of its two UTF-16 halves). Written, each
+// character becomes the one code its file's code page has for it, and a character the page has no single code for
+// is written as its escape: the writer is the inverse of the reader, so that a text read and written comes back
+// letter for letter, and a name reads the same in its table entry and in every group that names it. (The converter
+// of some code pages, Hebrew and Vietnamese, would write such a character as a letter and a combining mark; and
+// two codes of the Japanese and traditional Chinese pages stand for one character, which is written back as the
+// page's own code for it.)
+//
+// A byte (or a sequence of bytes) that the file's code page gives no character is read as kReplacementChar: the
+// reader mends such a text before it decodes it (Repair), and tells of it, so that one stray byte changes nothing
+// else of the text. Each text is converted on its own, letter for letter as the file holds it: a letter followed by
+// a combining mark stays two characters, and nothing of one text is held over to the next.
 #pragma once
 
 #include <iconv.h>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qor::host::dxf {
 
@@ -46,6 +55,11 @@ inline constexpr char kReplacementChar = '?';
 // kReplacementChar. Overlong forms, surrogates and values above U+10FFFF are invalid.
 bool RepairUtf8(std::string_view text, std::string& repaired);
 
+// The characters of the bytes of a code page whose every byte reads alone as one character (or as none:
+// kNoLetter).
+using SingleByteLetters = std::array<char16_t, 256>;
+inline constexpr char16_t kNoLetter = 0xFFFF;
+
 class TextDecoder {
  public:
   // Texts in Windows-1250 (where only escapes are decoded).
@@ -58,24 +72,33 @@ class TextDecoder {
   TextDecoder(TextDecoder&& other) noexcept;
   TextDecoder& operator=(TextDecoder&& other) noexcept;
 
+  // A text of the file with what its code page gives no character mended: false when there is nothing to mend (or
+  // the texts are read as Windows-1250, which keeps every byte). Else `repaired` is the text with its valid
+  // characters as they stand and each byte the page has no character for (in UTF-8: each invalid byte sequence, as
+  // RepairUtf8 says; in a page of several bytes a character: each byte no character starts at) replaced by
+  // kReplacementChar.
+  bool Repair(std::string_view text, std::string& repaired) const;
+
   // The text in Windows-1250: `text` itself when nothing changes (plain ASCII, the common case), else the
-  // converted text, made in `scratch`.
+  // converted text, made in `scratch`. A text Repair would mend is read mended.
   std::string_view Decode(std::string_view text, std::string& scratch) const;
 
  private:
+  // The characters of a text; none when the encoding gives some of its bytes none.
+  std::optional<std::u16string> Characters(std::string_view text) const;
+
   // kSingleByte: each byte is one character, looked up in `letters_`; kMultiByte: the converter reads each text
   // whole and is flushed at its end.
   enum class Kind { kHost, kUtf8, kSingleByte, kMultiByte };
-  static constexpr char16_t kNoLetter = 0xFFFF;  // a byte the code page gives no character
 
   Kind kind_ = Kind::kHost;
-  std::array<char16_t, 256> letters_{};            // kSingleByte: the character of each byte
+  SingleByteLetters letters_{};                    // kSingleByte: the character of each byte
   iconv_t other_ = reinterpret_cast<iconv_t>(-1);  // kMultiByte: from the file's code page to UTF-16LE
 };
 
 // Texts of the host's code page written in a file's encoding, the way back of TextDecoder: a text read and written
 // in the same encoding comes back letter for letter. Escapes "\U+XXXX" become their characters where the file's
-// encoding has them; a character its code page lacks is written as its escape.
+// encoding has a single code for them; any other character is written as its escape.
 class TextEncoder {
  public:
   // Texts written as the host stores them (Windows-1250).
@@ -90,9 +113,16 @@ class TextEncoder {
   std::string_view Encode(std::string_view text, std::string& scratch) const;
 
  private:
-  enum class Kind { kHost, kUtf8, kOther };
+  // The code of one character in the file's code page; false when it has no single code for it.
+  bool AppendCode(std::string& out, char16_t c) const;
+
+  // kSingleByte: the byte of each character, looked up in `bytes_`; kMultiByte: the converter writes each character,
+  // and what it writes is taken where it reads back as that character alone.
+  enum class Kind { kHost, kUtf8, kSingleByte, kMultiByte };
   Kind kind_ = Kind::kHost;
-  iconv_t other_ = reinterpret_cast<iconv_t>(-1);  // from UTF-16LE to the file's code page
+  std::vector<std::int16_t> bytes_;                // kSingleByte: by character, its byte; -1 for none
+  iconv_t other_ = reinterpret_cast<iconv_t>(-1);  // kMultiByte: from UTF-16LE to the file's code page
+  iconv_t back_ = reinterpret_cast<iconv_t>(-1);   // kMultiByte: from the file's code page to UTF-16LE
 };
 
 }  // namespace qor::host::dxf

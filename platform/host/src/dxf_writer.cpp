@@ -20,6 +20,7 @@
 #include "dxf_numbers.h"
 #include "dxf_text.h"
 #include "host/dxf.h"
+#include "host_api/text_letters.h"
 #include "removed_pointers.h"
 #include "value_types.h"
 #include "win/codepage.h"
@@ -420,8 +421,11 @@ void WriteRecord(Emitter& out, const resbuf_16* record, Handle owner, const File
   if (embedded != nullptr) out.Kept(*embedded);
 }
 
+// Names of the host in any case, in every alphabet.
 struct NoCaseLess {
-  bool operator()(const std::string& a, const std::string& b) const { return win::CompareNoCase(a, b) < 0; }
+  bool operator()(const std::string& a, const std::string& b) const {
+    return host_api::CompareNamesInAnyCase(a, b) < 0;
+  }
 };
 
 // The subclass marker of a table's entries after "AcDbSymbolTableRecord"; "" for a table the writer does not know.
@@ -460,6 +464,7 @@ class DxfWriter {
         kept_(drawing.keptFileParts()),
         form_(FormOf(kept_)),
         encoder_(kept_.release, kept_.codePage),
+        decoder_(kept_.release, kept_.codePage),
         next_(drawing.handleSeed()),
         removed_(drawing) {
     if (removed_.empty()) return;
@@ -943,17 +948,17 @@ class DxfWriter {
   // The file's application entries as they stood, then one for each application the file did not name.
   std::size_t Apps(Emitter& out, const FileTable* kept, Handle table) {
     std::size_t count = KeptEntries(out, kept, table);
-    std::set<std::string, NoCaseLess> named;  // as the file holds the names
+    std::set<std::string, NoCaseLess> named;  // as read
     if (kept != nullptr) {
+      std::string scratch;
       kept->entries.ForEachRecord([&](FileGroups::Iterator record, FileGroups::Iterator) {
         if (std::optional<std::string_view> name = kept->entries.FindInRecord(record, 2)) {
-          named.emplace(TrimmedValue(*name));
+          named.emplace(decoder_.Decode(TrimmedValue(*name), scratch));
         }
       });
     }
-    std::string scratch;
     for (const std::string& app : apps_) {
-      if (named.count(std::string(encoder_.Encode(app, scratch))) != 0) continue;
+      if (named.count(app) != 0) continue;
       EntryHead(out, "APPID", table, "AcDbRegAppTableRecord");
       out.Text(2, app);
       out.Int(70, 0);
@@ -978,9 +983,11 @@ class DxfWriter {
         std::optional<Handle> handle = KeptHandle(kept->entries, record);
         if (!handle) return;
         auto named = wanted.find(*handle);
-        if (named == wanted.end() ? d_.HandleInUse(*handle)
-                                  : !win::EqualNoCase(TrimmedValue(kept->entries.FindInRecord(record, 2).value_or("")),
-                                                      encoder_.Encode(named->second, scratch))) {
+        if (named == wanted.end()
+                ? d_.HandleInUse(*handle)
+                : !host_api::SameNameInAnyCase(
+                      decoder_.Decode(TrimmedValue(kept->entries.FindInRecord(record, 2).value_or("")), scratch),
+                      named->second)) {
           return;
         }
         if (!written.insert(*handle).second) return;
@@ -1262,6 +1269,7 @@ class DxfWriter {
   const KeptFileParts& kept_;
   const FileForm form_;
   const dxf::TextEncoder encoder_;
+  const dxf::TextDecoder decoder_;  // the names of the records kept as the file held them, to compare them
   Handle next_;
   std::set<std::string, NoCaseLess> linetypes_, styles_, apps_;
   Handle rootDict_ = 0, groupDict_ = 0, layoutDict_ = 0, plotStyleDict_ = 0, normal_ = 0, modelLayout_ = 0,

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "host/chain.h"
+#include "host_api/text_letters.h"
 #include "win/codepage.h"
 #include "win/ui_driver.h"
 
@@ -131,16 +133,25 @@ Extent ExtentOf(const Entity& entity, std::vector<resbuf_16>& scratch) {
   return extent;
 }
 
-std::vector<Handle> Resolve(const PickAnswer& answer, const Drawing& drawing) {
+// The entities the pick names. Handles the drawing lacks a person could not have picked: they are left out and
+// named in *missing.
+std::vector<Handle> Resolve(const PickAnswer& answer, const Drawing& drawing, std::string* missing) {
   std::vector<Handle> picked;
   switch (answer.kind) {
     case PickKind::Handles:
-      return answer.handles;
+      for (Handle handle : answer.handles) {
+        if (drawing.FindEntity(handle) != nullptr) {
+          picked.push_back(handle);
+        } else {
+          *missing += (missing->empty() ? "" : " ") + FormatHandle(handle);
+        }
+      }
+      return picked;
     case PickKind::Nothing:
       return picked;
     case PickKind::Layer:
       for (const Entity& entity : drawing.entities()) {
-        if (win::EqualNoCase(entity.layer(), answer.layer)) picked.push_back(entity.handle());
+        if (host_api::SameNameInAnyCase(entity.layer(), answer.layer)) picked.push_back(entity.handle());
       }
       return picked;
     case PickKind::Window: {
@@ -163,11 +174,6 @@ std::string FormatNumber(double value) {
   char text[32];
   auto result = std::to_chars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
-}
-
-void TellDriver(const std::string& kind, const std::vector<std::string>& values, const std::string& why) {
-  win::ScriptStep step{kind, values, 0};
-  win::CurrentUiDriver().Note("error " + step.ToString() + ": " + why);
 }
 
 // The script, or the error of its first host step that cannot answer its prompt (and no steps).
@@ -194,10 +200,13 @@ std::optional<std::vector<Handle>> AskSelection(const SelectionRequest& request,
   std::string error;
   std::optional<PickAnswer> pick = ReadPick(answer.values, &error);
   if (!pick) {
-    TellDriver(kPickPrompt, answer.values, error);
+    win::RefuseAnswer(prompt, error);
     return std::nullopt;
   }
-  return Resolve(*pick, drawing);
+  std::string missing;
+  std::vector<Handle> picked = Resolve(*pick, drawing, &missing);
+  if (!missing.empty()) win::RefuseAnswer(prompt, "the drawing has no entity " + missing);
+  return picked;
 }
 
 std::optional<Point3> AskPoint(const PointRequest& request, HWND owner) {
@@ -210,7 +219,7 @@ std::optional<Point3> AskPoint(const PointRequest& request, HWND owner) {
   if (!answer.accepted || IsCancel(answer.values)) return std::nullopt;
   std::string error;
   std::optional<Point3> point = ReadPoint(answer.values, &error);
-  if (!point) TellDriver(kPointPrompt, answer.values, error);
+  if (!point) win::RefuseAnswer(prompt, error);
   return point;
 }
 

@@ -772,7 +772,9 @@ int HostSession::BlkMake(int step, va_list args) {
       const char* name = va_arg(args, const char*);
       if (!draft_ || name == nullptr) return kHostError;
       std::string actual(TextOf(FindInRecord(draft_->begin.get(), 2)));
-      if (!win::EqualNoCase(name, draft_->requested) && !win::EqualNoCase(name, actual)) return kHostError;
+      if (!host_api::SameNameInAnyCase(name, draft_->requested) && !host_api::SameNameInAnyCase(name, actual)) {
+        return kHostError;
+      }
       FinishComplex(kToBlock, true);
       PackedChainBuilder& record = entityBuilder_;
       AppendBlockRecordHead(record, "ENDBLK", drawing_.NewHandle(), "AcDbBlockEnd");

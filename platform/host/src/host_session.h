@@ -13,6 +13,7 @@
 
 #include "host/host_control.h"
 #include "host/packed_chain.h"
+#include "host_api/text_letters.h"
 #include "placement.h"
 #include "win/codepage.h"
 
@@ -84,9 +85,12 @@ class HostSession final : public HostControl {
   std::size_t highlightCount() const override { return highlights_.size(); }
 
  private:
+  // Names (of blocks, layers, variables) in any case, in every alphabet.
   struct NoCaseLess {
     using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const { return win::CompareNoCase(a, b) < 0; }
+    bool operator()(std::string_view a, std::string_view b) const {
+      return host_api::CompareNamesInAnyCase(a, b) < 0;
+    }
   };
   struct Pick {
     std::vector<Chain> chains;  // a header node, then the entity's records

@@ -363,6 +363,18 @@ INSTANTIATE_TEST_SUITE_P(
                          "(\"K\xC3\xB6ln ? Stra\xC3\x9F" "e ?!\")"}},
                        "print(*(e.dxf.text + ' on ' + e.dxf.layer for e in doc.modelspace()), sep='\\n')\n",
                        "K\xC3\xB6ln ? Stra\xC3\x9F" "e ?! on Stra\xC3\x9F" "e\nPlze\xC5\x88 on Stra\xC3\x9F" "e"},
+        // "\xBE \x8A" "ed\xE1" ("3/4 Šedá" in Windows-1252, the code page the file names) and 0x81, which that
+        // code page has no letter for: only that byte becomes "?", and is told; the text after it, without the
+        // byte, reads right (read as Windows-1250, 3/4 would be l caron).
+        DamagedDrawing{"text-byte-the-code-page-lacks.dxf",
+                       "a release 2000 Windows-1252 string with a byte the code page lacks",
+                       {{"\xBE \x8A" "ed\xE1\x81",
+                         "the text holds bytes the code page ANSI_1252 has no letter for: they are read as \"?\" "
+                         "(\"\xC2\xBE \xC5\xA0" "ed\xC3\xA1?\")"}},
+                       "print(doc.modelspace()[0].get_xdata('QOR_DATA')[2][1], doc.modelspace()[1].dxf.text,\n"
+                       "      sep='\\n')\n",
+                       "\xC2\xBE \xC5\xA0" "ed\xC3\xA1?\n\xC2\xBE \xC5\xA0" "ed\xC3\xA1",
+                       {"\r\n1000\r\n\xBE \x8A" "ed\xE1?\r\n", "\r\n  1\r\n\xBE \x8A" "ed\xE1\r\n"}},
         // Without a header the drawing names no units: none are added (a drawing read takes millimetres).
         DamagedDrawing{"drawing-without-header.dxf",
                        "a drawing without a HEADER section",

@@ -223,6 +223,49 @@ const std::vector<std::string> kPlacesOfTheWord = {"LAYER 2",  "BLOCK_RECORD 2",
                                                    "TEXT 8",   "TEXT 1",         "TEXT 1000",
                                                    "INSERT 2"};
 
+// A byte that a file's code page gives no letter (or, in a page of characters of two bytes, a byte at which no
+// character starts) reads as "?", and only it: the page's other letters read as they are, and a warning names the
+// text's line. In the file FileWithText makes the layer's value stands at line 22 and the text's at line 30 (four
+// lines later than in a file without $DWGCODEPAGE, whose variable and value take them); each row's text is the
+// layer's name too. Written back, the "?" stands where the byte stood, the rest as the file held it.
+TEST(DxfCodePages, AByteTheCodePageLacksIsReadAsAQuestionMarkAndTold) {
+  struct Row {
+    const char* name;
+    const char* codePage;
+    std::string inFile;
+    std::string inHost;
+    std::string written;
+  };
+  const Row rows[] = {
+      // 3/4 is 0xBE in Windows-1252, where Windows-1250 has l caron: read through Windows-1250 it would be that.
+      {"Western: 0x81 after 3/4 S caron e d a acute", "ANSI_1252", "\xBE \x8A" "ed\xE1\x81",
+       "\\U+00BE \x8A" "ed\xE1?", "\xBE \x8A" "ed\xE1?"},
+      {"Hebrew: 0xD9 between shin and lamed", "ANSI_1255", "\xF9\xD9\xEC", "\\U+05E9?\\U+05DC", "\xF9?\xEC"},
+      {"Latin-3: 0xA5 before g circumflex", "ISO8859-3", "\xA5\xF8", "?\\U+011D", "?\xF8"},
+      {"Japanese: 0x80 between two letters", "ANSI_932", "\x93\xFA\x80\x96\x7B", "\\U+65E5?\\U+672C",
+       "\x93\xFA?\x96\x7B"},
+      {"Japanese: a first byte before a blank, which stays", "ANSI_932", "\x93 x", "? x", "? x"},
+      {"Japanese: a letter broken off by the text's end", "ANSI_932", "\x93\xFA\x96", "\\U+65E5?", "\x93\xFA?"},
+      {"traditional Chinese: 0xFF", "BIG5", "\xA4\xA4\xFF", "\\U+4E2D?", "\xA4\xA4?"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DxfReadResult read = ParseDxf(FileWithText({"", "AC1015", row.codePage, row.inFile, ""}));
+    ASSERT_TRUE(read) << read.error.ToString();
+    const Entity* text = FirstOfKind(*read.drawing, "TEXT");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(TextOf(FindInRecord(text->chain(), 1)), row.inHost);
+    EXPECT_EQ(text->layer(), row.inHost);
+    ASSERT_EQ(read.warnings.size(), 2u) << "the layer, then the text";
+    EXPECT_EQ(read.warnings[0].line, 22);
+    EXPECT_EQ(read.warnings[1].ToString(), "line 30: the text holds bytes the code page " + std::string(row.codePage) +
+                                               " has no letter for: they are read as \"?\" (\"" + row.inHost + "\")");
+    std::string written;
+    ASSERT_FALSE(FormatDxf(*read.drawing, written));
+    EXPECT_EQ(PlacesOf(written, row.written), (std::vector<std::string>{"LAYER 2", "TEXT 8", "TEXT 1"}));
+  }
+}
+
 // A word in a code page: its letters and their bytes in that code page's table (as another program's converter
 // gives them: Python's codecs), the last of them a letter beyond ASCII, or a combining mark.
 struct WordInCodePage {

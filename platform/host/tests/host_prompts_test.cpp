@@ -60,6 +60,7 @@ struct PickRow {
   const char* step;
   int status;                // of Select(prompt, 2, 3, 0): the pick and its hand-over in one call
   const char* picked;        // the handles read, as "{1} {2}"
+  const char* failure = "";  // why the step failed: a person could not have picked so
 };
 
 TEST_F(HostPromptTest, PickStepsAnswerSelections) {
@@ -72,8 +73,10 @@ TEST_F(HostPromptTest, PickStepsAnswerSelections) {
       {"a window that cuts a line leaves it out", "pick window -1 -1 1500 999", kHostError, ""},
       {"a circle by its extent, not its centre", "pick window 4950 -50 5050 50", kHostError, ""},
       {"a circle wholly inside", "pick window 4899 -101 5101 101", kHostOk, "{c}"},
-      {"handles the drawing lacks are dropped", "pick handles FFFFF {2}", kHostOk, "{2}"},
-      {"only handles the drawing lacks: nothing picked", "pick handles FFFFF", kHostError, ""},
+      {"handles the drawing lacks are dropped and fail the step", "pick handles FFFFF {2} FFFFE", kHostOk, "{2}",
+       "line 1: pick handles FFFFF {2} FFFFE: the drawing has no entity FFFFF FFFFE"},
+      {"only handles the drawing lacks: nothing picked, the step failed", "pick handles FFFFF", kHostError, "",
+       "line 1: pick handles FFFFF: the drawing has no entity FFFFF"},
       {"a layer nobody uses: nothing picked", "pick layer NONE_SUCH", kHostError, ""},
       {"nothing picked", "pick none", kHostError, ""},
       {"cancelled", "pick cancel", kHostCancel, ""},
@@ -81,13 +84,17 @@ TEST_F(HostPromptTest, PickStepsAnswerSelections) {
   };
   for (const PickRow& row : rows) {
     SCOPED_TRACE(row.name);
+    const std::size_t errorsBefore = driver.Errors().size();
     if (row.step != nullptr) Answer(WithHandles(row.step));
     EXPECT_EQ(record->Select("Select:", 2, 3, 0), row.status);
     if (row.status == kHostOk) {
       EXPECT_EQ(ReadPick(), Handles(row.picked));
     }
     EXPECT_TRUE(driver.RemainingSteps().empty());
-    EXPECT_TRUE(driver.Errors().empty());
+    const std::vector<std::string> failed(driver.Errors().begin() + static_cast<std::ptrdiff_t>(errorsBefore),
+                                          driver.Errors().end());
+    EXPECT_EQ(failed, *row.failure != '\0' ? std::vector<std::string>{WithHandles(row.failure)}
+                                          : std::vector<std::string>{});
     host->EndCommand();
   }
 }
@@ -152,6 +159,9 @@ TEST_F(HostPromptTest, AnAnswerMadeInCodeThatIsNoPickCancelsAndIsReported) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[1], "error pick window 1 2: pick window takes four numbers: x1 y1 x2 y2");
   EXPECT_EQ(lines[3], "error point x y: point takes x y [z] or cancel");
+  EXPECT_EQ(driver.Errors(), (std::vector<std::string>{"pick window 1 2: pick window takes four numbers: x1 y1 x2 y2",
+                                                       "point x y: point takes x y [z] or cancel"}))
+      << "both steps failed, as a program that checks its script reports them";
 }
 
 // What the driver is asked: the kind, the host window as owner, the prompt, and the details.

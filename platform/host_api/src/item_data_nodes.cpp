@@ -2,9 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 
-#include "host_api/number_text.h"
 #include "win/codepage.h"
 
 namespace {
@@ -14,22 +15,22 @@ std::string_view TextOf(const resbuf_16* node) {
   return node->value.text;
 }
 
-// The count of texts a matrix marker announces; 0 when the text is no marker.
-std::size_t MarkerCount(std::string_view text) {
-  if (text.size() <= 2 || text[1] != '@') return 0;
-  const std::string_view size = text.substr(2);
-  const std::size_t x = size.find('x');
-  if (x == std::string_view::npos) return 0;
-  const std::int32_t rows = qor::TextToInt(size.substr(0, x));
-  const std::int32_t columns = qor::TextToInt(size.substr(x + 1));
-  if (rows <= 0 || columns <= 0) return 0;
-  return static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+// A run of one to nine digits as its number; none for anything else.
+std::optional<std::size_t> Digits(std::string_view text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  std::size_t number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return number;
 }
 
-// Walks the item data of a chain: `id(node)` for the item ID, `pair(key, value)` for each key/value pair after it;
-// the texts of a matrix are passed over. Either returning true ends the walk.
-template <class OnId, class OnPair>
-void WalkItemData(const resbuf_16* chain, OnId id, OnPair pair) {
+// Walks the item data of a chain: `id(node)` for the item ID, `pair(key, value)` for each key/value pair after it,
+// `unreadable(node)` for a matrix marker that cannot be read (the rest of its block is passed over); the texts of a
+// matrix are passed over. Returning true ends the walk.
+template <class OnId, class OnPair, class OnUnreadable>
+void WalkItemData(const resbuf_16* chain, OnId id, OnPair pair, OnUnreadable unreadable) {
   bool inItemData = false;
   bool first = false;       // the next 1000 text is the item ID or a matrix marker
   std::size_t skip = 0;     // texts of a matrix still to pass over
@@ -45,8 +46,15 @@ void WalkItemData(const resbuf_16* chain, OnId id, OnPair pair) {
     if (!inItemData || node->code != 1000) continue;
     if (first) {
       first = false;
-      skip = MarkerCount(TextOf(node));
-      if (skip == 0 && id(node)) return;
+      const TableMarker marker = ReadTableMarker(TextOf(node));
+      if (marker.kind == TableMarker::kUnreadable) {
+        inItemData = false;
+        if (unreadable(node)) return;
+      } else if (marker.kind == TableMarker::kTable) {
+        skip = marker.cells();
+      } else if (id(node)) {
+        return;
+      }
       continue;
     }
     if (skip > 0) {
@@ -62,7 +70,21 @@ void WalkItemData(const resbuf_16* chain, OnId id, OnPair pair) {
 
 }  // namespace
 
-std::size_t ItemDataMatrixTexts(std::string_view first) { return MarkerCount(first); }
+TableMarker ReadTableMarker(std::string_view firstText) {
+  if (firstText.size() <= 2 || firstText[1] != '@') return {};
+  const std::string_view size = firstText.substr(2);
+  const std::size_t x = size.find('x');
+  const std::optional<std::size_t> rows = x == std::string_view::npos ? std::nullopt : Digits(size.substr(0, x));
+  const std::optional<std::size_t> columns = rows ? Digits(size.substr(x + 1)) : std::nullopt;
+  if (!columns) return {TableMarker::kUnreadable};
+  return {TableMarker::kTable, *rows, *columns};
+}
+
+std::size_t ItemDataMatrixTexts(std::string_view first) {
+  const TableMarker marker = ReadTableMarker(first);
+  if (marker.kind == TableMarker::kUnreadable) return std::numeric_limits<std::size_t>::max();
+  return marker.kind == TableMarker::kTable ? marker.cells() : 0;
+}
 
 ItemDataNodes ReadItemDataNodes(const resbuf_16* chain) {
   ItemDataNodes nodes;
@@ -74,6 +96,10 @@ ItemDataNodes ReadItemDataNodes(const resbuf_16* chain) {
       },
       [&](const resbuf_16* key, const resbuf_16* value) {
         nodes.pairs.emplace_back(key, value);
+        return false;
+      },
+      [&](const resbuf_16* marker) {
+        if (nodes.unreadableMarker == nullptr) nodes.unreadableMarker = marker;
         return false;
       });
   return nodes;
@@ -110,7 +136,8 @@ int XdataGetValue(const resbuf_16* chain, std::string_view key, std::string& val
         if (found != nullptr || !qor::win::EqualNoCase(TextOf(keyNode), key)) return false;
         found = valueNode;
         return !id;
-      });
+      },
+      [](const resbuf_16*) { return false; });
   if (found == nullptr) return 0;
   value = std::string(TextOf(found));
   return 1;

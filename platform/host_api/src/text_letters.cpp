@@ -2,9 +2,12 @@
 #include "host_api/text_letters.h"
 
 #include <unicode/uchar.h>
+#include <unicode/ustring.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "resources/code_page.h"
 
@@ -36,7 +39,7 @@ bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 void AppendEscape(std::string& out, char32_t unit) {
-  char escape[8];
+  char escape[16];  // room for the digits of any unsigned, as the compiler counts them
   std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(unit));
   out += escape;
 }
@@ -78,6 +81,16 @@ std::string ChangedText(std::string_view text, ChangeLetter change) {
   }
   return out;
 }
+
+// Whether a name is ASCII without a backslash (so without an escape): its key is its lower case.
+bool IsPlainAscii(std::string_view name) {
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\\') return false;
+  }
+  return true;
+}
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A letter's place in the order: the code page's bytes first, by value, then the escaped letters by character.
 char32_t OrderOf(const TextLetter& letter) { return letter.escaped ? 0x100 + letter.code : letter.code; }
@@ -145,6 +158,74 @@ std::u16string LettersToUtf16(std::string_view text) {
     at += letter.size;
   }
   return out;
+}
+
+std::string FoldedName(std::string_view name) {
+  std::string key;
+  if (IsPlainAscii(name)) {
+    key.reserve(name.size());
+    for (char c : name) key += AsciiLower(c);
+    return key;
+  }
+  const std::u16string letters = LettersToUtf16(name);
+  // Full folding may lengthen a text (ß to ss, ŉ to ʼn): at most three units for one.
+  std::u16string folded(letters.size() * 3 + 1, u'\0');
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t length = u_strFoldCase(folded.data(), static_cast<int32_t>(folded.size()), letters.data(),
+                                       static_cast<int32_t>(letters.size()), U_FOLD_CASE_DEFAULT, &status);
+  if (U_FAILURE(status)) {
+    folded = letters;  // not reached: the room is enough for any text
+  } else {
+    folded.resize(static_cast<std::size_t>(length));
+  }
+  // In UTF-8, half a pair alone as its unit.
+  return qor::res::Utf16ToUtf8(folded);
+}
+
+bool SameNameInAnyCase(std::string_view a, std::string_view b) {
+  if (IsPlainAscii(a) && IsPlainAscii(b)) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+  }
+  return CompareNamesInAnyCase(a, b) == 0;
+}
+
+int CompareNamesInAnyCase(std::string_view a, std::string_view b) {
+  if (IsPlainAscii(a) && IsPlainAscii(b)) {
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+      const auto x = static_cast<unsigned char>(AsciiLower(a[i]));
+      const auto y = static_cast<unsigned char>(AsciiLower(b[i]));
+      if (x != y) return x < y ? -1 : 1;
+    }
+    return (a.size() > b.size()) - (a.size() < b.size());
+  }
+  if (a == b) return 0;
+  // ICU compares the folded letters without making them, in the order of their characters: the order of the keys
+  // (the folded letters in UTF-8).
+  const std::u16string x = LettersToUtf16(a), y = LettersToUtf16(b);
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t order =
+      u_strCaseCompare(x.data(), static_cast<int32_t>(x.size()), y.data(), static_cast<int32_t>(y.size()),
+                       U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER, &status);
+  if (U_FAILURE(status)) {
+    const int keys = FoldedName(a).compare(FoldedName(b));  // not reached: the texts are within ICU's lengths
+    return (keys > 0) - (keys < 0);
+  }
+  return (order > 0) - (order < 0);
+}
+
+std::size_t HashNameInAnyCase(std::string_view name) {
+  std::size_t hash = 14695981039346656037u;  // FNV-1a over the key
+  const auto add = [&hash](char c) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211u;
+  };
+  if (IsPlainAscii(name)) {
+    for (char c : name) add(AsciiLower(c));
+  } else {
+    for (char c : FoldedName(name)) add(c);
+  }
+  return hash;
 }
 
 }  // namespace qor::host_api

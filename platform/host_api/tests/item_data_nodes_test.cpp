@@ -61,7 +61,8 @@ TEST(ItemDataNodesTest, TheIdComesBeforeAKeyNamedIdWhereverItStands) {
 
 TEST(ItemDataNodesTest, GeneratedDataAnswersAsTheWholeReading) {
   std::mt19937 random(89);
-  const std::vector<std::string> keys = {"ID", "id", "DN", "dn", "_SLOPE", "x@1x2", "x@2x1", "x@0x3", "150", "A"};
+  const std::vector<std::string> keys = {"ID",    "id",    "DN",    "dn",   "_SLOPE", "x@1x2",
+                                         "x@2x1", "x@0x3", "x@1X2", "x@1x", "150",    "A"};
   auto pick = [&](const std::vector<std::string>& from) {
     return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
   };
@@ -87,6 +88,64 @@ TEST(ItemDataNodesTest, GeneratedDataAnswersAsTheWholeReading) {
       EXPECT_EQ(value, expected) << "round " << round << ", key " << key;
     }
   }
+}
+
+// A first text with "@" second (and more than two characters) is a marker; its size is read only as written:
+// digits, "x", digits.
+TEST(ItemDataNodesTest, AMarkerIsReadOnlyAsRowsXColumns) {
+  struct Case {
+    const char* text;
+    TableMarker::Kind kind;
+    std::size_t rows, columns;
+  };
+  const Case cases[] = {
+      {"E@3x10", TableMarker::kTable, 3, 10},
+      {"E@0x10", TableMarker::kTable, 0, 10},  // what the electric line dialog writes for a table of no rows
+      {"Q@1x1", TableMarker::kTable, 1, 1},
+      {"E@999999999x1", TableMarker::kTable, 999999999, 1},
+      {"VPH0000-0006", TableMarker::kNone, 0, 0},
+      {"E@", TableMarker::kNone, 0, 0},  // two characters: an item ID
+      {"", TableMarker::kNone, 0, 0},
+      {"E@3X10", TableMarker::kUnreadable, 0, 0},  // a capital X
+      {"E@3x1O", TableMarker::kUnreadable, 0, 0},  // a letter O for the zero
+      {"E@3x", TableMarker::kUnreadable, 0, 0},
+      {"E@x10", TableMarker::kUnreadable, 0, 0},
+      {"E@ 3x10", TableMarker::kUnreadable, 0, 0},
+      {"E@3x10 ", TableMarker::kUnreadable, 0, 0},
+      {"E@+3x10", TableMarker::kUnreadable, 0, 0},
+      {"E@3x10x2", TableMarker::kUnreadable, 0, 0},
+      {"E@1000000000x1", TableMarker::kUnreadable, 0, 0},  // more digits than are read
+  };
+  for (const Case& c : cases) {
+    const TableMarker marker = ReadTableMarker(c.text);
+    EXPECT_EQ(marker.kind, c.kind) << c.text;
+    EXPECT_EQ(marker.rows, c.rows) << c.text;
+    EXPECT_EQ(marker.columns, c.columns) << c.text;
+  }
+}
+
+// A marker that cannot be read hides the texts after it in its block: none is taken for a key, and it is named;
+// the next block of item data is read.
+TEST(ItemDataNodesTest, TheTextsAfterAMarkerThatCannotBeReadAreNoPairs) {
+  const ResbufChain chain = Chain({{1001, "QOR_DATA"},
+                                   {1000, "E@1X2"},
+                                   {1000, "DN"},
+                                   {1000, "100"},
+                                   {1000, "_TYPE"},
+                                   {1000, "128"},
+                                   {1001, "QOR_DATA"},
+                                   {1000, "EKA0000-0001"},
+                                   {1000, "L"},
+                                   {1000, "3000"}});
+  const ItemDataNodes nodes = ReadItemDataNodes(chain.get());
+  ASSERT_NE(nodes.unreadableMarker, nullptr);
+  EXPECT_STREQ(nodes.unreadableMarker->value.text, "E@1X2");
+  EXPECT_STREQ(nodes.id->value.text, "EKA0000-0001");
+  EXPECT_EQ(nodes.Keys(), std::vector<std::string>{"L"});
+  std::string value = "untouched";
+  EXPECT_EQ(XdataGetValue(chain.get(), "DN", value), 0);
+  EXPECT_EQ(XdataGetValue(chain.get(), "_TYPE", value), 0);
+  EXPECT_EQ(value, "untouched");
 }
 
 }  // namespace

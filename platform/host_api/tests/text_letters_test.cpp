@@ -91,4 +91,54 @@ TEST(TextLetters, Utf16HoldsTheLettersTheEscapesStandFor) {
   EXPECT_EQ(LettersToUtf16("\\U+39"), u"\\U+39");
 }
 
+// Names in any case: one name when Unicode's full case folding makes their letters the same, whichever way each
+// letter is written (a Windows-1250 byte, or an escape of any digits' case); the order of names is that of their
+// keys, and equal names hash alike.
+TEST(TextLetters, NamesAreTheSameInAnyCaseInEveryAlphabet) {
+  struct Case {
+    const char* name;
+    std::string a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"ASCII", "Valve", "VALVE", true},
+      {"ASCII apart", "Valve", "Valve1", false},
+      // Czech, in the code page's bytes: Š 0x8A, š 0x9A, Í 0xCD, í 0xED.
+      {"Czech", "\x8A" "ED\xCD", "\x9A" "ed\xED", true},
+      // КЛАПАН and клапан: К U+041A, к U+043A, ...
+      {"Cyrillic", "\\U+041A\\U+041B\\U+0410\\U+041F\\U+0410\\U+041D", "\\U+043A\\U+043B\\U+0430\\U+043F\\U+0430\\U+043D",
+       true},
+      {"Cyrillic apart", "\\U+0411\\U+041B\\U+041E\\U+041A", "\\U+0431\\U+043B\\U+043E\\U+0433", false},
+      // Σ (U+03A3) folds to σ (U+03C3), and so does the final ς (U+03C2).
+      {"Greek sigma and final sigma", "\\U+03A3\\U+039F\\U+03A6\\U+0391\\U+03A3",
+       "\\U+03C3\\U+03BF\\U+03C6\\U+03B1\\U+03C2", true},
+      // ß (0xDF in the code page) folds to "ss".
+      {"sharp s", "STRASSE", "stra\xDF" "e", true},
+      {"an escape of a letter the code page has", "\\U+0158ez", "\xD8" "EZ", true},
+      {"an escape's digits in lower case", "\\U+041a", "\\U+043A", true},
+      // Georgian capitals (U+1C90 on, Unicode 11) fold to its small letters (U+10D0 on).
+      {"Georgian", "\\U+1C90\\U+1C91", "\\U+10D0\\U+10D1", true},
+      // A dotless ı (U+0131) is no i in the default folding.
+      {"dotless i", "\\U+0131", "I", false},
+      {"beyond the first plane: Deseret", "\\U+D801\\U+DC00", "\\U+D801\\U+DC28", true},
+      {"half a pair alone is itself", "\\U+D801", "\\U+D801", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SameNameInAnyCase(c.a, c.b), c.same);
+    EXPECT_EQ(FoldedName(c.a) == FoldedName(c.b), c.same);
+    EXPECT_EQ(CompareNamesInAnyCase(c.a, c.b) == 0, c.same);
+    EXPECT_EQ(CompareNamesInAnyCase(c.a, c.b), -CompareNamesInAnyCase(c.b, c.a));
+    if (c.same) {
+      EXPECT_EQ(HashNameInAnyCase(c.a), HashNameInAnyCase(c.b));
+    }
+  }
+  // The key of an ASCII name is the name in lower case, and one with another letter that of its letters in UTF-8:
+  // ASCII names order as their keys do among all others ("b" after "Á", whose key is "á", C3 A1, after "b").
+  EXPECT_EQ(FoldedName("Duct-1"), "duct-1");
+  EXPECT_EQ(FoldedName("\xC1"), "\xC3\xA1");
+  EXPECT_LT(CompareNamesInAnyCase("a", "B"), 0);
+  EXPECT_LT(CompareNamesInAnyCase("b", "\xC1"), 0);
+}
+
 }  // namespace

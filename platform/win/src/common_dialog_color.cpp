@@ -84,9 +84,7 @@ BOOL ChooseColorA(LPCHOOSECOLORA cc) {
       cc->rgbResult = colour;
       return TRUE;
     }
-    std::string given;
-    for (const std::string& v : answer.values) given += " " + v;
-    CurrentUiDriver().Note("color:" + given + ": not a colour (red green blue, 0..255, or #RRGGBB)");
+    RefuseAnswer(request, "not a colour (red green blue, 0..255, or #RRGGBB)");
   }
   return FALSE;
 }

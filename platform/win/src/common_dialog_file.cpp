@@ -264,7 +264,7 @@ BOOL RunFileChooser(LPOPENFILENAMEA ofn, bool save) {
     if (!ok) continue;
     return Store(*ofn, selection, filters) ? TRUE : FALSE;
   }
-  CurrentUiDriver().Note("file: every choice was refused; the chooser is cancelled");
+  RefuseAnswer(request, "every choice was refused; the chooser is cancelled");
   return FALSE;
 }
 

@@ -71,7 +71,7 @@ PIDLIST_ABSOLUTE SHBrowseForFolderA(LPBROWSEINFOA info) {
     if (!answer.accepted || answer.values.empty()) return nullptr;
     std::string path = JoinPath(CurrentFolder(), answer.values[0]);
     if (!IsFolder(path)) {
-      CurrentUiDriver().Note("folder " + answer.values[0] + ": no such folder");
+      RefuseAnswer(request, "no such folder");
       continue;
     }
     if (info->pszDisplayName) {

@@ -755,20 +755,14 @@ void RegisterComboBoxActions() {
   ControlActions combo;
   combo.select = SelectAsUser;
   // An edit field takes the text as typed over it; a drop-down list selects the entry of that text.
-  combo.setText = [](HWND control, const std::string& text) {
+  combo.setText = [](HWND control, const std::string& text, std::string* why) {
     WindowPtr w = Find(control);
     if (!w) return false;
     ComboState* s = StateOf(w);
-    if (!s->edit) return SelectAsUser(control, text, false);
-    SetFocus(s->edit);
-    if (!IsWindow(s->edit)) return false;
-    SendMessageA(s->edit, EM_SETSEL, 0, -1);
-    if (text.empty()) {
-      SendMessageA(s->edit, WM_CLEAR, 0, 0);
-    } else {
-      SendMessageA(s->edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
-    }
-    return true;
+    if (s->edit) return TypeOverEdit(s->edit, text, why);
+    if (SelectAsUser(control, text, false)) return true;
+    *why = "the drop-down list has no entry " + text;
+    return false;
   };
   RegisterControlActions("COMBOBOX", std::move(combo));
 }

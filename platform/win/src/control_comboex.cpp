@@ -637,18 +637,15 @@ LRESULT ComboBoxExWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 void RegisterComboBoxExActions() {
   ControlActions actions;
   actions.select = SelectEntry;
-  actions.setText = [](HWND control, const std::string& text) {
+  actions.setText = [](HWND control, const std::string& text, std::string* why) {
     WindowPtr w = Find(control);
     if (!w) return false;
     ComboExState* s = StateOf(w);
-    if (s->edit) {
-      // As a user does it: the edit's text selected and typed over, then the focus stays.
-      SetFocus(s->edit);
-      SendMessageA(s->edit, EM_SETSEL, 0, -1);
-      SendMessageA(s->edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
-      return true;
-    }
-    return SelectEntry(control, text, false);
+    // As a user does it: the edit's text selected and typed over, then the focus stays.
+    if (s->edit) return TypeOverEdit(s->edit, text, why);
+    if (SelectEntry(control, text, false)) return true;
+    *why = "the drop-down list has no entry " + text;
+    return false;
   };
   RegisterControlActions(WC_COMBOBOXEXA, std::move(actions));
 }

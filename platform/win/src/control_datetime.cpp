@@ -302,10 +302,14 @@ LRESULT DateTimeWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void RegisterDateTimeActions() {
   ControlActions actions;
-  actions.setText = [](HWND control, const std::string& text) {
+  actions.setText = [](HWND control, const std::string& text, std::string* why) {
     WindowPtr w = Find(control);
     SYSTEMTIME date{};
-    if (!w || !ParseDate(text, &date)) return false;
+    if (!w) return false;
+    if (!ParseDate(text, &date)) {
+      *why = "not a date (yyyy-mm-dd or d.m.yyyy): " + text;
+      return false;
+    }
     // As a user does it: into the control, the date entered (told to the parent when it changed).
     SetFocus(control);
     if (!IsWindow(control)) return false;

@@ -434,20 +434,39 @@ LRESULT EditWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+bool TypeOverEdit(HWND edit, const std::string& text, std::string* why) {
+  WindowPtr w = Find(edit);
+  EditState* s = w ? StateOf(w) : nullptr;
+  if (s == nullptr) {
+    *why = "no edit to type into";
+    return false;
+  }
+  if (w->style & ES_READONLY) {
+    *why = "the edit is read-only";
+    return false;
+  }
+  if (text.size() > s->limit) {
+    *why = "the edit takes at most " + std::to_string(s->limit) + " characters";
+    return false;
+  }
+  // As a user does it: into the control, everything selected, the new text typed over it.
+  SetFocus(edit);
+  if (!IsWindow(edit)) {
+    *why = "the edit went away as it took the focus";
+    return false;
+  }
+  SendMessageA(edit, EM_SETSEL, 0, -1);
+  if (text.empty()) {
+    SendMessageA(edit, WM_CLEAR, 0, 0);
+  } else {
+    SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  return true;
+}
+
 void RegisterEditActions() {
   ControlActions edit;
-  edit.setText = [](HWND control, const std::string& text) {
-    // As a user does it: into the control, everything selected, the new text typed over it.
-    SetFocus(control);
-    if (!IsWindow(control)) return false;
-    SendMessageA(control, EM_SETSEL, 0, -1);
-    if (text.empty()) {
-      SendMessageA(control, WM_CLEAR, 0, 0);
-    } else {
-      SendMessageA(control, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
-    }
-    return true;
-  };
+  edit.setText = TypeOverEdit;
   RegisterControlActions("EDIT", std::move(edit));
 }
 

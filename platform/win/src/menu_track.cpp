@@ -208,11 +208,7 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
         }
       }
     }
-    if (!chosen.why.empty()) {
-      std::string what;
-      for (const std::string& v : answer.values) what += (what.empty() ? "" : " ") + v;
-      qor::win::CurrentUiDriver().Note("menu " + what + ": " + chosen.why + "; the menu is dismissed");
-    }
+    if (!chosen.why.empty()) qor::win::RefuseAnswer(request, chosen.why + "; the menu is dismissed");
   }
   bool picked = chosen.found && chosen.why.empty();
 

@@ -1,9 +1,18 @@
 // The steps that write what a window offers a script into the transcript, for the person writing the script: the
-// "controls" of the window the steps act on, and the "picknames" of a window that shows named objects.
+// "controls" of the window the steps act on, the "rows" of a list and the "picknames" of a window that shows named
+// objects.
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ui_script_internal.h"
+#include "win/codepage.h"
+#include "win/commctrl_common.h"
+#include "win/control_combobox.h"
+#include "win/control_header.h"
+#include "win/control_listbox.h"
+#include "win/control_listview.h"
 #include "win/message_queue.h"
 #include "win/messages.h"
 #include "win/ui_driver.h"
@@ -32,6 +41,67 @@ void AddControls(HWND window, std::vector<std::string>& lines) {
   }
 }
 
+// The rows of a list view (its columns joined by " | "), or the entries of a list box or a combo box (also an
+// image combo box), one text each; none (with *error) for a control that is no list or holds no texts.
+std::optional<std::vector<std::string>> ListRows(HWND control, std::string* error) {
+  char className[128] = {};
+  GetClassNameA(control, className, sizeof className);
+  const auto style = static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE));
+  std::vector<std::string> rows;
+  if (qor::win::EqualNoCase(className, WC_LISTVIEWA)) {
+    HWND header = reinterpret_cast<HWND>(SendMessageA(control, LVM_GETHEADER, 0, 0));
+    const int columns = header != nullptr ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+    const int count = static_cast<int>(SendMessageA(control, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+      std::string line;
+      for (int column = 0; column < std::max(columns, 1); ++column) {
+        char text[512] = {};
+        LVITEMA item{};
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessageA(control, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        line += (column > 0 ? " | " : "") + std::string(text);
+      }
+      rows.push_back(line);
+    }
+    return rows;
+  }
+  UINT getCount = 0, getLength = 0, getText = 0;
+  bool texts = true;
+  if (qor::win::EqualNoCase(className, "LISTBOX")) {
+    getCount = LB_GETCOUNT, getLength = LB_GETTEXTLEN, getText = LB_GETTEXT;
+    // A combo box's own list holds the combo box's entries, texts as the combo box says.
+    char parentClass[128] = {};
+    GetClassNameA(GetParent(control), parentClass, sizeof parentClass);
+    const auto owner = qor::win::EqualNoCase(parentClass, "COMBOBOX")
+                           ? static_cast<DWORD>(GetWindowLongA(GetParent(control), GWL_STYLE))
+                           : 0;
+    texts = owner != 0 ? (owner & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) == 0 || (owner & CBS_HASSTRINGS)
+                       : (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) == 0 || (style & LBS_HASSTRINGS);
+  } else if (qor::win::EqualNoCase(className, "COMBOBOX") ||
+             qor::win::EqualNoCase(className, WC_COMBOBOXEXA)) {
+    getCount = CB_GETCOUNT, getLength = CB_GETLBTEXTLEN, getText = CB_GETLBTEXT;
+    texts = qor::win::EqualNoCase(className, WC_COMBOBOXEXA) ||
+            (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) == 0 || (style & CBS_HASSTRINGS);
+  } else {
+    *error = std::string("the control is no list (") + className + "): rows lists a list box, a list view or a combo box";
+    return std::nullopt;
+  }
+  if (!texts) {
+    *error = "the list is drawn by its owner and holds no texts";
+    return std::nullopt;
+  }
+  const int count = static_cast<int>(SendMessageA(control, getCount, 0, 0));
+  for (int row = 0; row < count; ++row) {
+    const LRESULT length = SendMessageA(control, getLength, static_cast<WPARAM>(row), 0);
+    std::string text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, '\0');
+    SendMessageA(control, getText, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+    rows.push_back(text.c_str());
+  }
+  return rows;
+}
+
 [[maybe_unused]] const bool kListingStepsRegistered = [] {
   qor::win::RegisterUiStepKind("controls", {0, 0, [](const qor::win::ScriptStep&, HWND target, std::string* error) {
                                               if (target == nullptr || !IsWindow(target)) {
@@ -45,6 +115,16 @@ void AddControls(HWND window, std::vector<std::string>& lines) {
                                               }
                                               return true;
                                             }});
+  qor::win::RegisterUiStepKind("rows", {1, 1, [](const qor::win::ScriptStep& step, HWND target, std::string* error) {
+                                          HWND control = qor::win::FindScriptControl(target, step.args[0], error);
+                                          if (control == nullptr) return false;
+                                          const auto rows = ListRows(control, error);
+                                          if (!rows) return false;
+                                          for (const std::string& row : *rows) {
+                                            qor::win::CurrentUiDriver().Note("row " + step.args[0] + ": " + row);
+                                          }
+                                          return true;
+                                        }});
   qor::win::RegisterUiStepKind(
       "picknames", {1, 1, [](const qor::win::ScriptStep& step, HWND target, std::string* error) {
                       HWND control = qor::win::FindScriptControl(target, step.args[0], error);

@@ -24,4 +24,6 @@ UiDriver* SetUiDriver(UiDriver* driver) { return current.exchange(driver); }
 
 PromptAnswer AskDriver(const PromptRequest& request) { return CurrentUiDriver().Prompt(request); }
 
+void RefuseAnswer(const PromptRequest& request, std::string_view why) { CurrentUiDriver().AnswerRefused(request, why); }
+
 }  // namespace qor::win

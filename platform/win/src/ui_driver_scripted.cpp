@@ -11,6 +11,7 @@
 #include "user_internal.h"
 #include "win/codepage.h"
 #include "win/control_button.h"
+#include "win/control_edit.h"
 #include "win/dialog.h"
 #include "win/input.h"
 #include "win/message_box.h"
@@ -61,8 +62,64 @@ bool IsInputStep(const std::string& kind) {
 
 // Steps a person can take only on a control that is shown and enabled: on one that is not they would do nothing.
 bool NeedsUsableControl(const std::string& kind) {
-  static const char* const kKinds[] = {"click", "dblclick", "check", "set", "select", "type", "key"};
+  static const char* const kKinds[] = {"click", "dblclick", "check", "set",  "select", "type",
+                                       "key",   "focus",    "drag",  "wheel", "press"};
   return std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return kind == k; });
+}
+
+// A window as the reasons name it: its class and identifier ("BUTTON 1168").
+std::string WindowName(HWND window) {
+  char className[128] = {};
+  GetClassNameA(window, className, sizeof className);
+  return std::string(className) + " " + std::to_string(GetDlgCtrlID(window));
+}
+
+bool IsSelfOrDescendant(HWND window, HWND control) {
+  return window != nullptr && (window == control || IsChild(control, window));
+}
+
+// Why the mouse at a point of the control's client area would not reach it ("" when it would): the window under
+// the point, or the one holding the capture, is another (a control lying over it, a control that lets clicks
+// through to its parent, a dropped list).
+std::string MouseMisses(HWND control, POINT point) {
+  POINT screen = point;
+  ClientToScreen(control, &screen);
+  HWND capture = GetCapture();
+  HWND under = capture != nullptr ? capture : WindowFromPoint(screen);
+  if (IsSelfOrDescendant(under, control)) return {};
+  if (under == nullptr) return "nothing lies under the mouse there";
+  return (capture != nullptr ? "the mouse is captured by " : "the mouse there reaches ") + WindowName(under) +
+         ", not the control";
+}
+
+// Why the control does not hold the focus once given it ("" when it, or a window inside it, does): keys and the
+// wheel would go elsewhere.
+std::string FocusMissed(HWND control) {
+  HWND focus = GetFocus();
+  if (IsSelfOrDescendant(focus, control)) return {};
+  return focus == nullptr ? "the control does not take the focus"
+                          : "the control does not take the focus: " + WindowName(focus) + " keeps it";
+}
+
+bool IsCheckBox(HWND control) {
+  char className[64] = {};
+  GetClassNameA(control, className, sizeof className);
+  if (!EqualNoCase(className, "BUTTON")) return false;
+  switch (static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)) & BS_TYPEMASK) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: return true;
+    default: return false;
+  }
+}
+
+bool IsReadOnlyEdit(HWND control) {
+  char className[64] = {};
+  GetClassNameA(control, className, sizeof className);
+  return EqualNoCase(className, "EDIT") && (GetWindowLongA(control, GWL_STYLE) & ES_READONLY) != 0;
 }
 
 // Why a person could not use the control: hidden (it or a window it lies in), or disabled (it or a window it lies
@@ -275,10 +332,14 @@ bool ScriptedDriver::Carry(const ScriptStep& step, HWND target) {
   GetClassNameA(control, className, sizeof className);
   if (kind == "set") {
     ControlActions actions;
-    if (LookUpControlActions(className, &actions) && actions.setText) {
-      if (!actions.setText(control, args[1])) Fail(step, "the control refused the text");
-    } else {
-      SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(args[1].c_str()));
+    if (!LookUpControlActions(className, &actions) || !actions.setText) {
+      Fail(step, std::string("no way to type a text into a ") + className);
+      return false;
+    }
+    std::string why;
+    if (!actions.setText(control, args[1], &why)) {
+      Fail(step, why.empty() ? "the control refused the text" : why);
+      return false;
     }
     return true;
   }
@@ -296,11 +357,24 @@ bool ScriptedDriver::Carry(const ScriptStep& step, HWND target) {
     return true;
   }
   if (kind == "focus") {
+    // What the program does as the control takes the focus (moving it on, say) is the program's answer.
     SetFocus(control);
     return true;
   }
-  if (kind == "type") {
+  // Keys go to the focus window: a step that gives a control the focus and types fails where the focus did not go,
+  // rather than type into another control.
+  if (kind == "type" || (kind == "key" && !EqualNoCase(args[0], "focus"))) {
+    if (kind == "type" && IsReadOnlyEdit(control)) {
+      Fail(step, "the edit is read-only");
+      return false;
+    }
     if (GetFocus() != control) SetFocus(control);
+    if (const std::string why = FocusMissed(control); !why.empty()) {
+      Fail(step, why);
+      return false;
+    }
+  }
+  if (kind == "type") {
     if (!input::TypeText(args[1])) Fail(step, "nothing takes the keys");
     return true;
   }
@@ -308,18 +382,30 @@ bool ScriptedDriver::Carry(const ScriptStep& step, HWND target) {
     UINT vk = 0;
     unsigned mods = 0;
     ParseKeySpec(args[1], &vk, &mods);
-    if (GetFocus() != control) SetFocus(control);
     if (!input::PressKey(vk, mods)) Fail(step, "nothing takes the keys");
     return true;
   }
+  // The mouse reaches the window under it. A click on a control (no point given) that would land on another window
+  // did not act on its control; a click at a point given reaches whatever lies there, as a person's does.
+  const bool pointGiven = (kind == "click" || kind == "dblclick") ? args.size() == 3 : args.size() >= 3;
+  const POINT point = pointGiven ? POINT{static_cast<LONG>(Number(args[1])), static_cast<LONG>(Number(args[2]))}
+                                 : input::CenterOf(control);
+  if ((kind == "click" || kind == "dblclick" || kind == "check") && !pointGiven) {
+    if (const std::string why = MouseMisses(control, point); !why.empty()) {
+      Fail(step, why);
+      return false;
+    }
+  }
   if (kind == "click" || kind == "dblclick") {
-    POINT point = args.size() == 3 ? POINT{static_cast<LONG>(Number(args[1])), static_cast<LONG>(Number(args[2]))}
-                                    : input::CenterOf(control);
     bool ok = kind == "click" ? input::Click(control, point) : input::DoubleClick(control, point);
     if (!ok) Fail(step, "nothing to click there");
     return ok;
   }
   if (kind == "check") {
+    if (!IsCheckBox(control)) {
+      Fail(step, "the control is no check box or radio button (" + WindowName(control) + ")");
+      return false;
+    }
     UINT wanted = BST_CHECKED;
     if (args.size() == 2) {
       std::string s = ToLower(args[1]);
@@ -335,13 +421,11 @@ bool ScriptedDriver::Carry(const ScriptStep& step, HWND target) {
     return false;
   }
   if (kind == "drag") {
-    POINT from{static_cast<LONG>(Number(args[1])), static_cast<LONG>(Number(args[2]))};
     POINT to{static_cast<LONG>(Number(args[3])), static_cast<LONG>(Number(args[4]))};
-    if (!input::Drag(control, from, to)) Fail(step, "nothing to drag there");
+    if (!input::Drag(control, point, to)) Fail(step, "nothing to drag there");
     return true;
   }
   if (kind == "press" || kind == "move") {
-    POINT point{static_cast<LONG>(Number(args[1])), static_cast<LONG>(Number(args[2]))};
     bool ok = kind == "press" ? input::MouseDown(control, point) : input::MoveMouse(control, point);
     if (!ok) Fail(step, "nothing under the mouse there");
     return ok;
@@ -354,6 +438,12 @@ bool ScriptedDriver::Carry(const ScriptStep& step, HWND target) {
     return true;
   }
   if (kind == "wheel") {
+    // The wheel turns in the focus window: on a control without the focus it would scroll another.
+    if (HWND focus = GetFocus(); !IsSelfOrDescendant(focus, control)) {
+      Fail(step, "the wheel turns in the focus window, " + (focus != nullptr ? WindowName(focus) : "none") +
+                     ", not in the control");
+      return false;
+    }
     if (!input::TurnWheel(control, input::CenterOf(control), static_cast<int>(Number(args[1]))))
       Fail(step, "nothing takes the wheel");
     return true;
@@ -412,10 +502,26 @@ PromptAnswer ScriptedDriver::Prompt(const PromptRequest& request) {
     std::string values;
     for (const std::string& v : step.args) values += (values.empty() ? "" : " ") + QuoteArgument(v);
     RecordLocked(line + (cancel ? std::string("cancel") : values));
+    auto last = std::find_if(answered_.begin(), answered_.end(), [&](const auto& a) { return a.first == request.kind; });
+    if (last == answered_.end()) last = answered_.insert(answered_.end(), {request.kind, {}});
+    last->second = std::move(step);
     return answer;
   }
   RecordLocked(line + "cancel (no step)");
   return answer;
+}
+
+void ScriptedDriver::AnswerRefused(const PromptRequest& request, std::string_view why) {
+  std::unique_lock lock(mutex_);
+  auto last = std::find_if(answered_.begin(), answered_.end(), [&](const auto& a) { return a.first == request.kind; });
+  if (last == answered_.end()) {
+    errors_.push_back(request.kind + ": " + std::string(why));
+    RecordLocked("error " + request.kind + ": " + std::string(why));
+    return;
+  }
+  const ScriptStep step = last->second;
+  lock.unlock();
+  Fail(step, std::string(why));
 }
 
 void ScriptedDriver::Note(std::string_view text) { Record(std::string(text)); }

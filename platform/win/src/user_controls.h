@@ -2,6 +2,7 @@
 // adds its class to the table in user_system_classes.cpp.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "user_internal.h"
@@ -51,6 +52,10 @@ void RegisterTreeViewActions();
 void RegisterComboBoxExActions();
 void RegisterDateTimeActions();
 void RegisterTabActions();
+// The "set" step on an edit (also a combo box's): the edit takes the focus, its text is selected and the text typed
+// over it. False, with the reason in *why and the edit left as it was, when a person could not type it there (the
+// edit is read-only, or the text is longer than the edit takes).
+bool TypeOverEdit(HWND edit, const std::string& text, std::string* why);
 
 // A window's own scroll bars: the default window procedure's mouse messages over HTHSCROLL / HTVSCROLL (`hit` in
 // wParam, the screen point in lParam). Answers whether the message was taken.

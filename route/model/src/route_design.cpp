@@ -1,67 +1,17 @@
 #include "route/route_design.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 #include <vector>
 
-#include "host_api/decimal_text.h"
-#include "host_api/separated_list.h"
 #include "route/number_text.h"
+#include "route/standard_size_settings.h"
 #include "win/codepage.h"
-#include "win/profile.h"
 
 using qor::route::FormatFixed;
 using qor::route::TextToDouble;
 
 namespace {
-
-// What the settings file gives for a missing list key.
-constexpr const char* kMissingList = "XR482615";
-// The length of the longest list text read.
-constexpr DWORD kListTextSize = 1000;
-
-// The sizes joined by ", ".
-std::string Joined(const std::vector<std::string>& sizes) {
-  std::string text;
-  for (const std::string& size : sizes) text += (text.empty() ? "" : ", ") + size;
-  return text;
-}
-
-// The list of the first file whose key holds a size; false, with the list empty, when none does. A key without one
-// (empty, sizes that are no numbers, a list separated by another character) is no list: the next file's counts, and
-// with none the list is told missing rather than every size taken as the fallback. A key that cannot be used and
-// entries left out of a list are told in `notes`, naming the file and the key, and which sizes are used instead.
-bool LoadSizeList(const std::vector<const std::string*>& paths, const char* key, StandardSizeList& out,
-                  std::vector<std::string>& notes) {
-  std::string unusable;  // the note of a key passed over, waiting for the list used instead
-  for (const std::string* path : paths) {
-    if (path->empty()) continue;
-    char text[kListTextSize] = {};
-    GetPrivateProfileStringA("ROUTEV", key, kMissingList, text, kListTextSize, path->c_str());
-    if (std::strcmp(text, kMissingList) == 0) continue;
-    const std::string where = *path + " [ROUTEV] " + key;
-    std::vector<std::string> list = SplitSeparatedList(text, ',');
-    // A size that is no number a drawing can hold ("inf", "1e400") is no standard size.
-    std::vector<std::string> dropped;
-    std::erase_if(list, [&dropped](const std::string& size) {
-      if (ReadTypedNumber(size)) return false;
-      dropped.push_back(size);
-      return true;
-    });
-    if (list.empty()) {
-      if (unusable.empty()) unusable = where + "=" + text + " holds no size";
-      continue;
-    }
-    if (!unusable.empty()) notes.push_back(unusable + ": the sizes of " + *path + " are used (" + Joined(list) + ")");
-    if (!dropped.empty()) notes.push_back(where + ": " + Joined(dropped) + " are no sizes and are left out");
-    out = std::move(list);
-    return true;
-  }
-  if (!unusable.empty()) notes.push_back(unusable);
-  out = StandardSizeList();
-  return false;
-}
 
 void Show(RouteLossPage& page, int id, const std::string& text) {
   if (ValueDisplay* control = page.Control(id)) control->SetText(text);
@@ -83,7 +33,7 @@ std::string RouteDesign::LoadStandardSizes(const std::string& routeIniPath, cons
   std::string missing;
   for (const auto& [key, list] : {std::pair<const char*, StandardSizeList*>{"Kruhove", &RoundSizes},
                                   {"Hranate", &RectSizes}}) {
-    if (LoadSizeList(paths, key, *list, notes != nullptr ? *notes : told)) continue;
+    if (LoadStandardSizeList(paths, key, *list, notes != nullptr ? *notes : told)) continue;
     if (!missing.empty()) missing += ", ";
     missing += key;
   }

@@ -3,16 +3,20 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 
 #include "route/geometry_checks.h"
 #include "route/geometry_conversions.h"
 #include "route/route_air_data.h"
+#include "route/number_text.h"
 #include "route/route_design.h"
 #include "win/message_box.h"
 
+using qor::route::FormatFixed;
+
 namespace {
 
-constexpr std::uint32_t kUnknownNode = 46;
+constexpr std::uint32_t kNodesNoFittingJoins = 240;
 // The angle tolerance of the branch kinds, in radians.
 constexpr double kBranchAngleTolerance = 1e-4;
 // Fitting positions' markers lie above the route, at this level.
@@ -20,6 +24,11 @@ constexpr double kMarkerLevel = 1.0;
 constexpr double kSourceLineWidth = 0.5;
 constexpr std::int32_t kSourceColourNone = 7;
 constexpr std::int32_t kBaseColour = 9;
+
+// The angle between the directions of a segment and of its branch, 0 to pi.
+double BranchAngle(const RouteSegment& segment, const RouteSegment& branch) {
+  return VectorFromCoords(segment.Direction()).angleTo(VectorFromCoords(branch.Direction()));
+}
 
 }  // namespace
 
@@ -58,7 +67,7 @@ std::int32_t RouteDesign::ClassifyNode(std::int32_t index, int side, std::int32_
   }
   const RouteSegment* branch = Sections.GetAt(segment->BranchNext1);
   if (branch == nullptr) return 0;
-  const double angle = VectorFromCoords(segment->Direction()).angleTo(VectorFromCoords(branch->Direction()));
+  const double angle = BranchAngle(*segment, *branch);
   constexpr double pi = std::numbers::pi;
   const struct {
     double angle;
@@ -84,7 +93,7 @@ void RouteDesign::BuildFamilyFilter(RouteSegment& segment) const {
   }
 }
 
-void RouteDesign::CreateFittingPosition(int side, RouteSegment& segment) {
+bool RouteDesign::CreateFittingPosition(int side, RouteSegment& segment) {
   Point3D start, end;
   segment.CurrentAxis(start, end);
   // The position lies on the route's own level (the parts placed at it are written there); its marker is shown
@@ -114,10 +123,17 @@ void RouteDesign::CreateFittingPosition(int side, RouteSegment& segment) {
     }
   }
 
-  if (ClassifyNode(segment.Index, side, position.TypeCode) == 0) {
-    if (Hooks != nullptr) Hooks->RebuildPreview();
-    ShowMessage(kUnknownNode, MB_ICONERROR);
+  return ClassifyNode(segment.Index, side, position.TypeCode) != 0;
+}
+
+std::string RouteDesign::NodeNoFittingJoins(const RouteSegment& segment, int side) const {
+  std::string text =
+      std::string(side == 1 ? "the start" : "the end") + " of section " + std::to_string(segment.Index + 1);
+  // The node's branch as its classification left it.
+  if (const RouteSegment* branch = Sections.GetAt(segment.BranchNext1)) {
+    text += " (a branch at " + FormatFixed(BranchAngle(segment, *branch) * 180.0 / std::numbers::pi, 0) + " degrees)";
   }
+  return text;
 }
 
 void RouteDesign::CreateFittingPositions() {
@@ -129,17 +145,25 @@ void RouteDesign::CreateFittingPositions() {
   }
   if (CheckSegments() == 0) return;
   if (ObjectLists.Objects.GetCount() > 0) return;
+  // A node no fitting joins takes nothing from the positions made before it or after it: they are all made, and
+  // such nodes are named together once they are.
+  std::string unjoined;
+  const auto create = [this, &unjoined](int side, RouteSegment& segment) {
+    if (CreateFittingPosition(side, segment)) return;
+    unjoined += (unjoined.empty() ? "" : "; ") + NodeNoFittingJoins(segment, side);
+  };
   for (const std::vector<std::int32_t>& run : SectionGroups) {
     for (std::int32_t index : run) {
       RouteSegment* segment = Sections.GetAt(index);
       if (segment == nullptr) continue;
-      if (segment->Previous.IsEmpty()) CreateFittingPosition(1, *segment);
-      if (segment->Next.GetSize() <= 1) CreateFittingPosition(0, *segment);
-      if (segment->IsStraightThrough(SystemIndex != 0)) CreateFittingPosition(1 - SystemIndex, *segment);
+      if (segment->Previous.IsEmpty()) create(1, *segment);
+      if (segment->Next.GetSize() <= 1) create(0, *segment);
+      if (segment->IsStraightThrough(SystemIndex != 0)) create(1 - SystemIndex, *segment);
     }
   }
   AutoPositionCount = ObjectKeyCounter;
   if (Hooks != nullptr) Hooks->FittingPositionsMade();
+  if (!unjoined.empty()) ShowMessage(kNodesNoFittingJoins, MB_ICONERROR, unjoined.c_str());
 }
 
 void RouteDesign::ShowSourceEntities() {

@@ -56,8 +56,8 @@ const std::string& RouteSegment::GetHeight(int variant) const {
 
 bool RouteSegment::SetPipeType(std::int32_t type) {
   if (Dimensions->PipeType == type) return false;
-  Dimensions->FixedSide =
-      type == RouteDimensions::kRectangular ? RouteDimensions::kHeightGiven : RouteDimensions::kDiameterGiven;
+  const std::int32_t givenSide = Owner != nullptr ? Owner->LastAorB : RouteDimensions::kHeightGiven;
+  Dimensions->FixedSide = type == RouteDimensions::kRectangular ? givenSide : RouteDimensions::kDiameterGiven;
   Dimensions->PipeType = type;
   return true;
 }

@@ -164,28 +164,38 @@ TEST(StandardSizes, ListsComeFromTheRouteSettings) {
   EXPECT_TRUE(notes.empty());
 }
 
-// A list that cannot be used (separated by semicolons, sizes that are no numbers) is told with its file and key
-// and the sizes used instead; sizes that are no numbers are told as they are left out of a list that has others.
+// A list that cannot be used (separated by semicolons, entries that are no sizes) is told with its file and key
+// and the sizes used instead; entries that are no sizes (no number, 0, below 0) are told as they are left out of a
+// list that has others. The sizes are a set, from the smallest up, whatever the order written.
 TEST(StandardSizes, AListThatCannotBeUsedIsToldWithTheSizesUsedInstead) {
   qor::test::TempDir dir;
-  const std::string defaults = dir.Write("QOR_ROUTEV.INI", "[ROUTEV]\r\nKruhove=80,100\r\nHranate=100,125\r\n");
+  const std::string defaults = dir.Write("QOR_ROUTEV.INI", "[ROUTEV]\r\nKruhove=100,80\r\nHranate=125,100\r\n");
   const std::string profile =
-      dir.Write("ROUTEV.INI", "[ROUTEV]\r\nKruhove=100;250;500\r\nHranate=100, abc, 150, inf\r\n");
+      dir.Write("ROUTEV.INI", "[ROUTEV]\r\nKruhove=100;250;500\r\nHranate=150, abc, 0, 100, -160, inf\r\n");
   RouteDesign design(1000);
   std::vector<std::string> notes;
   EXPECT_EQ(design.LoadStandardSizes(profile, defaults, &notes), "");
   EXPECT_EQ(design.RoundSizes, (std::vector<std::string>{"80", "100"}));
   EXPECT_EQ(design.RectSizes, (std::vector<std::string>{"100", "150"}));
-  EXPECT_EQ(notes, (std::vector<std::string>{
-                       profile + " [ROUTEV] Kruhove=100;250;500 holds no size: the sizes of " + defaults +
-                           " are used (80, 100)",
-                       profile + " [ROUTEV] Hranate: abc, inf are no sizes and are left out"}));
+  const std::string leftOut = profile + " [ROUTEV] Hranate: abc, 0, -160, inf are no sizes and are left out";
+  EXPECT_EQ(notes, (std::vector<std::string>{profile + " [ROUTEV] Kruhove=100;250;500 holds no size: the sizes of " +
+                                                 defaults + " are used (80, 100)",
+                                             leftOut}));
 
   // Without a list to use instead the key is told alone, and the list named missing.
   notes.clear();
   EXPECT_EQ(design.LoadStandardSizes(profile, "", &notes), "Kruhove");
-  EXPECT_EQ(notes, (std::vector<std::string>{profile + " [ROUTEV] Kruhove=100;250;500 holds no size",
-                                             profile + " [ROUTEV] Hranate: abc, inf are no sizes and are left out"}));
+  EXPECT_EQ(notes, (std::vector<std::string>{profile + " [ROUTEV] Kruhove=100;250;500 holds no size", leftOut}));
+
+  // A key whose every entry is no size holds no list.
+  const std::string zeros = dir.Write("ZEROS.INI", "[ROUTEV]\r\nKruhove=0,-100,\r\nHranate=0\r\n");
+  notes.clear();
+  EXPECT_EQ(design.LoadStandardSizes(zeros, defaults, &notes), "");
+  EXPECT_EQ(design.RoundSizes, (std::vector<std::string>{"80", "100"}));
+  const std::string usedInstead = ": the sizes of " + defaults + " are used";
+  EXPECT_EQ(notes,
+            (std::vector<std::string>{zeros + " [ROUTEV] Kruhove=0,-100, holds no size" + usedInstead + " (80, 100)",
+                                      zeros + " [ROUTEV] Hranate=0 holds no size" + usedInstead + " (100, 125)"}));
 }
 
 // A list the profile lacks comes from the module's defaults; one that neither has is named and left empty, never

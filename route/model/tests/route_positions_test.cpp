@@ -120,17 +120,74 @@ TEST(FittingPositions, PressingTheButtonTwiceMakesThePositionsOnce) {
   EXPECT_EQ(route.Object(1)->GetTypeMatch(), "VPH*");
 }
 
-TEST(FittingPositions, ANodeThatCannotBeClassifiedShowsMessage46AndItStaysInTheList) {
+// A node no fitting joins takes nothing away from the other positions: on a trunk 0 -> 1 -> 3 whose first node
+// has a branch (2) at an angle no fitting has and whose second node a tee (4), every position is made and keeps its
+// kind and its marker shown; the node's own position stays without a kind, and the one message after them all
+// names it with its angle (the angle between the trunk's direction, +X, and the branch's). A branch at 90 degrees
+// there is the twin: nothing told.
+TEST(FittingPositions, ANodeNoFittingJoinsIsNamedAndTakesNoOtherPositionAway) {
+  const struct {
+    double degrees;
+    const char* told;  // the message's argument; null: no message
+  } cases[] = {{60, "the end of section 1 (a branch at 60 degrees)"},
+               {105, "the end of section 1 (a branch at 105 degrees)"},
+               {120, "the end of section 1 (a branch at 120 degrees)"},
+               {135, "the end of section 1 (a branch at 135 degrees)"},
+               {90, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    RouteFixture route;
+    const Point3D first = At(1000, 0);
+    const Point3D second = At(2000, 0);
+    route.Add(At(0, 0), first);
+    route.Add(first, second);
+    route.Add(first, Polar(first, 1000, c.degrees));
+    route.Add(second, At(3000, 0));
+    route.Add(second, At(2000, 1000));
+    route.Check();
+    ASSERT_EQ(route.dialog.messages, std::vector<int>{}) << "the route check takes every angle";
+    route.design.CreateFittingPositions();
+
+    std::vector<std::string> positions;
+    for (NodeList* node = route.design.ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
+      const auto& p = *static_cast<RouteObject*>(node);
+      positions.push_back(std::to_string(p.SegmentIndex) + "/" + std::to_string(p.Side) + " kind " +
+                          std::to_string(p.TypeCode));
+      ASSERT_NE(p.Entity, nullptr);
+      EXPECT_FALSE(p.Entity->IsHidden()) << positions.back();
+    }
+    // From the one start: its open end, the first node (where the run goes straight on), the tee, then the open
+    // ends of the trunk and of the two branches.
+    const std::string firstNode = c.told != nullptr ? "0/0 kind 0" : "0/0 kind 1";
+    EXPECT_EQ(positions, (std::vector<std::string>{"0/1 kind 2", firstNode, "1/0 kind 1", "3/0 kind 2", "2/0 kind 2",
+                                                   "4/0 kind 2"}));
+    if (c.told != nullptr) {
+      EXPECT_EQ(route.dialog.messages, std::vector<int>{240});
+      EXPECT_EQ(route.dialog.messageArguments, std::vector<std::string>{c.told});
+      EXPECT_EQ(route.dialog.journal.back(), "message 240") << "told once every position is made";
+    } else {
+      EXPECT_EQ(route.dialog.messages, std::vector<int>{});
+    }
+  }
+}
+
+// Two such nodes: both named, in the order of the positions, in one message.
+TEST(FittingPositions, EveryNodeNoFittingJoinsIsNamedInOneMessage) {
   RouteFixture route;
-  const Point3D node = At(1000, 0);
-  route.Add(At(0, 0), node);
-  route.Add(node, At(2000, 0));
-  route.Add(node, Polar(node, 1000, 60));
+  const Point3D first = At(1000, 0);
+  const Point3D second = At(2000, 0);
+  route.Add(At(0, 0), first);
+  route.Add(first, second);
+  route.Add(first, Polar(first, 1000, 105));
+  route.Add(second, At(3000, 0));
+  route.Add(second, Polar(second, 1000, -135));
   route.Check();
-  route.design.CreateFittingPosition(0, route.Segment(0));
-  EXPECT_EQ(route.dialog.messages, (std::vector<int>{46}));
-  EXPECT_EQ(route.dialog.journal, (std::vector<std::string>{"rebuild preview", "message 46"}));
-  EXPECT_EQ(route.design.ObjectLists.Objects.GetCount(), 1u);
+  route.design.CreateFittingPositions();
+  EXPECT_EQ(route.dialog.messages, std::vector<int>{240});
+  EXPECT_EQ(route.dialog.messageArguments,
+            std::vector<std::string>{"the end of section 1 (a branch at 105 degrees); the end of section 2 (a branch "
+                                     "at 135 degrees)"});
+  EXPECT_EQ(route.design.ObjectLists.Objects.GetCount(), 6u);
 }
 
 TEST(SourceEntities, ShowInTheirOwnColourOrAllInTheBaseColour) {

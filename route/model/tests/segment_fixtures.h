@@ -107,7 +107,6 @@ class RecordingDialog final : public RouteDialogHooks, public RouteLossPage {
     marker->hidden = false;
     return marker;
   }
-  void RebuildPreview() override { journal.push_back("rebuild preview"); }
   void FittingPositionsMade() override { journal.push_back("positions made"); }
   // One scene entity for each entity of the chain.
   std::int32_t AddSourceEntity(const resbuf_16* chain, std::int32_t colour, double lineWidth) override {

@@ -43,10 +43,10 @@ TEST_F(SegmentSizing, DiameterFromFlowAndVelocity) {
   EXPECT_FALSE(segment->DiameterByUser);
 }
 
-TEST_F(SegmentSizing, StandardSizesKeepTheListOrder) {
+TEST_F(SegmentSizing, StandardSizesRoundUpToTheSmallestNotBelow) {
   std::string out;
   design.RoundToStandardSize(2, 1000, out);
-  EXPECT_EQ(out, "630") << "above every size: the last";
+  EXPECT_EQ(out, "630") << "above every size: the largest";
   design.RoundToStandardSize(0, 250, out);
   EXPECT_EQ(out, "300");
   design.RoundToStandardSize(1, 300, out);
@@ -80,10 +80,10 @@ TEST_F(SegmentSizing, ChosenSizesFollowEveryChangeOfTheLists) {
   EXPECT_EQ(diameter(), "560");
   EXPECT_EQ(height(), "400");
 
-  design.RoundSizes = {"400", "504,5", "504.7", "600"};
-  EXPECT_EQ(diameter(), "504.7") << "504,5 reads as 504.5, below 504.6";
-  design.RectSizes = std::vector<std::string>{"399.9", "pipe", "400,0"};
-  EXPECT_EQ(height(), "400,0") << "a list of texts; \"pipe\" reads as 0";
+  design.RoundSizes = {"600", "504.7", "400", "504,5"};
+  EXPECT_EQ(diameter(), "504.7") << "504,5 reads as 504.5, below 504.6; the order written does not count";
+  design.RectSizes = std::vector<std::string>{"400,0", "pipe", "399.9"};
+  EXPECT_EQ(height(), "400,0") << "a list of texts; \"pipe\" is no size";
 
   const StandardSizeList kept = design.RoundSizes;
   design.RoundSizes.clear();
@@ -111,7 +111,7 @@ TEST_F(SegmentSizing, HydraulicsReadTheSizesAsSizingStoredThem) {
   design.RoundSizes = {"pipe"};
   segment->SizeDiameter(nullptr, "5", 0);
   segment->ComputeHydraulicDiameter(nullptr);
-  EXPECT_EQ(segment->Dimensions->HydraulicDiameter, 0) << "\"pipe\" reads as 0";
+  EXPECT_EQ(segment->Dimensions->HydraulicDiameter, 80) << "\"pipe\" is no size: a list without one gives 80";
 
   // Side A given as "500,0": b = 400 rounds up to "450,5"; dh = 2ab / (a + b).
   design.RectSizes = {"300", "450,5"};

@@ -249,6 +249,8 @@ int CQorRouteV::LoadSettings() {
   UpdateDuctNote();
   FirstShow = false;
   PickMode = 0;
+  // The section selected as the dialog opens is shown in the pages as a picked one is.
+  ShowSelectionInPages();
   return TRUE;
 }
 

@@ -449,6 +449,12 @@ void CQorRouteV::ApplyFlowMethod(int method) {
   RepaintPreview();
 }
 
+void CQorRouteV::TakeShownFlowMethod(RouteSegment& section) {
+  if (!section.Air || section.Air->FlowMethod != RouteAirData::kNoMethod || !PageQ) return;
+  const int shown = PageQ->MethodIndex;
+  if (shown >= RouteAirData::kRoom && shown <= RouteAirData::kOwnFlow) section.Air->FlowMethod = shown;
+}
+
 void CQorRouteV::ApplyPageDefaults() {
   if (!PageDim) return;
   for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {

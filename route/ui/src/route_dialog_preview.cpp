@@ -198,7 +198,9 @@ std::string CQorRouteV::DescribePreviewName(std::int32_t name) {
   const RouteObject* position = FindRouteObject(name, &Route.ObjectLists.Objects);
   if (position == nullptr) return {};
   const std::int32_t kind = position->TypeCode;
-  const std::string what = kind >= 1 && kind <= 9 ? kNodeKinds[kind] : "node " + std::to_string(kind);
+  const std::string what = kind >= 1 && kind <= 9 ? kNodeKinds[kind]
+                           : kind == 0              ? "node no fitting joins"
+                                                    : "node " + std::to_string(kind);
   return "fitting position: " + what + " at the " + (position->Side == 1 ? "start" : "end") + " of section " +
          std::to_string(position->SegmentIndex + 1);
 }

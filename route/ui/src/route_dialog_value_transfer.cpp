@@ -186,6 +186,7 @@ bool CQorRouteV::ApplyComboValue(CComboBox& combo, RouteSegment* section, const 
     while (!SameKey(key, kAirKeys[field - 5])) ++field;
     section->SetAirText(field, value.c_str());
     if (!FirstShow && section->Air) {
+      TakeShownFlowMethod(*section);
       section->SetFlowMethod(Route.SystemIndex, section->Air->FlowMethod);
       UpdateOkState();  // the flow may be the last one OK waited for
     }
@@ -268,6 +269,7 @@ bool CQorRouteV::ApplyEditValue(CWnd& edit, RouteSegment& section, const char* k
     if (section.Air) {
       section.Air->SetOwnFlow(text.c_str());
       if (!FirstShow) {
+        TakeShownFlowMethod(section);
         section.SetFlowMethod(Route.SystemIndex, section.Air->FlowMethod);
         UpdateOkState();  // the flow may be the last one OK waited for
       }
@@ -357,6 +359,7 @@ void CQorRouteV::ApplyFixedSide(int side) {
   SelectionToPageDim();
   SelectionToPageLoss();
   if (side == 0 || side == 1) {
+    Route.LastAorB = side;  // the side a section made rectangular takes from now on
     // Kept with the command's settings, whose commit tells the user of a failure (RouteSettingsOnce).
     static_cast<void>(WriteRouteSetting("LAST_AORB", std::to_string(side).c_str()));
   }

@@ -5,6 +5,7 @@
 
 #include "host_api/host_binding.h"
 #include "host_api/left_out_entities.h"
+#include "host_api/text_letters.h"
 #include "route/creation_stamp.h"
 #include "route/item_data.h"
 #include "route/number_text.h"
@@ -32,7 +33,7 @@ std::string RecordText(const resbuf_16* record, int code) {
   return "";
 }
 
-bool SameName(const std::string& a, const char* b) { return qor::win::CompareNoCase(a, b) == 0; }
+bool SameName(const std::string& a, const char* b) { return qor::host_api::SameNameInAnyCase(a, b); }
 
 // The stamp the entity carries; empty without one.
 std::string StampOf(const resbuf_16* chain) {

@@ -25,11 +25,15 @@
 #include <string>
 #include <vector>
 
+#include "cadhost_route_script.h"
 #include "support/ezdxf.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using qor::test::Cell;
+using qor::test::TableRows;
 
 struct SectionFigures {
   const char* flow;      // the axis's _QSEGMENT, m3/h
@@ -77,39 +81,6 @@ std::string OwnFlow(int number, int flow) {
 const std::string kLabelsTableOk =
     "click 1169\ndialog 105\ncheck 1171\ncheck 1172\ncheck 1173\ncheck 1174\ncheck 1175\nclick IDOK\ndialog 1050\n"
     "click 1168\nmessagebox OK\nclick IDOK\n";
-
-// The values of the table's tab with the title, one map per row, from the table module's report line.
-std::vector<std::vector<std::pair<std::string, std::string>>> TableRows(const std::string& report,
-                                                                        const std::string& title) {
-  std::vector<std::vector<std::pair<std::string, std::string>>> rows;
-  const std::size_t box = report.find("messagebox qor_ItemsEvaluate.crx \"");
-  if (box == std::string::npos) return rows;
-  const std::string text = report.substr(box, report.find('\n', box) - box);
-  std::size_t at = text.find(title + "\\n");
-  if (at == std::string::npos) return rows;
-  at += title.size() + 2;
-  while (text.compare(at, 2, "  ") == 0) {
-    const std::size_t end = text.find("\\n", at);
-    std::istringstream cells(text.substr(at + 2, end - at - 2));
-    std::vector<std::pair<std::string, std::string>> row;
-    std::string cell;
-    while (std::getline(cells, cell, ';')) {
-      cell.erase(0, cell.find_first_not_of(' '));
-      const std::size_t equals = cell.find('=');
-      if (equals != std::string::npos) row.emplace_back(cell.substr(0, equals), cell.substr(equals + 1));
-    }
-    rows.push_back(row);
-    at = end + 2;
-  }
-  return rows;
-}
-
-std::string Cell(const std::vector<std::pair<std::string, std::string>>& row, const std::string& key) {
-  for (const auto& [name, value] : row) {
-    if (name == key) return value;
-  }
-  return "(missing " + key + ")";
-}
 
 // Each route axis (LINE with segment item data) as "AXIS flow diameter", then each text as "TEXT text", in the
 // drawing's order.

@@ -58,7 +58,8 @@ class FittingInsertionTest : public RouteControlsTest {
     return Route({Point3D(0, 0, 0), Point3D(firstLeg, 0, 0), Point3D(firstLeg, 0, 0), Point3D(firstLeg, 2000, 0)},
                  pipeType);
   }
-  // The route of the axes (pairs of points), every section of the same duct.
+  // The route of the axes (pairs of points), every section of the same duct, its sizes as typed by the user: the
+  // sections carry no flow, and the dialog shows the section selected as it opens, sizing it from its flow.
   std::unique_ptr<FittingRoute> Route(const std::vector<Point3D>& axes, std::int32_t pipeType = 2) {
     auto dialog = std::make_unique<FittingRoute>(db_.get());
     dialog->BuildPreviewEntities(axes, false);
@@ -73,6 +74,7 @@ class FittingInsertionTest : public RouteControlsTest {
         segment.Dimensions->SetDiameter("250", variant);
       }
       segment.Dimensions->Velocity = 5.0;
+      segment.WidthByUser = segment.HeightByUser = segment.DiameterByUser = true;
     }
     return dialog;
   }

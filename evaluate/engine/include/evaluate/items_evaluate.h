@@ -195,9 +195,26 @@ class QV_EXPORT CQvDatItemsEvaluate {
   bool LoadLastFromFile(std::istream& in);
   [[nodiscard]] bool SaveLastToFile(const char* path);
   bool LoadLastFromFile(const char* path);
+  // Why a last-settings file cannot be read.
+  enum class LastSettingsFault { kNone, kCannotRead, kNotSettings, kDamaged };
+  // The last-settings file at `path`, read whole or not at all: false, the evaluation unchanged, for a null or empty
+  // path, a file that cannot be opened or read, one that is no last-settings file (its first line) and one that
+  // ends early or holds a value that is not of its kind; `fault` says which (kNone when read). A file of version 9
+  // or less holds nothing that is read, and is read.
+  bool LoadLastFromFile(const char* path, LastSettingsFault& fault);
+  // Tells in a warning box (owned by `owner`, titled with m_messageTitle) that the last-settings file at `path`
+  // cannot be read, why, and what is done instead: the library's string `instead`, its "%s" filled with
+  // `insteadArg`.
+  void TellUnreadableSettings(HWND owner, const std::string& path, LastSettingsFault fault, UINT instead,
+                              const std::string& insteadArg = {}) const;
   // The automatic "LastSetting.stab" and "lastSeting.ini" in m_settingsPath + "SetingAllTabs\". Without
   // m_lastTemp.m_saveLast the "LastSetting.stab" there is deleted. False when something was not written (or not
   // deleted); what could be written is.
+  //
+  // Loading tells a file it cannot read (TellUnreadableSettings): the file chosen last stays the chosen one, its
+  // settings not taken; a "LastSetting.stab" is kept beside under a name of its own ("LastSetting.stab.bad", else
+  // "LastSetting.stab.2.bad", ...) before anything is written in its place, or, where it cannot be moved, left as it
+  // is and not written over nor deleted by this evaluation.
   [[nodiscard]] bool SaveLastToFile();
   bool LoadLastFromFile();
   // Start-up: default sorts, initial templates, last settings, last templates, columns without template.
@@ -304,6 +321,8 @@ class QV_EXPORT CQvDatItemsEvaluate {
   static const int m_settingFileVersion;              // 11
 
  private:
+  // "LastSetting.stab" could not be read nor moved aside: SaveLastToFile () leaves it as it is.
+  bool m_lastSettingsFileKept = false;
   // The members that a copy takes (all but the tables, the manager, the list registry path, the option sets and
   // the recent list).
   void CopySettingsFrom(const CQvDatItemsEvaluate& other);

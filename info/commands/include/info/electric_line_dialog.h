@@ -33,7 +33,10 @@
 #include "mfc/string.h"
 
 // One entry of the table: an item row (by its position in the item box) with its count and values 2 to 8 (value 3
-// is the material, value 4 the dimension) and the underline description.
+// is the material, value 4 the dimension) and the underline description. An entry read from a line keeps the row's
+// ID and item text as the line held them, and the item position they gave (-1: an item the box lacks): while the
+// entry's item stays that one, they are written back as read; an item chosen anew writes its line data row's ID and
+// the item box's text.
 struct CableTableEntry {
   static constexpr std::size_t kCountLength = 15;
   static constexpr std::size_t kValueLength = 14;       // values 2 to 7
@@ -44,21 +47,44 @@ struct CableTableEntry {
   std::string count = "1";
   std::array<std::string, 7> values;  // values 2 to 8
   std::string underline;
+  std::string readId, readName;
+  int readPosition = -2;  // -2: not read from a line
 
   // Value n (2 to 8) cut to what its field holds.
   void SetValue(int n, const std::string& text);
-  // The same item and values, compared without regard to case; the count is not compared.
+  // The most characters value n (2 to 8) holds.
+  static std::size_t ValueLength(int n) { return n == 8 ? kLongValueLength : kValueLength; }
+  // The same item and values, letter for letter (rows that differ in case stay apart, so that each is written back
+  // as read); the count is not compared.
   bool SameRowAs(const CableTableEntry& other) const;
+  // Whether the entry's item is the one it was read with.
+  bool KeepsReadItem() const { return readPosition != -2 && itemPosition == readPosition; }
+};
+
+// What keeps a line's cable table from being read whole: the line would lose what the dialog cannot hold were it
+// written back, so it is told and left as it is.
+enum class CableTableFault {
+  kNone,
+  kMarker,  // the marker gives no rows and columns as "<rows>x<columns>" ("E@3X10", "E@3x1O")
+  kShort,   // fewer strings follow the marker than it announces
+  kWide,    // more columns than the ten the dialog holds
+  kLong,    // a value longer than its field holds
+};
+
+// A line's cable table as read: its entries, or why it cannot be read whole (then no entries), with its marker.
+struct CableTableRead {
+  std::vector<std::unique_ptr<CableTableEntry>> entries;
+  CableTableFault fault = CableTableFault::kNone;
+  std::string marker;  // the first string of the item data, as the line holds it; "" without one
 };
 
 // The entries of the table an electric line's item data holds: after the "QOR_DATA" name, its first string the marker
-// "E@<rows>x<columns>" (read from its first 15 characters), then the rows' strings, `columns` a row (column 1 the
-// item's text, which `itemPosition` finds in the item box: -1 when it is not there; columns 2 to 8 the values, 9
-// the underline; the rest unread), up to the next application name. A row equal to the entry before it adds one
-// to that entry's count (up to `maxCount`); an unfinished last row is left out. None without the marker.
-std::vector<std::unique_ptr<CableTableEntry>> ReadCableTable(const resbuf_16* itemData,
-                                                             const std::function<int(const char*)>& itemPosition,
-                                                             long maxCount);
+// "E@<rows>x<columns>" (host_api/item_data_nodes.h; another first letter is no table), then the rows' strings, `columns` a row (column 0 the ID and
+// column 1 the item's text, kept as read, the text's position found by `itemPosition` in the item box: -1 when it is
+// not there; columns 2 to 8 the values, 9 the underline), up to the next application name. A row equal to the
+// entry before it adds one to that entry's count (up to `maxCount`). None without the marker, or with a fault.
+CableTableRead ReadCableTable(const resbuf_16* itemData, const std::function<int(const char*)>& itemPosition,
+                          long maxCount);
 
 class CQorLin2Dlg : public CLineDescDlg {
   DECLARE_DYNAMIC(CQorLin2Dlg)
@@ -107,6 +133,9 @@ class CQorLin2Dlg : public CLineDescDlg {
   RegHistoryCombo m_countBox{0, RegHistoryCombo::inputDigits};
   bool m_loadedFromData = false;
   bool m_built = false;  // output: OK built the item data
+  // The item data's table could not be read whole: OK leaves the item data as it is (the command tells it and does
+  // not open the dialog for such a line).
+  CableTableFault m_tableFault = CableTableFault::kNone;
   // The line's length as stored, and what its box showed of it; empty when the line had none.
   std::string m_lengthAsRead;
   std::string m_lengthShown;

@@ -3,6 +3,8 @@
 // (host_api/resbuf.h); chains handed out by the host are read only.
 #pragma once
 
+#include <string>
+
 #include "host_api/resbuf.h"
 #include "host_api/resbuf_chain.h"
 
@@ -30,6 +32,8 @@ resbuf_16* ResbufCopyWithout(const resbuf_16* chain);
 const resbuf_16* ResbufFindInEntity(const resbuf_16* chain, int code);
 // The text of the first group-0 node; null when there is none.
 const char* ResbufEntityType(const resbuf_16* chain);
+// The first entity's handle (group 5), empty without one.
+std::string ResbufEntityHandle(const resbuf_16* chain);
 // Group 62 within the first entity; 7 when absent.
 int GetEntityColor(const resbuf_16* chain);
 // Group 8 within the first entity is "DEFPOINTS" (any case).

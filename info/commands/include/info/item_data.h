@@ -43,8 +43,8 @@ int ItemDataRemove(resbuf_16* chain);
 // in the copy. Null when there is no block.
 resbuf_16* ItemDataCopy(const resbuf_16* chain);
 // The values of one column of the block's table joined by "|" (with withNext > 1, column 3 also gets a blank and
-// the next value of its row). The row count; 0 when the first string is no table marker (out untouched), -1 for a
-// null chain.
+// the next value of its row). The row count; 0 when the first string is no table marker or a table of no cells (out
+// untouched), -2 for a marker that cannot be read (host_api/item_data_nodes.h: out untouched), -1 for a null chain.
 int TableColumnText(const resbuf_16* chain, int column, std::string& out, int withNext);
 // The index-th value node (from 0) of the "_PLUVEK" block as text. 1 found, 0 not (also when the chain ends
 // inside the block), -1 null chain.

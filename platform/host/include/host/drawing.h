@@ -206,8 +206,8 @@ struct KeptFileParts {
   PointForms pointForms;
 };
 
-// Names compared without regard to case (as EqualNoCase compares them), for indexes looked up by any text of the
-// name.
+// Names compared without regard to case in every alphabet (host_api::SameNameInAnyCase), for indexes looked up by
+// any text of the name.
 struct NoCaseHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view name) const;
@@ -362,7 +362,7 @@ class Drawing {
   std::optional<MarkLog> mark_;
   std::vector<Block> blocks_;
   std::vector<Handle> givenUp_;
-  // The position in `blocks_` of each block, by its name in lower case (names compare as EqualNoCase does).
+  // The position in `blocks_` of each block, by its folded name (host_api::FoldedName).
   std::unordered_map<std::string, std::size_t> blockIndex_;
   // For FreeBlockName: the prefix last asked for and the number below which every name of it was in use then. Only
   // a table that lost blocks (a roll-back) can free such a name again; that resets it.

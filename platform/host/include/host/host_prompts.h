@@ -12,7 +12,8 @@
 //   pick cancel                the user cancelled
 //   point X Y [Z]              a point (Z 0 when left out)
 //   point cancel               the user cancelled
-// Numbers are read in the C locale. A pick that names no entity of the drawing is a pick of nothing.
+// Numbers are read in the C locale. A pick that names no entity of the drawing is a pick of nothing; handles the
+// drawing lacks are left out of the pick and fail the step (a person could not have picked them).
 #pragma once
 
 #include <optional>

@@ -40,4 +40,19 @@ int CompareLetters(std::string_view a, std::string_view b);
 // The text as UTF-16, its escapes as the letters they stand for.
 std::u16string LettersToUtf16(std::string_view text);
 
+// Names compared without regard to case (blocks, layers, text styles, linetypes, applications), in every alphabet a
+// drawing can hold: the letters folded by Unicode's full case folding (ICU's), so that "\U+041A\U+041B" (КЛ) and
+// "\U+043A\U+043B" (кл) are one name, and so are "STRASSE" and "stra\xDF" + "e" (ß folds to "ss"), or "\U+03A3"
+// (Σ), "\U+03C3" (σ) and "\U+03C2" (ς). A letter and its escape are the same letter.
+//
+// The key of a name: two names are the same in any case exactly when their keys are equal. It is no host text but
+// the folded letters in UTF-8 (half a UTF-16 pair alone as the three bytes of its unit): a name of ASCII alone is
+// its own key in lower case.
+std::string FoldedName(std::string_view name);
+bool SameNameInAnyCase(std::string_view a, std::string_view b);
+// Orders names by their keys (negative, zero or positive), for ordered sets of names in any case.
+int CompareNamesInAnyCase(std::string_view a, std::string_view b);
+// A hash of the key, for hashed sets of names in any case.
+std::size_t HashNameInAnyCase(std::string_view name);
+
 }  // namespace qor::host_api

@@ -61,6 +61,10 @@ class UiDriver {
   virtual int MessageBox(const MessageBoxRequest& request) { return request.defaultButton; }
   virtual void Beep(UINT type) {}
   virtual PromptAnswer Prompt(const PromptRequest& request) { return {}; }
+  // The box could not use the answer Prompt gave last (a greyed menu item, a folder that does not exist, a file the
+  // chooser refused every time, a pick of entities the drawing lacks): the step that gave it did not do what it
+  // says. `why` says what happened instead.
+  virtual void AnswerRefused(const PromptRequest& request, std::string_view why) {}
   // Told, not asked: a modal window cancelled or forced to end, a main loop ended for want of steps.
   virtual void Note(std::string_view text) {}
 };
@@ -84,5 +88,7 @@ class ScopedUiDriver {
 
 // For the modal boxes written later: asks the current driver, recording nothing else.
 PromptAnswer AskDriver(const PromptRequest& request);
+// Tells the current driver that the answer to `request` could not be used (UiDriver::AnswerRefused).
+void RefuseAnswer(const PromptRequest& request, std::string_view why);
 
 }  // namespace qor::win

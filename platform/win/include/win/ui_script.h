@@ -49,9 +49,11 @@ struct UiStepKind {
 void RegisterUiStepKind(const std::string& name, UiStepKind kind);
 
 // How the "set" and "select" steps work a control, by its class name (the edit control and the controls written
-// later register theirs). Without an entry, "set" sends WM_SETTEXT and "select" fails.
+// later register theirs). Without an entry, "set" and "select" fail: a person has no way to type a text into a
+// button or a static, nor to choose an entry of an edit.
 struct ControlActions {
-  std::function<bool(HWND control, const std::string& text)> setText;
+  // False, with the reason in *why (left empty: the control refused the text), when the text could not be put in.
+  std::function<bool(HWND control, const std::string& text, std::string* why)> setText;
   // `byIndex`: `entry` is a zero-based index in decimal; otherwise the entry's text.
   std::function<bool(HWND control, const std::string& entry, bool byIndex)> select;
 };
@@ -98,6 +100,7 @@ class ScriptedDriver : public UiDriver {
   int MessageBox(const MessageBoxRequest& request) override;
   void Beep(UINT type) override;
   PromptAnswer Prompt(const PromptRequest& request) override;
+  void AnswerRefused(const PromptRequest& request, std::string_view why) override;
   void Note(std::string_view text) override;
 
  private:
@@ -116,7 +119,8 @@ class ScriptedDriver : public UiDriver {
   std::vector<HWND> modals_;  // innermost last
   HWND owner_ = nullptr;      // the modal window that claimed the steps now at the front; null: whichever runs
   HWND target_ = nullptr;     // the window chosen by a "window" step for the main loop
-  std::atomic<bool> inputBefore_{false};  // an input step was carried out (the next one comes a gap later)
+  std::atomic<bool> inputBefore_{false};
+  std::vector<std::pair<std::string, ScriptStep>> answered_;  // the step that answered each prompt kind last  // an input step was carried out (the next one comes a gap later)
 };
 
 // The "pickname" step (ctl name [ctrl]): a window that shows named objects (a preview whose objects a click picks

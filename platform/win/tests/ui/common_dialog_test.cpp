@@ -188,8 +188,10 @@ TEST_F(CommonDialogTest, TheFolderChooserAnswersAnItemList) {
   CoTaskMemFree(pidl);
   EXPECT_EQ(driver_.TranscriptText(),
             "prompt folder \"Folder of the drawings\" -> nowhere\n"
-            "folder nowhere: no such folder\n"
+            "error folder nowhere: no such folder\n"
             "prompt folder \"Folder of the drawings\" -> " + folder_ + "\n");
+  // The step that named a folder no one could choose did not do what it says: the run was not as scripted.
+  EXPECT_EQ(driver_.Errors(), std::vector<std::string>{"line 1: folder nowhere: no such folder"});
   EXPECT_EQ(SHBrowseForFolderA(&bi), nullptr);  // no step left
   char other[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_FALSE(SHGetPathFromIDListA(reinterpret_cast<PCIDLIST_ABSOLUTE>(other), path));
@@ -210,9 +212,11 @@ TEST_F(CommonDialogTest, TheColourChooser) {
   EXPECT_EQ(cc.rgbResult, RGB(255, 128, 0));
   ASSERT_TRUE(ChooseColorA(&cc));
   EXPECT_EQ(cc.rgbResult, RGB(0, 255, 127));
-  EXPECT_FALSE(ChooseColorA(&cc));  // a colour out of range is noted; then the cancel
+  EXPECT_FALSE(ChooseColorA(&cc));  // a colour out of range fails its step; then the cancel
   EXPECT_EQ(cc.rgbResult, RGB(0, 255, 127));
-  EXPECT_EQ(driver_.Transcript()[3], "color: 300 0 0: not a colour (red green blue, 0..255, or #RRGGBB)");
+  EXPECT_EQ(driver_.Transcript()[3], "error color 300 0 0: not a colour (red green blue, 0..255, or #RRGGBB)");
+  EXPECT_EQ(driver_.Errors(),
+            std::vector<std::string>{"line 3: color 300 0 0: not a colour (red green blue, 0..255, or #RRGGBB)"});
   cc.lpCustColors = nullptr;
   EXPECT_FALSE(ChooseColorA(&cc));
   EXPECT_EQ(CommDlgExtendedError(), CDERR_INITIALIZATION);

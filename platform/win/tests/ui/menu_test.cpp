@@ -313,7 +313,9 @@ TEST_F(TrackTest, APathOfTextsOpensThePopupsOnTheWay) {
 TEST_F(TrackTest, DisabledItemsSeparatorsAndNoStepDismissTheMenu) {
   EXPECT_EQ(Track("menu 302\n", TPM_RETURNCMD), 0);  // greyed in the template
   EXPECT_EQ(driver_->TranscriptText(),
-            "prompt menu Route -> 302\nmenu 302: the item is disabled; the menu is dismissed\n");
+            "prompt menu Route -> 302\nerror menu 302: the item is disabled; the menu is dismissed\n");
+  // A person cannot choose a greyed item: the step failed, and a program that checks its script says so.
+  EXPECT_EQ(driver_->Errors(), std::vector<std::string>{"line 1: menu 302: the item is disabled; the menu is dismissed"});
   EXPECT_FALSE(Track(""));  // no step: dismissed
   EXPECT_EQ(driver_->TranscriptText(), "prompt menu Route -> cancel (no step)\n");
   EXPECT_FALSE(Track("menu cancel\n"));

@@ -73,14 +73,14 @@ class RouteDesign {
 
   // Reads the lists "Hranate" (RectSizes) and "Kruhove" (RoundSizes) of section [ROUTEV] of the settings file (the
   // user's "ROUTEV.INI"), or, for a key it lacks, of the defaults file (the module's default settings): comma lists
-  // (host_api/separated_list.h) of which the entries read as numbers count; a key with no such entry is lacked. A list that
+  // of sizes in any order (standard_size_settings.h); a key with no size is lacked. A list that
   // neither file has is left empty, never guessed: the result names such lists ("Kruhove", "Hranate", joined by
   // ", "), empty when both were found. A key that holds no size and entries that are no sizes are told in `notes`,
   // one text each naming the file and the key, and the sizes used instead.
   std::string LoadStandardSizes(const std::string& routeIniPath, const std::string& defaultsPath = {},
                                 std::vector<std::string>* notes = nullptr);
-  // Kinds 0 and 1 (width, height) round with RectSizes, kind 2 (diameter) with RoundSizes: the first entry that is
-  // not below the value, the last entry when all are below, "80" for an empty list. Other kinds leave out as it is.
+  // Kinds 0 and 1 (width, height) round with RectSizes, kind 2 (diameter) with RoundSizes: the smallest size not
+  // below the value, the largest when all are below, "80" for an empty list. Other kinds leave out as it is.
   void RoundToStandardSize(int kind, double value, std::string& out) const;
   // The same size as a text valid until the list changes; null for the other kinds.
   const char* StandardSizeText(int kind, double value) const;
@@ -319,13 +319,17 @@ class RouteDesign {
   std::int32_t ClassifyNode(std::int32_t index, int side, std::int32_t& kind);
   // A fitting position at the segment's start (side 1) or end (0): its marker, the next object key, the segment's
   // index, direction and dimension record (after its family filter), the flow label of an air record at its point,
-  // and the node kind. A node that cannot be classified gives message 46; the position stays.
-  void CreateFittingPosition(int side, RouteSegment& segment);
+  // and the node kind. False when no fitting joins the node (ClassifyNode gives 0): the position stays, without a
+  // kind, and no fitting can be placed on it.
+  bool CreateFittingPosition(int side, RouteSegment& segment);
   // The automatic fitting positions, once: the air records' markers hidden (route kind V, unless dimensions only),
   // the runs rebuilt, then along every run a position at each route start, at each end with at most one next
   // segment and at each straight-through node on the side the flow sense gives. AutoPositionCount then marks
-  // them. Nothing when the runs fail or positions exist.
+  // them. Nothing when the runs fail or positions exist. Nodes no fitting joins are named together in one message
+  // once every position is made; the other positions take fittings as ever.
   void CreateFittingPositions();
+  // A node no fitting joins as the user is told of it: "the end of section 3 (a branch at 120 degrees)".
+  std::string NodeNoFittingJoins(const RouteSegment& segment, int side) const;
   // The segment's type match becomes the family filter of its pipe type: 2 "VPH*", 38 "VPS*", 54 "VPK*" ("TPT*"
   // for route kind T), 70 "VPF*", else empty.
   void BuildFamilyFilter(RouteSegment& segment) const;

@@ -70,9 +70,6 @@ class RouteDialogHooks {
   // Adds a fitting position's marker to the end of the preview's scene: a pick point at the point with the unit
   // axes, size 15, kind 501 (a disc). The scene owns it; null when none could be made.
   virtual RoutePreviewEntity* AddPositionMarker(const Point3D& point) = 0;
-  // Takes the parts' and route objects' entities out of the preview, draws the route again and repaints (after a
-  // node that no fitting joins).
-  virtual void RebuildPreview() = 0;
   // The automatic fitting positions were made: the dimensions page disables its button and the preview repaints.
   virtual void FittingPositionsMade() = 0;
   // Draws a source entity (a copy of its chain after the header node) in the preview under the name 10000, in

@@ -62,8 +62,8 @@ class RouteSegment {
   const std::string& GetLossPerMetre() const { return Dimensions->GetLossPerMetre(); }
   void SetRoughness(const char* text) { Dimensions->SetRoughness(text); }
   void SetLossPerMetreText(const char* text) { Dimensions->SetLossPerMetre(text); }
-  // False when the pipe type is already the given one; otherwise FixedSide becomes 1 for a rectangular type (2) and
-  // 2 for any other, and the pipe type is set.
+  // False when the pipe type is already the given one; otherwise FixedSide becomes, for a rectangular type (2), the
+  // side the route gives last (its owner's LastAorB; 1 without an owner), 2 for any other, and the pipe type is set.
   bool SetPipeType(std::int32_t type);
 
   // --- Geometry ----------------------------------------------------------------------------------------------

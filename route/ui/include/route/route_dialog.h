@@ -109,7 +109,6 @@ class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTar
   void ShowMessage(std::uint32_t id, std::uint32_t type, const char* argument) override;
   void ShowMessage(std::uint32_t id, std::uint32_t type) { ShowMessage(id, type, nullptr); }
   RoutePreviewEntity* AddPositionMarker(const Point3D& point) override;
-  void RebuildPreview() override;
   void FittingPositionsMade() override;
   std::int32_t AddSourceEntity(const resbuf_16* chain, std::int32_t colour, double lineWidth) override;
 
@@ -169,6 +168,9 @@ class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTar
   // ends; after a pick, the route objects and parts. Without a pick the first section with an air input of its own
   // becomes the current and only selected one (section 0 on an invalid route). Fits the view.
   void DrawPreview();
+  // Takes the parts' and route objects' entities out of the preview, draws the route again and repaints (after the
+  // flow sense turned).
+  void RebuildPreview();
   // What the preview's name stands for, in words (a section with its size and flow, a fitting position with its
   // node kind, a placed part): for a script's "picknames" step.
   std::string DescribePreviewName(std::int32_t name);
@@ -339,6 +341,9 @@ class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTar
   int FindTypeEntry(const RouteSegment& section) const;
   // LAST_QBY := the method; every selected section whose air is not continued takes it.
   void ApplyFlowMethod(int method);
+  // A section that has no flow method yet takes the one the air page shows (none while the page shows the selection's
+  // methods differ): a value typed on the page is typed for it, whatever it showed before.
+  void TakeShownFlowMethod(RouteSegment& section);
   // Every section takes the dimensions page's sizes and the roughness.
   void ApplyPageDefaults();
   // The runs (SectionGroups) that hold the current section, when the route check and the runs succeed.

@@ -146,7 +146,6 @@ class CRouteEditDlg : public CDialog,
   RouteLossPage* LossPage() override { return nullptr; }
   void ShowMessage(std::uint32_t id, std::uint32_t type, const char* argument) override;
   RoutePreviewEntity* AddPositionMarker(const Point3D& point) override;
-  void RebuildPreview() override {}
   void FittingPositionsMade() override {}
   std::int32_t AddSourceEntity(const resbuf_16*, std::int32_t, double) override { return 0; }
   RoutePreviewEntity* AddConnectionMarker(const RouteObject& object) override;

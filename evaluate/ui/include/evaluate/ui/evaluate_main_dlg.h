@@ -62,8 +62,9 @@ class CEvaluateDlgBase : public CDialog {
   void MarkChanged();
   void RefreshPreview();
   void ShowPage(int index);
-  // Loads a last-settings file (an empty path loads nothing).
-  void LoadSettingsPath(const std::string& path);
+  // Loads a last-settings file (an empty path loads nothing) and makes it the chosen one; a file that cannot be read
+  // whole is told, and changes nothing: false.
+  bool LoadSettingsPath(const std::string& path);
   // The export targets offered, in list order.
   std::vector<QvDatTableType::QvTabExport> ExportTargets() const;
 
@@ -110,6 +111,8 @@ class CEvaluateDlgBase : public CDialog {
   void RemoveChangedMarkers();
   // Selects the entry of the path, inserting it at the top when missing.
   void SelectSettingsPath(const std::string& path);
+  // Selects the entry of the chosen file again (its changed marker where there is one).
+  void RestoreSettingsSelection();
   std::string SettingsFolder() const;
   bool AskSettingsFile(bool open, std::string& path);
 
