@@ -354,7 +354,9 @@ int RouteDesign::CollectPartParameters(PartList& list, ItemRecordset* database, 
   // The part wizard reads the values from the last-used file: values not stored there would leave the part drawn
   // with its catalogue sizes.
   if (chosen == nullptr && !list.SaveLast(Bstr(itemId))) return kPartValuesNotStored;
-  if (straight) list.SetValue("L", Fixed("%f", length).c_str());
+  // A part placed again from its choice is made from the list itself: its length stays the one stored for the
+  // wizard above (the division's where the section is longer), as the part was first made.
+  if (straight && chosen == nullptr) list.SetValue("L", Fixed("%f", length).c_str());
   return 1;
 }
 

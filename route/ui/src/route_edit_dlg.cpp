@@ -169,7 +169,6 @@ BOOL CRouteEditDlg::OnInitDialog() {
   std::vector<std::string> notes = std::move(Route.UnusableValues);
   Route.UnusableValues.clear();
   basisColour = ReadRememberedChoice("BASIS_COLOR", 0, 1, &notes);
-  for (std::string& note : UnusableDescNumbers(settings, drawingScale * 0.001)) notes.push_back(std::move(note));
   if (!notes.empty()) {
     std::string text;
     for (const std::string& note : notes) text += "\n" + note;

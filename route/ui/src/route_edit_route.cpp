@@ -111,10 +111,23 @@ bool CRouteEditDlg::BuildSections() {
   for (std::int32_t k = count - 1; k >= 0; --k) {
     RouteSegment& section = *Route.Sections.GetAt(k);
     section.ReadXdata(section.DrawingEntity());
+    // A section's own input gives its flow as the route worked it out: the flow stored beside it is written whole
+    // (112.5 m3/h as 112), which read back would change every figure that follows from it.
+    if (const std::int32_t method = section.Air->FlowMethod;
+        method >= RouteAirData::kRoom && method <= RouteAirData::kOwnFlow) {
+      section.Air->ComputeFlow(method);
+    }
     const RouteSegmentArray& upstream = Route.SystemIndex == 1 ? section.Next : section.Previous;
     if (section.Air->FlowMethod == RouteAirData::kContinued && upstream.IsEmpty()) {
       section.Air->ComputeFlow(RouteAirData::kOwnFlow);
     }
+  }
+  // The flows the inputs give carried on along the route, as the route dialog carries a flow given, so that a
+  // section that carries them has their sum, not the whole number stored beside it; then the route's ends.
+  for (std::int32_t k = 0; k < count; ++k) {
+    RouteSegment& section = *Route.Sections.GetAt(k);
+    const std::int32_t method = section.Air->FlowMethod;
+    if (method >= RouteAirData::kRoom && method <= RouteAirData::kOwnFlow) section.PropagateFlow(Route.SystemIndex);
   }
   for (std::int32_t k = 0; k < count; ++k) {
     RouteSegment& section = *Route.Sections.GetAt(k);
