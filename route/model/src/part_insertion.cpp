@@ -319,6 +319,18 @@ int RouteStage::ContinueAtConnections(const PartConnectionArray& connections, co
   return result;
 }
 
+void RouteStage::TurnIntoSection(RouteObject* object) const {
+  if (object == nullptr) return;
+  const RouteSegment* section = route_.Sections.GetAt(object->SegmentIndex);
+  if (section == nullptr) return;
+  const Point3D& at = object->StartPoint;
+  const double toStart = std::hypot(at.x - section->AxisStart.x, at.y - section->AxisStart.y);
+  const double toEnd = std::hypot(at.x - section->AxisEnd.x, at.y - section->AxisEnd.y);
+  const Point3D& far = toStart < toEnd ? section->AxisEnd : section->AxisStart;
+  const Vector3D into(far.x - at.x, far.y - at.y, far.z - at.z);
+  if (object->Direction.Dot(into) < 0.0) object->Direction *= -1.0;
+}
+
 int RouteStage::ContinueAtEach(const PartConnectionArray& connections, const resbuf_16* partChain,
                                const resbuf_16* itemData, RoutePart& part, std::int32_t type,
                                std::int32_t segmentIndex, const Matrix4x4& mirror, bool warn, int a, int b, int c,
@@ -330,9 +342,17 @@ int RouteStage::ContinueAtEach(const PartConnectionArray& connections, const res
   const bool openEnd = part.TypeCode == RouteDesign::kNodeOpenEnd;
   const bool automatic = part.Position != nullptr && part.Position->Key < route_.AutoPositionCount;
   int result = 1;
-  if (((type == kEndType || type == kTransitionType || type == kBendType) && openEnd) || (!openEnd && automatic)) {
+  // A part with the one connection "A" (an air terminal) ends the route as an end piece does: the section goes on
+  // from it, so that its ducts are written.
+  const bool endPart = b == 0 && c == 0 && branch == 0;
+  if (((type == kEndType || type == kTransitionType || type == kBendType || endPart) && openEnd) ||
+      (!openEnd && automatic)) {
+    const std::int32_t keysBefore = route_.ObjectKeyCounter;
     result = place(a);
     if (result != 1) return result;
+    if (endPart && openEnd && route_.ObjectKeyCounter != keysBefore) {
+      TurnIntoSection(FindRouteObject(route_.ObjectKeyCounter - 1, &route_.ObjectLists.Objects));
+    }
     if (type == kTransitionType && openEnd) {
       if (RouteObject* last = FindRouteObject(route_.ObjectKeyCounter - 1, &route_.ObjectLists.Objects)) {
         if (last->Entity != nullptr) last->Entity->SetHidden(true);

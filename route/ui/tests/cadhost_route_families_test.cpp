@@ -253,6 +253,15 @@ std::string DuctRefused(const std::string& families) {
 const std::vector<std::array<double, 4>> kStraight = {{0, 0, 4000, 0}, {4000, 0, 8000, 0}};
 const std::vector<std::array<double, 4>> kTurn = {{0, 0, 4000, 0}, {4000, 0, 4000, 3000}};
 
+// One rectangular section of 500 m3/h at height 250 along +X, divided by 1000; position 2 is its open start, where
+// the item picker lists the supply grille (entry 8) and the extract grille (9) after the straight duct, reducer,
+// offset, a separator, end cap, dampers and another separator.
+const std::vector<std::array<double, 4>> kOneSection = {{0, 0, 5000, 0}};
+const std::string kOneRectangularSection =
+    OwnFlow(1, 500, kRectangular) + "select 1131 #1\n" + Height(1, 250) + kDivided;
+constexpr int kSupplyGrille = 8;
+constexpr int kExtractGrille = 9;
+
 const FamilyCase kFamilyCases[] = {
     // The tee with a round run and a round branch. A transition VPH0000-0006 (300 long) takes each round section
     // from the tee's rectangular end to its diameter (run 600: d 225, branch 300: d 150): on the run A at the tee's
@@ -334,6 +343,13 @@ const FamilyCase kFamilyCases[] = {
          Pick(4, 0), {}},
     {"RectangularDuctsOnAnL", kTurn, Typed(2, kRectangular) + OwnFlow(1, 500, kRectangular) + "select 1131 #1\n" +
          Height(1, 250) + Height(2, 250) + kDivided + Pick(4, 0), {}},
+    // An air terminal as the one fitting of a section: one rectangular section (0,0)-(5000,0) of 500 m3/h at
+    // height 250, a grille at its open start. The section still has its ducts (5 pieces of 1000, as with an end cap
+    // there). v = 500 / 3600 / (0.125 x 0.25) = 4.4444 m/s, d_h = 2 x 125 x 250 / 375 = 166.67 mm, R 1.52 Pa/m: the
+    // friction 1.52 x 5 = 7.6 Pa is all the route loses.
+    {"SupplyGrilleAloneOnASection", kOneSection, kOneRectangularSection + Pick(2, kSupplyGrille), {}, "7.6", "7.6"},
+    {"ExtractGrilleAloneOnASection", kOneSection, kOneRectangularSection + Pick(2, kExtractGrille), {}, "7.6",
+     "7.6"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Route, RouteFamilies, ::testing::ValuesIn(kFamilyCases),

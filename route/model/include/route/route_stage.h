@@ -128,8 +128,8 @@ class RouteStage {
   // it to the route's parts under the next part key. 1 when placed.
   int PlacePart(PartPlacement& request);
   // Continues the route at the connections of a part just placed: "A" (when the part stands on an automatic
-  // position, or is an end piece, transition, bend or other end part at an open end), then "B" (not for an end
-  // piece or bend at an open end), then the first "C" and "c". A result other than 1 at one connection ends the walk
+  // position, or is an end piece, transition, bend or part with the one connection "A" (an air terminal) at an open
+  // end), then "B" (not for an end piece or bend at an open end), then the first "C" and "c". A result other than 1 at one connection ends the walk
   // and is answered; 0 without an "A". When a later connection refuses the part, the moves the earlier ones made of
   // the route beyond them (WalkRouteTree) are made back, last first, so that the route is as it was.
   int ContinueAtConnections(const PartConnectionArray& connections, const resbuf_16* partChain,
@@ -213,6 +213,9 @@ class RouteStage {
   int ContinueAtEach(const PartConnectionArray& connections, const resbuf_16* partChain, const resbuf_16* itemData,
                      RoutePart& part, std::int32_t type, std::int32_t segmentIndex, const Matrix4x4& mirror,
                      bool warn, int a, int b, int c, int branch);
+  // The route object an end part (an air terminal) continues at runs into its section, from whichever way the
+  // part's connection faces: the ducts from it cover the section, not the ground beyond its open end.
+  void TurnIntoSection(RouteObject* object) const;
   // One piece of the length (drawing units) at the start along the direction; false when the maker gives no part
   // with a connection "A".
   bool PlaceDuctPiece(RouteObject& object, RouteSegment& section, const Vector3D& direction, const Point3D& start,
