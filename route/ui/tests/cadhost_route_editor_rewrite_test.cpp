@@ -114,6 +114,52 @@ TEST_P(RouteEditorRewrite, AnUnchangedEditWritesWhatRouteVWroteOnceWhateverThePi
   }
 }
 
+// EditRouteT likewise on what RouteT wrote on the sample (samples/scripts/route-t.txt: pipes of DN 25 on three legs,
+// a bend, two size texts), the route picked by its layer (ROUTE_T): each of two unchanged edits writes back RouteT's
+// drawing, each text once.
+TEST(RouteEditorRewriteT, AnUnchangedEditWritesWhatRouteTWroteOnceWhateverThePick) {
+  qor::test::TempDir temp;
+  const std::string samples = qor::test::SourceDir() + "/samples/";
+  const std::string profile = temp / "profile";
+  std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
+  const auto cadhost = [&](const std::string& name, const std::string& script, const std::string& drawing,
+                           const char* command) {
+    return qor::test::RunProgram(qor::test::BinDir() + "/cadhost",
+                                 {"--profile", profile, "--script", script, "-o", temp / (name + ".dxf"), drawing,
+                                  "QOR_ROUTEV.crx", command},
+                                 temp);
+  };
+  const qor::test::ProgramRun design =
+      cadhost("designed", samples + "scripts/route-t.txt", samples + "drawings/route-sample.dxf", "RouteT");
+  ASSERT_EQ(design.exitCode, 0) << design.err << design.out;
+  ASSERT_NE(design.out.find("result: 1 "), std::string::npos) << design.out;
+  const qor::test::EzdxfRun designed = qor::test::RunEzdxf(kEntities, {temp / "designed.dxf"});
+  if (!designed.available) GTEST_SKIP() << "ezdxf is not installed";
+  ASSERT_EQ(designed.exitCode, 0) << designed.output;
+  // The two size texts at the route's open ends, "%%c25" each.
+  std::size_t sizeTexts = 0;
+  for (std::size_t at = designed.output.find(" %%c25 "); at != std::string::npos;
+       at = designed.output.find(" %%c25 ", at + 1)) {
+    ++sizeTexts;
+  }
+  ASSERT_EQ(sizeTexts, 2u) << designed.output;
+  std::string drawing = temp / "designed.dxf";
+  for (const char* name : {"edited", "edited-again"}) {
+    SCOPED_TRACE(name);
+    const qor::test::ProgramRun edit = cadhost(
+        name,
+        temp.Write(std::string(name) + ".txt",
+                   "pick layer ROUTE_T\npick none\ndialog 1041\nclick 1037\nselect 1032 #0\nclick IDOK\n"),
+        drawing, "EditRouteT");
+    ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
+    ASSERT_NE(edit.out.find("ended 1041 1"), std::string::npos) << edit.out;
+    drawing = temp / (std::string(name) + ".dxf");
+    const qor::test::EzdxfRun edited = qor::test::RunEzdxf(kEntities, {drawing});
+    ASSERT_EQ(edited.exitCode, 0) << edited.output;
+    EXPECT_EQ(edited.output, designed.output);
+  }
+}
+
 const FlowRow kFlowRows[] = {
     {"WholeFlow", "500", "4.42 m/s"},
     {"FlowOfOneDecimal", "112.5", "3.98 m/s"},
