@@ -132,6 +132,10 @@ QOR_HOST_EXPORT int DXF_EOF_BIN(int code) {
 }
 QOR_HOST_EXPORT int unlink_DXF() { return Host().UnlinkDxf(); }
 
+QOR_HOST_EXPORT int SelectByItemData(const char* application, const char* value, int handOver) {
+  return Guarded(kHostError, [&] { return Host().SelectByItemData(application, value, handOver); });
+}
+
 QOR_HOST_EXPORT int ext_send(const char* text) {
   return Guarded(kHostError, [&] { return Host().ExtSend(text); });
 }

@@ -315,6 +315,24 @@ int HostSession::Select(const char* prompt, int mode, int handOver, int) {
   return HandOver(*lastSelection_, use) ? kHostOk : kHostError;
 }
 
+int HostSession::SelectByItemData(const char* application, const char* value, int handOver) {
+  if (application == nullptr || value == nullptr) return kHostError;
+  std::vector<Handle> found;
+  for (const Entity& entity : drawing_.entities()) {
+    const CompactChain& records = entity.records();
+    for (std::size_t node = 0; node < records.size(); ++node) {
+      if (records.code(node) != 1001 || !win::EqualNoCase(records.text(node), application)) continue;
+      if (node + 1 < records.size() && records.code(node + 1) == 1000 && records.text(node + 1) == value) {
+        found.push_back(entity.handle());
+      }
+      break;
+    }
+  }
+  if (found.empty()) return kHostError;
+  const PickUse use = handOver == 4 ? PickUse::Transfer : handOver == 3 ? PickUse::Reference : PickUse::Bracketed;
+  return HandOver(found, use) ? kHostOk : kHostError;
+}
+
 int HostSession::UnlinkDxf() {
   pick_.reset();
   return kHostOk;

@@ -46,6 +46,7 @@ class HostSession final : public HostControl {
   int GetPoint(const double* base, const char* prompt, double* point);
   int Transform(double* point, int direction);
   int Select(const char* prompt, int mode, int handOver, int reserved);
+  int SelectByItemData(const char* application, const char* value, int handOver);
   int Redraw();
   int DrawTemp(const resbuf_16* chain);
   ItemRecordset* OpenItemDatabase(int letter);

@@ -40,3 +40,10 @@ Export2D* GetHostExports() {
   // Through the generic function pointer type, as the entry's real type is known only by its name.
   return reinterpret_cast<GetExport2DFn>(reinterpret_cast<void (*)()>(export2D))();
 }
+
+int SelectByItemData(const char* application, const char* value, int handOver) {
+  HMODULE host = FindHost();
+  FARPROC select = host != nullptr ? GetProcAddress(host, "SelectByItemData") : nullptr;
+  if (select == nullptr) return -1;
+  return reinterpret_cast<SelectByItemDataFn>(reinterpret_cast<void (*)()>(select))(application, value, handOver);
+}

@@ -1,18 +1,18 @@
+#include "route/bend_radius.h"
+
 #include <cmath>
 
 #include "route/number_text.h"
-#include "route/route_item.h"
 #include "route/stored_numbers.h"
 
 using qor::route::FormatFixed;
 using qor::route::TextToDouble;
 using qor::route::TextToInt;
 
-void RouteItem::BendRadius(const std::string& size, std::string& radius) const {
-  const std::string& settings = Context->SettingsPath;
+void BendRadius(bool rectangular, const std::string& size, const std::string& settings, std::string& radius) {
   // The radii are no lengths drawn of themselves: they are read without a scale.
   const auto number = [&](const qor::OutsideValue& value) { return ReadDescNumber(settings, value, 0.0).number; };
-  if (!IsRectangular()) {
+  if (!rectangular) {
     radius = FormatFixed(TextToDouble(size) * number(kDescRoundBendFactor), 1);
     return;
   }

@@ -195,15 +195,9 @@ void RouteDesign::RemoveAttachedItems(RoutePart& part) {
 }
 
 void RouteDesign::PropagateSegmentDims(const RouteSegment& segment) {
-  // Removing items removes their attached positions from the list: walk by key.
-  std::vector<std::int32_t> keys;
-  for (NodeList* node = ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
-    const auto* object = dynamic_cast<const RouteObject*>(node);
-    if (object != nullptr && object->SegmentIndex == segment.Index) keys.push_back(object->Key);
-  }
   const RouteDimensions& from = *segment.Dimensions;
-  for (std::int32_t key : keys) {
-    RouteObject* object = FindRouteObject(key, &ObjectLists.Objects);
+  for (NodeList* node = ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
+    auto* object = dynamic_cast<RouteObject*>(node);
     if (object == nullptr || object->SegmentIndex != segment.Index) continue;
     RouteDimensions& to = *object->Dimensions;
     to.FixedSide = from.FixedSide;
@@ -211,11 +205,5 @@ void RouteDesign::PropagateSegmentDims(const RouteSegment& segment) {
                          segment.GetHeight(RouteSegment::kEffective));
     to.PipeType = from.PipeType;
     to.TypeMatch = from.TypeMatch;
-    while (object != nullptr) {
-      RoutePart* item = PartStandingOn(*object);
-      if (item == nullptr) break;
-      RemoveItemChain(*item, true, false);
-      object = FindRouteObject(key, &ObjectLists.Objects);
-    }
   }
 }

@@ -221,10 +221,20 @@ int RouteDesign::CollectPartParameters(PartList& list, ItemRecordset* database, 
                                        std::int32_t segmentIndex, int& side, std::int32_t& pipeType,
                                        std::string& typeMatch, const PartConnectionArray& connections,
                                        const std::string& itemId, const std::string& divisionText,
-                                       double* mirrorSign) {
+                                       double* mirrorSign, const resbuf_16* chosen) {
   list.RemoveAll();
   list.Load();
-  list.LoadLast(Bstr(itemId));
+  if (chosen != nullptr) {
+    // The part's own values as they were chosen; the route's values below take the place of its sizes.
+    for (std::uint32_t i = 0; i < list.GetCount(); ++i) {
+      const PartItem* part = list.Part(static_cast<std::int32_t>(i));
+      const char* key = part != nullptr ? part->GetText(PartItem::kKey) : nullptr;
+      std::string value;
+      if (key != nullptr && GetPartParameter(chosen, key, value)) list.SetValue(key, value.c_str());
+    }
+  } else {
+    list.LoadLast(Bstr(itemId));
+  }
   Collected collected(list, connections);
   RouteSegment* segment = Sections.GetAt(segmentIndex);
   const RouteObject* object = FindRouteObject(positionKey, &ObjectLists.Objects);
@@ -343,8 +353,10 @@ int RouteDesign::CollectPartParameters(PartList& list, ItemRecordset* database, 
   }
   // The part wizard reads the values from the last-used file: values not stored there would leave the part drawn
   // with its catalogue sizes.
-  if (!list.SaveLast(Bstr(itemId))) return kPartValuesNotStored;
-  if (straight) list.SetValue("L", Fixed("%f", length).c_str());
+  if (chosen == nullptr && !list.SaveLast(Bstr(itemId))) return kPartValuesNotStored;
+  // A part placed again from its choice is made from the list itself: its length stays the one stored for the
+  // wizard above (the division's where the section is longer), as the part was first made.
+  if (straight && chosen == nullptr) list.SetValue("L", Fixed("%f", length).c_str());
   return 1;
 }
 

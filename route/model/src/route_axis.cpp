@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 #include "acge/linear_ent3d.h"
@@ -296,4 +297,14 @@ std::vector<std::int32_t> SectionAxesByPlace(const std::vector<AcGePoint3d>& poi
     }
   }
   return sectionAxes;
+}
+
+void ReadAxisPoints(const resbuf_16* typeNode, std::vector<AcGePoint3d>& points, const AcGeTol& pointTolerance) {
+  if (typeNode == nullptr || typeNode->code != 0 || typeNode->value.text == nullptr) return;
+  const std::string type = typeNode->value.text;
+  if (type == "LINE") {
+    LinePointsFromChain(typeNode, points, pointTolerance);
+  } else if (type == "LWPOLYLINE") {
+    PolylinePointsFromChain(typeNode, points, pointTolerance);
+  }
 }

@@ -105,6 +105,10 @@ std::string RouteDesign::FindTurnBack() const {
 }
 
 void RouteDesign::ShowMessage(std::uint32_t id, std::uint32_t type, const char* argument) const {
+  if (Quiet) {
+    QuietMessages.push_back(id);
+    return;
+  }
   if (Hooks != nullptr) Hooks->ShowMessage(id, type, argument);
 }
 

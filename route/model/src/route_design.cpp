@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "route/number_text.h"
-#include "route/route_item.h"
 #include "route/standard_size_settings.h"
 #include "win/codepage.h"
 

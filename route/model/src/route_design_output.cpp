@@ -2,11 +2,15 @@
 #include "route/resbuf_chain.h"
 #include "route/route_design.h"
 
+std::string RouteDesign::StampText() const {
+  return ReadStamp.empty() ? CreationStampText(CreationStamp) : ReadStamp;
+}
+
 resbuf_16* RouteDesign::AppendAltitudeXdata(resbuf_16** chain) const {
   if (chain == nullptr) return nullptr;
   resbuf_16 stamp{};
   if (!NewResbuf(&stamp, 1001, kCreationStampApp) ||
-      !NewResbuf(stamp.next, 1000, CreationStampText(CreationStamp).c_str())) {
+      !NewResbuf(stamp.next, 1000, StampText().c_str())) {
     ReleaseResbufs(stamp.next);
     return nullptr;
   }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "route/entity_chains.h"
+#include "route/item_data.h"
 #include "route/resbuf_chain.h"
 #include "route/route_design.h"
 #include "route/route_part.h"
@@ -136,6 +137,11 @@ void RouteDesign::WriteInsertionData(const char* name, const Point3D& base, Part
   resbuf_16* head = insert.get();
   ResbufTail(&head)->next = points.release();
   ResbufTail(&head)->next = CopyChain(part.DataChain.get()).release();
+  // The part wizard's mirror flag, which the part's drawing does not tell: an edit places the part again with it.
+  if (part.Mirrored && part.DataChain != nullptr) {
+    resbuf_16* tail = ResbufTail(&head);
+    XdataAppendPair(tail, "_MIRROR", "1");
+  }
   AppendAltitudeXdata(&head);
   Host->EntMake(insert.get(), 0);
 }

@@ -99,7 +99,7 @@ void WriteBeyondEnd(const TextWriter& writer, const Export2D* host, const RouteS
 
 }  // namespace
 
-void RouteDesign::WriteSegmentLabels(const LabelStyle& style, const std::string& axisLayer) {
+void RouteDesign::WriteSegmentLabels(const LabelStyle& style, const std::string& axisLayer, bool labels) {
   const TextWriter writer(*this, style);
   const double h = style.Height;
   const RouteSegment* totalSegment = nullptr;
@@ -115,6 +115,7 @@ void RouteDesign::WriteSegmentLabels(const LabelStyle& style, const std::string&
         Host->EntMake(axis.get(), 0);
       }
     }
+    if (!labels) continue;
     if ((DescFlags & (kLabelNumber | kLabelVelocity)) != 0) {
       bool flipped = false;
       const double a = ReadableAngle(Host, segment->AxisEnd - segment->AxisStart, flipped);
@@ -147,15 +148,9 @@ void RouteDesign::WriteSegmentLabels(const LabelStyle& style, const std::string&
     }
   }
 
-  if (totalSegment == nullptr || (ObjectLists.Parts.GetCount() == 0 && KeptReadParts == 0)) return;
-  const double extra = TextToDouble(LastLoss1) + TextToDouble(LastLoss2) + TextToDouble(LastLoss3) +
-                       TextToDouble(LastLoss4) + TextToDouble(LastLoss5);
-  double friction = 0.0, local = 0.0;
-  SumSectionLosses(&LongestPath, friction, local);
-  const std::string pathTotal = Format("%.2fPa", extra + friction + local);
-  friction = local = 0.0;
-  SumSectionLosses(&Sections, friction, local);
-  const std::string routeTotal = Format("%.2fPa", extra + friction + local);
+  if (totalSegment == nullptr || ObjectLists.Parts.GetCount() == 0) return;
+  const std::string pathTotal = LossTotalText(true);
+  const std::string routeTotal = LossTotalText(false);
   const std::int32_t side = totalSegment->Terminal->Side;
   const bool path = (DescFlags & kLabelPathTotal) != 0;
   const bool route = (DescFlags & kLabelRouteTotal) != 0;
@@ -165,6 +160,14 @@ void RouteDesign::WriteSegmentLabels(const LabelStyle& style, const std::string&
   } else {
     WriteBeyondEnd(writer, Host, *totalSegment, side, path ? pathTotal : routeTotal, kMiddle, 0.0);
   }
+}
+
+std::string RouteDesign::LossTotalText(bool longestPath) const {
+  const double extra = TextToDouble(LastLoss1) + TextToDouble(LastLoss2) + TextToDouble(LastLoss3) +
+                       TextToDouble(LastLoss4) + TextToDouble(LastLoss5);
+  double friction = 0.0, local = 0.0;
+  SumSectionLosses(longestPath ? &LongestPath : &Sections, friction, local);
+  return Format("%.2fPa", extra + friction + local);
 }
 
 void RouteDesign::WriteSizeTexts(const Point3D& at, const Vector3D& along, const std::string& first,

@@ -78,3 +78,13 @@ int ShowResMessage(HWND owner, UINT id, UINT type, const char* argument) {
 int ShowMessageBox(HWND owner, UINT id, UINT type, const char* argument) {
   return ShowText(owner, id, type, argument, qor::route::kFixedMessageCaption);
 }
+
+std::string SectionNumbers(const std::vector<bool>& marked) {
+  std::string numbers;
+  for (std::size_t k = 0; k < marked.size(); ++k) {
+    if (!marked[k]) continue;
+    if (!numbers.empty()) numbers += ", ";
+    numbers += std::to_string(k + 1);
+  }
+  return numbers;
+}

@@ -176,6 +176,7 @@ void RouteSegment::Reverse() {
   const Point3D oldEnd = AxisEnd;
   StartNode = AxisStart = oldEnd;
   EndNode = AxisEnd = oldStart;
+  std::swap(DrawnStart, DrawnEnd);
   Previous.Swap(Next);
   std::swap(MarkerLeft, MarkerRight);
   if (Dimensions->Position == 0) {
@@ -330,4 +331,27 @@ bool RouteSegment::IsStraightThrough(bool atEnd) const {
   const AcGeVector3d a = AcVector(first->Direction());
   const AcGeVector3d b = AcVector(second->Direction());
   return a.isParallelTo(b, tolerance) && !a.isCodirectionalTo(b, tolerance);
+}
+
+void RouteSegment::TakeSize(int kind, const std::string& text) {
+  RouteDimensions& record = *Dimensions;
+  switch (kind) {
+    case 0:
+      record.SetDiameter(text, RouteDimensions::kComputed);
+      record.SetDiameter(text, RouteDimensions::kChosen);
+      DiameterByUser = true;
+      break;
+    case 1:
+      record.SetWidth(text, RouteDimensions::kComputed);
+      record.SetWidth(text, RouteDimensions::kChosen);
+      (record.FixedSide == RouteDimensions::kWidthGiven ? HeightByUser : WidthByUser) = true;
+      break;
+    case 2:
+      record.SetHeight(text, RouteDimensions::kComputed);
+      record.SetHeight(text, RouteDimensions::kChosen);
+      (record.FixedSide == RouteDimensions::kHeightGiven ? WidthByUser : HeightByUser) = true;
+      break;
+    default:
+      break;
+  }
 }

@@ -3,6 +3,7 @@
 // read.
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -303,4 +304,26 @@ std::size_t RouteDesign::WaitingFlowCount() const {
   return static_cast<std::size_t>(std::count_if(flowMarks_.begin(), flowMarks_.end(), [](std::uint8_t mark) {
     return (mark & (kSumWaits | kTerminalWaits)) != 0;
   }));
+}
+
+void RouteDesign::PlaceAirRecords(RouteSegment& segment) {
+  const bool towardEnd = SystemIndex == 0;
+  const std::int32_t flowSide = towardEnd ? 1 : 0;
+  const auto place = [&](RouteAirData& air, const Point3D& at, bool continued, std::int32_t side) {
+    if (continued) air.FlowMethod = RouteAirData::kContinued;
+    air.Key = segment.Index + 1;
+    air.SegmentIndex = segment.Index;
+    air.StartPoint = at;
+    air.Side = side;
+  };
+  Point3D start, end;
+  segment.CurrentAxis(start, end);
+  const RouteSegmentArray& before = towardEnd ? segment.Previous : segment.Next;
+  const RouteSegmentArray& after = towardEnd ? segment.Next : segment.Previous;
+  place(*segment.Air.Get(), towardEnd ? start : end, !before.IsEmpty(), flowSide);
+  segment.Air.AdoptInto(ObjectLists.AirData);
+  if (!after.IsEmpty()) return;
+  if (!segment.Terminal) segment.Terminal.Reset(std::make_unique<RouteAirData>());
+  place(*segment.Terminal.Get(), towardEnd ? end : start, true, 1 - flowSide);
+  segment.Terminal.AdoptInto(ObjectLists.AirData);
 }

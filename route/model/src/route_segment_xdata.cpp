@@ -149,6 +149,8 @@ void RouteSegment::ReadXdata(const resbuf_16* chain) {
   // holds (remembered, or the default) stays.
   const auto airValue = [&](const char* key, AirValue kind, std::string_view used) -> std::optional<std::string> {
     std::optional<std::string> text = value(key);
+    // An empty value is none (a route that is only sized keeps no air state): the dialog's stays, untold.
+    if (text && text->empty()) return std::nullopt;
     if (!text || AirValueInDomain(kind, *text)) return text;
     if (Owner != nullptr) Owner->UnusableValues.push_back(AirValueNote(kind, where(key), *text, used));
     return std::nullopt;
@@ -254,15 +256,23 @@ void RouteSegment::ReadXdata(const resbuf_16* chain) {
     return std::nullopt;
   };
   const std::string velocity = Owner != nullptr ? Owner->LastW : std::string();
+  // Where only sizes are designed, every size written is one chosen (sizing from a flow gives none back).
+  const bool chosen = InDimensionsOnlyMode();
   if (Dimensions->PipeType == RouteDimensions::kRectangular) {
     if (auto text = value("_AORB")) Dimensions->FixedSide = TextToInt(*text);
     if (Dimensions->FixedSide == RouteDimensions::kHeightGiven) {
       if (auto text = value("_SET_VWIDTH")) WidthByUser = *text == "1";
-      if (auto text = sizeValue("_HEIGHT")) SizeFromHeight(text->c_str(), velocity, RouteDimensions::kComputed);
+      if (auto text = sizeValue("_HEIGHT")) {
+        SizeFromHeight(text->c_str(), velocity, RouteDimensions::kComputed);
+        if (chosen) Dimensions->SetHeight(*text, RouteDimensions::kChosen);
+      }
       if (auto text = sizeValue("_WIDTH")) Dimensions->SetWidth(*text, RouteDimensions::kChosen);
     } else {
       if (auto text = value("_SET_VHEIGHT")) HeightByUser = *text == "1";
-      if (auto text = sizeValue("_WIDTH")) SizeFromWidth(text->c_str(), velocity, RouteDimensions::kComputed);
+      if (auto text = sizeValue("_WIDTH")) {
+        SizeFromWidth(text->c_str(), velocity, RouteDimensions::kComputed);
+        if (chosen) Dimensions->SetWidth(*text, RouteDimensions::kChosen);
+      }
       if (auto text = sizeValue("_HEIGHT")) Dimensions->SetHeight(*text, RouteDimensions::kChosen);
     }
   } else {
@@ -271,7 +281,7 @@ void RouteSegment::ReadXdata(const resbuf_16* chain) {
     if (auto text = value("_SET_VDIAM")) DiameterByUser = *text == "1";
     if (auto text = sizeValue("_DIAM")) {
       Dimensions->SetDiameter(*text, RouteDimensions::kComputed);
-      if (DiameterByUser) Dimensions->SetDiameter(*text, RouteDimensions::kChosen);
+      if (DiameterByUser || chosen) Dimensions->SetDiameter(*text, RouteDimensions::kChosen);
     }
     Dimensions->FixedSide = RouteDimensions::kDiameterGiven;
   }

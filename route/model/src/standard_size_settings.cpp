@@ -4,7 +4,7 @@
 
 #include "host_api/outside_sources.h"
 #include "host_api/outside_value.h"
-#include "route/route_item.h"
+#include "host_api/separated_list.h"
 
 namespace {
 
@@ -29,8 +29,7 @@ SizeListSetting ReadSizeListSetting(const std::string& path, const char* key) {
   setting.text = reading.given;
   // A list longer than is read would lose its last sizes: it holds none that is used.
   if (reading.outside()) return setting;
-  std::vector<std::string> entries;
-  SplitCommaList(setting.text, entries);
+  std::vector<std::string> entries = SplitSeparatedList(setting.text, ',');
   std::vector<std::string> sizes;
   for (std::string& entry : entries) {
     (StandardSizeList::IsSize(entry) ? sizes : setting.notSizes).push_back(std::move(entry));

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "route/route_context.h"
-#include "route/route_item.h"
+#include "route/bend_radius.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -15,11 +15,8 @@ struct RadiusRow {
 };
 
 std::string RadiusOf(const RouteContext& context, bool rectangular, const std::string& size) {
-  RouteItem bend(1000, 0, &context);
-  bend.TypeCode = RouteItem::kBend;
-  bend.Dimensions->PipeType = rectangular ? 2 : 38;
   std::string radius = "unchanged";
-  bend.BendRadius(size, radius);
+  BendRadius(rectangular, size, context.SettingsPath, radius);
   return radius;
 }
 

@@ -5,15 +5,12 @@
 #include <functional>
 #include <vector>
 
-#include "item_fixtures.h"
 #include "route/near_points.h"
 #include "route/part_list.h"
 #include "route/route_axis.h"
-#include "route/route_item.h"
 
 namespace {
 
-using qor::route::test::ItemFactory;
 
 struct BrokenContract {
   const char* name;
@@ -40,11 +37,6 @@ TEST(RouteModelContracts, AnIndexOutsideItsListStopsTheProgram) {
          PointArrayRemoveAt(points, -1);
        },
        "index >= 0"},
-      {"connector slot 4", [] { ItemFactory(1000).RoundDuct(0, 1000, 200)->SetConnectorEdges({}, {0, 200, 0}, 4); },
-       "slot < 4"},
-      {"a slot the duct has no connector in",
-       [] { ItemFactory(1000).RoundDuct(0, 1000, 200)->SetConnectorEdges({}, {0, 200, 0}, RouteItem::kBranch); },
-       "Connector\\[slot\\]"},
       {"the segments after one of none",
        [] {
          std::vector<std::size_t> later;

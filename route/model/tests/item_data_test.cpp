@@ -2,17 +2,16 @@
 
 #include <array>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
-#include "item_fixtures.h"
 #include "route/item_data.h"
 #include "route/resbuf_chain.h"
-#include "route/route_item.h"
+#include "route/route_part.h"
 #include "route_test_support.h"
 
 namespace {
 
-using qor::route::test::ItemFactory;
 using qor::route::test::Near;
 
 // A chain of 1000 texts after a 1001 application name, behind an entity's type node.
@@ -72,47 +71,12 @@ TEST(ItemData, FindCode) {
   EXPECT_EQ(ResbufFindCode(static_cast<resbuf_16*>(nullptr), 8), nullptr);
 }
 
-TEST(ItemData, PointsDataTakeTheDrawingsValuesExceptTheKeptOnes) {
-  ItemFactory f(1000);
-  auto item = f.Item(3459, true);
-  item->KeptPointNames = {"_KEEP"};
-  item->DataChain = ItemData({"OLD"});
-  const ResbufChain drawing = ItemData({"VPH0000-0020", "_W", "500", "_KEEP", "1", "_CASE", "ABC", "_PTS", "x"});
-  const ResbufChain wizard =
-      ItemData({"VPH0000-0020", "_TYPE", "3459", "_PTS", "2\nA\n", "_W", "300", "_KEEP", "2", "_CASE", "abc",
-                "_NEW", "7"});
-  item->UpdatePointsXdata(drawing.get(), wizard.get());
-  ASSERT_NE(item->DataChain, nullptr);
-  EXPECT_NE(item->DataChain.get(), wizard.get()) << "a copy";
-  EXPECT_EQ(Value(item->DataChain.get(), "_W"), "1:500") << "taken from the drawing";
-  EXPECT_EQ(Value(item->DataChain.get(), "_KEEP"), "1:2") << "kept";
-  EXPECT_EQ(Value(item->DataChain.get(), "_CASE"), "1:abc") << "equal but for case: kept";
-  EXPECT_EQ(Value(item->DataChain.get(), "_NEW"), "1:7") << "not in the drawing";
-  EXPECT_EQ(Value(item->DataChain.get(), "_PTS"), "1:2\nA\n") << "the points text itself comes from the wizard";
-  EXPECT_EQ(Value(item->DataChain.get(), "_TYPE"), "1:3459") << "before _PTS nothing changes";
-  EXPECT_EQ(Value(wizard.get(), "_W"), "1:300") << "the wizard's chain is left alone";
-}
-
-TEST(ItemData, AFittingsWidthChangeIsMeasuredAgainstItsItemData) {
-  ItemFactory f(1000);
-  auto fitting = f.Item(RouteItem::kTransition, true);
-  ItemFactory::AddParameter(*fitting, "A1", "300");
-  RouteConnector& a = f.Connect(*fitting, RouteItem::kA, {0, 0, 0}, {0, 300, 0}, AcGeVector3d::kXAxis, "#A1/#B1",
-                                "300/100");
-  a.Alignment = 0;
-  fitting->DataChain = ItemData({"VPH0000-0040", "A1", "250"});
-  ASSERT_TRUE(fitting->ApplySideA(&a, "400", true));
-  // 150 mm wider than the 250 of the item data, not 100 wider than the parameter's 300.
-  EXPECT_TRUE(Near(a.SecondEdge, AcGePoint3d(0, 450, 0)));
-}
-
 TEST(ItemData, APartsCopyOwnsCopiesOfItsChains) {
-  ItemFactory f(1000);
-  auto item = f.Item(RouteItem::kStraightDuct, false);
+  auto item = std::make_unique<RoutePart>();
   item->DefinitionChain = ResbufChain(BuildResbufs(nullptr, 0, "LINE", 10, std::array<double, 3>{1, 2, 0}.data(),
                                                    11, std::array<double, 3>{3, 4, 0}.data(), -9));
   item->DataChain = ItemData({"VPS0000-0001", "_W", "5"});
-  RouteItem copy(*item);
+  RoutePart copy(*item);
   ASSERT_NE(copy.DefinitionChain, nullptr);
   ASSERT_NE(copy.DataChain, nullptr);
   EXPECT_NE(copy.DefinitionChain.get(), item->DefinitionChain.get());

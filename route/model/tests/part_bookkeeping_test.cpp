@@ -107,7 +107,7 @@ TEST_F(PartBookkeepingTest, RemovingAChainKeepsTheStraightDuctsAndTakesTheItemsB
   EXPECT_EQ(static_cast<RoutePart*>(FindRouteObject(10001, &route.design.ObjectLists.Parts))->Position, nullptr);
 }
 
-TEST_F(PartBookkeepingTest, NewSegmentSizesReachItsObjectsAndRemoveTheItemsOnThem) {
+TEST_F(PartBookkeepingTest, NewSegmentSizesReachItsObjectsAndLeaveTheItemsOnThemToTheStage) {
   RouteObject& position = Position(2);
   RoutePart& part = Part("VPH0000-0012", &position, {5});
   Position(5);
@@ -124,8 +124,8 @@ TEST_F(PartBookkeepingTest, NewSegmentSizesReachItsObjectsAndRemoveTheItemsOnThe
   EXPECT_EQ(position.GetTypeMatch(), "VPH*");
   EXPECT_EQ(position.GetWidthText(), segment().GetWidth(RouteSegment::kEffective));
   EXPECT_EQ(position.GetHeightText(), segment().GetHeight(RouteSegment::kEffective));
-  EXPECT_EQ(route.design.ObjectLists.Parts.GetCount(), 0u);
-  EXPECT_DOUBLE_EQ(segment().Dimensions->LocalLossSum, 1.5) << "the removed item's loss given back";
+  // The part stays as it was: the route stage places it again with the new sizes.
+  EXPECT_EQ(route.design.ObjectLists.Parts.GetCount(), 1u);
 }
 
 TEST(PartItemTables, TheItemDecidesMirroringAndEndAlignment) {

@@ -1,6 +1,7 @@
 #include "route/part_wizard_library.h"
 
 #include "host_api/host_binding.h"
+#include "route/resbuf_chain.h"
 #include "win/module.h"
 
 namespace {
@@ -58,4 +59,20 @@ void PartWizardLibrary::SetData(int a, int b, int c) const {
 
 void PartWizardLibrary::Free() const {
   if (free_ != nullptr) free_();
+}
+
+bool WizardPartMaker::Make(ItemRecordset* database, int definition, const std::string& names,
+                           const std::string& values, ResbufChain& entities, ResbufChain& itemData) const {
+  entities.reset();
+  itemData.reset();
+  if (Wizard == nullptr) return false;
+  resbuf_16* drawn = nullptr;
+  resbuf_16* data = nullptr;
+  unsigned char options[5] = {0, 0, 0, 0, 1};
+  Wizard->GetResbufEx(database, definition, &drawn, &data, options, sizeof options, names.c_str(), values.c_str(), 0,
+                      nullptr, nullptr);
+  entities = CopyChain(drawn);
+  itemData = CopyChain(data);
+  Wizard->Free();
+  return entities != nullptr;
 }

@@ -263,7 +263,7 @@ void CQorRouteV::TakeRouteAsRead() {
     RouteSegment* section = Route.Sections.GetAt(k);
     if (section != nullptr && section->Terminal) section->PropagateFlow(Route.SystemIndex);
   }
-  TakeReadPartLosses();
+  TakeReadParts();
 }
 
 void CQorRouteV::LoadTypeCombo() {
@@ -395,6 +395,7 @@ void CQorRouteV::SelectSection(std::int32_t index) {
 }
 
 void CQorRouteV::RepaintPreview() {
+  DeriveIfStale();
   if (Preview.m_hWnd != nullptr) Preview.Invalidate();
 }
 

@@ -21,16 +21,6 @@ bool IsPositiveSize(const std::string& size) { return qor::route::TextToDouble(s
 
 }  // namespace
 
-std::string SectionNumbers(const std::vector<bool>& marked) {
-  std::string numbers;
-  for (std::size_t k = 0; k < marked.size(); ++k) {
-    if (!marked[k]) continue;
-    if (!numbers.empty()) numbers += ", ";
-    numbers += std::to_string(k + 1);
-  }
-  return numbers;
-}
-
 std::string CQorRouteV::SectionsWithoutSize() const {
   std::vector<bool> unsized(static_cast<std::size_t>(std::max<std::int32_t>(Route.Sections.GetSize(), 0)), false);
   for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
@@ -58,17 +48,22 @@ std::int32_t CQorRouteV::SectionsWithoutDucts() const {
   // The sections a duct covers, each counted once, gathered from the ducts: the note is shown at every pick, and
   // a route with few ducts costs as little however many sections it has.
   std::vector<std::int32_t> covered = NewDuctSections();
-  // A section read with its ducts keeps them while it keeps its size.
-  for (const ReadPart& part : ReadParts) {
-    if (!part.duct) continue;
-    for (const std::int32_t k : part.sections) {
-      const RouteSegment* section = Route.Sections.GetAt(k);
-      if (section != nullptr && SectionSizeText(*section) == ReadSectionSizeText(k)) covered.push_back(k);
-    }
-  }
   std::sort(covered.begin(), covered.end());
   covered.erase(std::unique(covered.begin(), covered.end()), covered.end());
   return std::max<std::int32_t>(Route.Sections.GetSize(), 0) - static_cast<std::int32_t>(covered.size());
+}
+
+std::vector<std::int32_t> CQorRouteV::NewDuctSections() const {
+  std::vector<std::int32_t> sections;
+  for (const NodeList* node = Route.ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
+    const auto* object = dynamic_cast<const RouteObject*>(node);
+    if (object == nullptr || object->Key < Route.AutoPositionCount) continue;
+    if (object->Entity != nullptr && object->Entity->IsHidden()) continue;
+    if (object->SegmentIndex >= 0 && object->SegmentIndex < Route.Sections.GetSize()) {
+      sections.push_back(object->SegmentIndex);
+    }
+  }
+  return sections;
 }
 
 void CQorRouteV::UpdateDuctNote() {
@@ -115,58 +110,33 @@ void CQorRouteV::OnOK() {
   }
   LayerCopy = static_cast<LPCSTR>(layer);
 
-  // The route objects made since the route was read; a duct can take over (hide) a later object of its run, so
-  // each is looked at when the walk reaches it.
+  // The stage makes the route again from its sections and the parts chosen, with its ducts, and writes it.
   const RouteDesign::FlexibleDuctStyle flexible{LayerKey, LoadResString(kFlexibleLinetype), DrawingScale};
-  std::vector<std::int32_t> newKeys;
-  MissingStraightDucts.clear();
-  for (NodeList* node = Route.ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
-    const auto* object = dynamic_cast<const RouteObject*>(node);
-    if (object != nullptr && object->Key >= Route.AutoPositionCount) newKeys.push_back(object->Key);
-  }
-  for (const std::int32_t key : newKeys) {
-    RouteObject* object = FindRouteObject(key, &Route.ObjectLists.Objects);
-    if (object == nullptr || (object->Entity != nullptr && object->Entity->IsHidden())) continue;
-    if (object->Dimensions->PipeType == RouteDimensions::kFlexibleDuct) {
-      Route.WriteFlexibleDuct(*object, flexible);
-    } else {
-      PlaceStraightDuct(*object);
-    }
-  }
-
-  long counter = 0;
-  for (NodeList* node = Route.ObjectLists.Parts.GetHead(); node != nullptr; node = node->GetNext()) {
-    auto* part = dynamic_cast<RoutePart*>(node);
-    if (part == nullptr || part->DefinitionChain == nullptr) continue;
-    const Point3D base = Route.InsertionBase(part->DefinitionChain.get(), part->InsertionConnection);
-    const std::string name = Route.PartBlockName(counter++);
-    PartConnectionArray connections;
-    Route.FilterDefpoints(name.c_str(), base, part->DefinitionChain.get(), connections);
-    Route.WriteInsertionData(name.c_str(), base, connections, part->ConnectionVariant, *part, LayerCopy.c_str());
-  }
-
-  // A route read for editing: its parts that stay come back as they were read.
-  const std::string lostFittings = EditMode ? WriteKeptReadParts() : std::string();
-
-  const RouteDesign::LabelStyle labels =
-      ReadLabelStyle(Route.Host, DrawingScale, Route.UnitsPerMetre(), Route.LayerName);
-  if (Route.DrawDim) Route.WriteDimensionTexts(labels);
+  DeriveRoute(true);
+  RouteStage::Writing writing;
+  writing.partLayer = LayerCopy;
+  writing.style = ReadLabelStyle(Route.Host, DrawingScale, Route.UnitsPerMetre(), Route.LayerName);
+  writing.flexible = flexible;
+  writing.sizeTexts = Route.DrawDim;
+  // Every route is written with its axes, which keep its sections' values for an edit; a route that is only sized
+  // (the command flag) without labels. The axes go to the layer of the application-layer combo, or the current
+  // layer where it names none.
+  writing.labels = !CommandFlag;
+  CString axisLayer;
+  if (AppLayerCombo.m_hWnd != nullptr) AppLayerCombo.GetWindowText(axisLayer);
+  writing.axisLayer = axisLayer.IsEmpty() ? Route.LayerName : std::string(static_cast<LPCSTR>(axisLayer));
+  if (!CommandFlag) LayerKey = static_cast<LPCSTR>(axisLayer);
+  Stage().Write(writing);
   SavePlacement();
   EndDialog(IDOK);
-  if (!CommandFlag) {
-    // The axes go to the layer of the application-layer combo.
-    CString axisLayer;
-    if (AppLayerCombo.m_hWnd != nullptr) AppLayerCombo.GetWindowText(axisLayer);
-    LayerKey = static_cast<LPCSTR>(axisLayer);
-    Route.WriteSegmentLabels(labels, LayerKey);
-  } else if (!Route.DeletePline) {
+  if (CommandFlag && !Route.DeletePline) {
     // The source axes go back as they were read (an empty suffix changes no layer).
     Route.RelayerEntities(&AxisEntities, nullptr);
   }
-  if (!lostFittings.empty()) {
+  if (const std::string lost = SectionNumbers(LostSections); !lost.empty()) {
     const CRouteModuleApp* app = CRouteModuleApp::Current();
     ShowResMessage(app != nullptr ? app->HostWindow : nullptr, kFittingsToPlaceAgain, MB_ICONINFORMATION,
-                   lostFittings.c_str());
+                   lost.c_str());
   }
   // A section whose family has no straight duct in the item database is written without ducts: the user is told
   // which part is missing, and where.
@@ -181,4 +151,23 @@ void CQorRouteV::OnOK() {
     ShowResMessage(app != nullptr ? app->HostWindow : nullptr, kStraightDuctMissing, MB_ICONWARNING,
                    missing.c_str());
   }
+}
+
+void CQorRouteV::DeriveRoute(bool withDucts) {
+  // Placing the parts repaints the preview, which derives a stale route: it is not stale from here on.
+  partsStale_ = false;
+  RouteStage stage = Stage();
+  const RouteStage::Derived derived = stage.Derive(stage.ChoicesOfParts(), withDucts);
+  if (withDucts) MissingStraightDucts = stage.MissingStraightDucts;
+  // The sections that lost parts, with those that lost some before.
+  if (LostSections.size() < derived.sectionsLosingParts.size()) {
+    LostSections.resize(derived.sectionsLosingParts.size(), false);
+  }
+  for (std::size_t k = 0; k < derived.sectionsLosingParts.size(); ++k) {
+    if (derived.sectionsLosingParts[k]) LostSections[k] = true;
+  }
+}
+
+void CQorRouteV::DeriveIfStale() {
+  if (partsStale_) DeriveRoute(false);
 }

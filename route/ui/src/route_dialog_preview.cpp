@@ -13,6 +13,7 @@
 #include "route/route_module_app.h"
 #include "route/route_part.h"
 #include "route/route_scene_entity.h"
+#include "route/section_sketches.h"
 #include "route/route_segment.h"
 #include "scene/gl_arrow.h"
 #include "scene/gl_line.h"
@@ -22,9 +23,7 @@
 
 namespace {
 
-constexpr double kSectionPointSize = 20.0;
 constexpr double kMarkerSize = 15.0;
-constexpr double kArrowLength = 15.0;
 constexpr double kSizeMarked = 20.0;
 constexpr double kSizeTolerance = 1e-4;
 // Route objects drawn after a pick lie above the route, at this level.
@@ -52,22 +51,6 @@ Vector3D TurnedInPlan(const Vector3D& v, bool left) {
 Vector3D Unit(const Vector3D& v) {
   const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
   return length > 0.0 ? Vector3D(v.x / length, v.y / length, v.z / length) : Vector3D(1.0, 0.0, 0.0);
-}
-
-// A pick point whose X' axis is along the direction (and Y' across it, to its left).
-RouteSceneEntity::PickPointSketch SelectPoint(const Point3D& at, double size, int kind, const Vector3D& direction) {
-  const Vector3D x = Unit(direction);
-  return {at, x, TurnedInPlan(x, true), size, kind};
-}
-
-// An arrow pointing along the direction.
-RouteSceneEntity::ArrowSketch Arrow(const Point3D& at, double length, const Vector3D& direction) {
-  const Vector3D x = Unit(direction);
-  return {at, x, TurnedInPlan(x, true), length};
-}
-
-Point3D Along(const Point3D& start, const Point3D& end, double t) {
-  return Point3D(start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t, start.z + (end.z - start.z) * t);
 }
 
 double Number(const std::string& text) { return std::atof(text.c_str()); }
@@ -106,25 +89,7 @@ void CQorRouteV::MakeSectionEntities(RouteSegment& segment, const Point3D& start
                         SelectedSections.end();
   const std::int32_t colour = selected ? RouteSegment::kColourSelected : RouteSegment::kColourNormal;
   if (selected) Route.NoteShownSelected(segment.Index);
-  const Vector3D direction(end.x - start.x, end.y - start.y, end.z - start.z);
-  const Point3D third = Along(start, end, 1.0 / 3.0);
-  const Point3D twoThirds = Along(start, end, 2.0 / 3.0);
-  const Vector3D unit = Unit(direction);
-  const double reach = 0.1 * Route.UnitsPerMetre();
-  const Point3D anchor(third.x + unit.x * reach, third.y + unit.y * reach, third.z + unit.z * reach);
-  const std::int32_t position = segment.Dimensions->Position;
-
-  // Sketches: the scene entities are made only when the preview is looked at.
-  segment.AxisLine = Preview.KeepSketch(RouteSceneEntity::LineSketch{start, end}, colour);
-  segment.PickPoint = Preview.KeepSketch(SelectPoint(third, kSectionPointSize, kSectionPoint, direction), colour);
-  segment.LabelPoint = Preview.KeepSketch(SelectPoint(anchor, 0.0, kLabelAnchor, direction), colour);
-  segment.MarkerLeft = Preview.KeepSketch(
-      Arrow(twoThirds, position == 2 ? 0.0 : kArrowLength, TurnedInPlan(direction, true)), colour);
-  segment.MarkerRight = Preview.KeepSketch(
-      Arrow(twoThirds, position == 0 ? 0.0 : kArrowLength, TurnedInPlan(direction, false)), colour);
-  segment.AxisStart = segment.RouteStart = segment.StartNode = start;
-  segment.AxisEnd = segment.RouteEnd = segment.EndNode = end;
-  segment.Dimensions->LengthSum = segment.Length();
+  SketchSection(Preview, segment, start, end, colour, Route.UnitsPerMetre());
 }
 
 void CQorRouteV::MarkSizeChange(std::int32_t index) {
@@ -329,6 +294,19 @@ void CQorRouteV::DrawObjectsAndParts() {
     Preview.AddEntitiesMirrored(*part, part->DefinitionChain.get(), part->Key, kPartColour);
   }
 }
+
+RoutePreviewEntity* CQorRouteV::AddConnectionMarker(const RouteObject& object) {
+  return Preview.GetScene() != nullptr ? DrawConnectionMarker(object) : nullptr;
+}
+
+void CQorRouteV::ShowPart(RoutePart& part) {
+  Preview.LineWidth = kPartLineWidth;
+  if (Preview.GetScene() != nullptr) {
+    Preview.AddEntitiesMirrored(part, part.DefinitionChain.get(), part.Key, kPartColour);
+  }
+}
+
+void CQorRouteV::Repaint() { RepaintPreview(); }
 
 RoutePreviewEntity* CQorRouteV::DrawConnectionMarker(const RouteObject& object) {
   Point3D at = object.StartPoint;

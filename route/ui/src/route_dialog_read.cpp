@@ -67,15 +67,6 @@ std::vector<Point3D> ToScenePoints(const std::vector<AcGePoint3d>& points) {
 
 }  // namespace
 
-void ReadAxisPoints(const resbuf_16* typeNode, std::vector<AcGePoint3d>& points, const AcGeTol& pointTolerance) {
-  const std::string type = TypeText(typeNode);
-  if (type == "LINE") {
-    LinePointsFromChain(typeNode, points, pointTolerance);
-  } else if (type == "LWPOLYLINE") {
-    PolylinePointsFromChain(typeNode, points, pointTolerance);
-  }
-}
-
 int CQorRouteV::ReadRouteFromDrawing(int edit) {
   EditMode = edit != 0;
   AxisEntities.RemoveAll();

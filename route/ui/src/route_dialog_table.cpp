@@ -51,6 +51,7 @@ void TakeTitle(std::string& title, UINT id) {
 }  // namespace
 
 void CQorRouteV::OnCalculationTable() {
+  DeriveIfStale();
   Route.UpdateRouteValues();  // the table takes the values as they stand
   std::string system;
   TakeTitle(system, kSystemKinds + static_cast<UINT>(Route.SystemIndex));

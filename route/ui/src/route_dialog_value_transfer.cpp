@@ -377,11 +377,13 @@ void CQorRouteV::ShowSectionType(RouteSegment& section) {
   if (PageLoss && PageLoss->m_hWnd != nullptr) PageLoss->ShowSection(section);
 }
 
-// Nothing to do while the route has no objects. Otherwise the section's sizes go to its route objects (the items
-// standing on them come off), and unless alone to those of the sections after it in the flow sense.
+// Nothing to do while the route has no objects. Otherwise the section's sizes go to its route objects, and unless
+// alone to those of the sections after it in the flow sense; the parts standing on the route are placed again with
+// the new sizes before the route is next looked at, picked in or written.
 std::int32_t CQorRouteV::RecalcSection(RouteSegment& segment, bool alone) {
   if (Route.ObjectLists.Objects.GetCount() == 0) return 0;
   Route.PropagateSegmentDims(segment);
+  if (Route.ObjectLists.Parts.GetCount() > 0) partsStale_ = true;
   if (alone) return 1;
   const RouteSegmentArray& after = Route.SystemIndex == 0 ? segment.Next : segment.Previous;
   for (std::int32_t i = 0; i < after.GetSize(); ++i) {

@@ -2,6 +2,7 @@
 #include "route/route_edit_dlg.h"
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,15 +91,20 @@ CRouteEditDlg::CRouteEditDlg(CWnd* parent, ItemRecordset* recordset, double unit
       drawingScale(drawingScale),
       unitsPerMetre(unitsPerMetre),
       host(GetHostExports()),
-      context(RouteContext::ForEditor(unitsPerMetre, GetSettingsPath())) {
+      context(RouteContext::ForEditor(unitsPerMetre, GetSettingsPath())),
+      Route(unitsPerMetre, &context) {
   icon = LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kIconId));
   for (RouteNumberCombo* combo : {&diameterCombo, &widthCombo, &heightCombo}) combo->EditorMode = 1;
+  Route.Hooks = this;
+  Route.Host = host;
+  if (host != nullptr && host->GetVarText != nullptr) {
+    if (const char* layer = host->GetVarText("CLAYER")) Route.LayerName = layer;
+  }
+  const std::time_t now = std::time(nullptr);
+  localtime_r(&now, &Route.CreationStamp);
 }
 
-CRouteEditDlg::~CRouteEditDlg() {
-  // The items borrow the preview's entities: they go first.
-  routeItems.RemoveAll();
-}
+CRouteEditDlg::~CRouteEditDlg() = default;
 
 void CRouteEditDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
@@ -160,10 +166,9 @@ BOOL CRouteEditDlg::OnInitDialog() {
   EnableSizeCombos(-1);
   // The switches it remembers are 0 or 1, and the labels and bends are drawn with the numbers of [DESC]: those
   // that cannot be taken are told as it opens.
-  std::vector<std::string> notes;
+  std::vector<std::string> notes = std::move(Route.UnusableValues);
+  Route.UnusableValues.clear();
   basisColour = ReadRememberedChoice("BASIS_COLOR", 0, 1, &notes);
-  const int drawDimRemembered = ReadRememberedChoice("DRAW_DIM", 0, 1, &notes);
-  for (std::string& note : UnusableDescNumbers(settings, drawingScale * 0.001)) notes.push_back(std::move(note));
   if (!notes.empty()) {
     std::string text;
     for (const std::string& note : notes) text += "\n" + note;
@@ -175,27 +180,31 @@ BOOL CRouteEditDlg::OnInitDialog() {
   if (store.IsOpen()) {
     const CRouteModuleApp* app = CRouteModuleApp::Current();
     layerCombo.LoadHistory(store, app == nullptr || app->KindIsV ? "LAYERV" : "LAYERT", true);
-    const RouteItem* last = nullptr;
-    for (NodeList* node = routeItems.GetHead(); node != nullptr; node = node->GetNext()) {
-      last = static_cast<const RouteItem*>(node);
-      layerCombo.AddToHistory(last->Layer.value_or("").c_str(), false);
+    // The layers of the route's parts, in the drawing's order; the last one shown.
+    std::string last;
+    for (int i = 0; i < routeEntities.GetSize(); ++i) {
+      last.clear();
+      for (const resbuf_16* node = routeEntities.GetAt(i)->GetChain(); node != nullptr && node->code != 1001;
+           node = node->next) {
+        if (node->code == 8 && node->value.text != nullptr) last = node->value.text;
+      }
+      layerCombo.AddToHistory(last.c_str(), false);
     }
-    if (last != nullptr && last->Layer.has_value() && !last->Layer->empty()) {
-      layerCombo.SetValue(last->Layer->c_str(), false);
+    if (!last.empty()) {
+      layerCombo.SetValue(last.c_str(), false);
     } else {
       layerCombo.SetCurSel(0);
     }
   }
-  if (const RouteItem* item = FindItemByKey(currentKey)) {
-    FillCombosFromItem(*item);
-    EnableSizeCombos(item->Dimensions->PipeType);
-  }
-  drawDim = drawDimRemembered;
+  FillCombosFromSelection();
+  EnableSizeCombos(PickedPipeType());
+  // The size texts are written when the route had them, as it was written.
+  drawDim = hadSizeTexts ? 1 : 0;
   preview.SetPanCursors(kPanCursor, kPanCursor);
   preview.SetZoomCursors(kZoomCursor, kZoomCursor);
   preview.EnableMouseNavigation(true);
 
-  undoSteps = std::make_unique<UndoStepArray>();
+  undoSteps.clear();
   undoButton.EnableWindow(FALSE);
   undoText = "Steps for Undo: 0";
   undoCountStatic.ShowWindow(SW_HIDE);
@@ -215,19 +224,14 @@ BOOL CRouteEditDlg::PreTranslateMessage(MSG* pMsg) {
 void CRouteEditDlg::OnCancel() {
   SavePlacement();
   EndDialog(IDCANCEL);
-  WriteBackEntities(textEntities.get());
-  WriteBackEntities(routeEntities.get());
+  WriteBackRoute();
 }
 
 void CRouteEditDlg::SavePlacement() { SaveRoutePlacement(*this, kPlacementKey); }
 
 BOOL CRouteEditDlg::DestroyWindow() {
-  routeLayer.reset();
-  undoSteps.reset();
-  routeEntities.reset();
-  textEntities.reset();
+  undoSteps.clear();
   underlayEntities.reset();
-  partList.reset();
   const std::string settings = GetSettingsPath();
   settingsStoreIni store;
   if (m_hWnd != nullptr && !settings.empty() && store.Open(settings.c_str(), kSection)) {

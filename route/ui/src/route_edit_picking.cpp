@@ -1,5 +1,5 @@
-// The route editor's picking: by the lines of a straight piece, with Ctrl for several, by rectangle, all and none;
-// the size combos follow the picked pieces.
+// The route editor's picking: a section by one of its lines, with Ctrl several, by rectangle, all and none; the
+// size combos follow the picked sections.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -7,6 +7,7 @@
 #include "route/number_text.h"
 #include "route/route_edit_dlg.h"
 #include "route/route_module_app.h"
+#include "route/route_segment.h"
 
 namespace qor::route {
 
@@ -48,28 +49,31 @@ void SelectAdding(CComboBox& combo, const std::string& text) {
 
 }  // namespace
 
-RouteItem* CRouteEditDlg::FindItemByKey(int key) {
-  if (key == -1) return nullptr;
-  return static_cast<RouteItem*>(FindRouteObject(key, &routeItems));
+std::int32_t CRouteEditDlg::SectionOfKey(int key) const {
+  if (key < 1 || key > 3 * Route.Sections.GetSize()) return -1;
+  return (key - 1) / 3;
 }
 
-RouteItem* CRouteEditDlg::MarkItem(int key, int colour, int line, int) {
-  if (key == -1 && colour == kNotPicked) {
-    for (NodeList* node = routeItems.GetHead(); node != nullptr; node = node->GetNext()) {
-      static_cast<RouteItem*>(node)->UpdateStraight(kNotPicked, scheme_);
+bool CRouteEditDlg::IsPicked(std::int32_t section) const {
+  return std::find(selection.begin(), selection.end(), section) != selection.end();
+}
+
+int CRouteEditDlg::PickedPipeType() const {
+  int shared = -1;
+  for (std::size_t i = 0; i < selection.size(); ++i) {
+    const RouteSegment* section = Route.Sections.GetAt(selection[i]);
+    if (section == nullptr) return -1;
+    // A width and height for rectangular sections, a diameter for the others.
+    const int type = section->Dimensions->PipeType == RouteDimensions::kRectangular ? RouteDimensions::kRectangular
+                                                                                     : section->Dimensions->PipeType;
+    const bool rectangular = type == RouteDimensions::kRectangular;
+    if (i == 0) {
+      shared = type;
+    } else if (rectangular != (shared == RouteDimensions::kRectangular)) {
+      return -1;
     }
-    return nullptr;
   }
-  RouteItem* item = FindItemByKey(key);
-  if (item == nullptr) return nullptr;
-  if (colour != kNotPicked) item->SetAlignment(line);
-  item->UpdateStraight(colour, scheme_);
-  return item;
-}
-
-bool CRouteEditDlg::IsItemMarked(int key) {
-  const RouteItem* item = FindItemByKey(key);
-  return item != nullptr && item->GetColor() == kPicked;
+  return shared;
 }
 
 void CRouteEditDlg::EnableSizeCombos(int pipeType) {
@@ -79,133 +83,87 @@ void CRouteEditDlg::EnableSizeCombos(int pipeType) {
 }
 
 void CRouteEditDlg::PickByKey(int k) {
-  if (static_cast<unsigned>(k) > 9999u) return;
-  const int key = (k / 3) * 3 + 1;
-  const int line = k % 3;
-  int pipeType = -1;
+  const std::int32_t section = SectionOfKey(k + 1);
+  if (section < 0) return;
   if (ctrlHeld == 1) {
-    const bool marked = IsItemMarked(key);
-    selection.erase(std::remove(selection.begin(), selection.end(), key), selection.end());
-    if (!marked) selection.push_back(key);
-    if (!selection.empty()) {
-      MarkItem(key, marked ? kNotPicked : kPicked, line, 0);
-      preview.Invalidate();
-      FillCombosFromSelection();
-    }
-    for (NodeList* node = routeItems.GetHead(); node != nullptr; node = node->GetNext()) {
-      const int type = static_cast<RouteItem*>(node)->Dimensions->PipeType;
-      if (node == routeItems.GetHead()) {
-        pipeType = type;
-      } else if (type != pipeType) {
-        pipeType = -1;
-        break;
-      }
-    }
+    const bool picked = IsPicked(section);
+    selection.erase(std::remove(selection.begin(), selection.end(), section), selection.end());
+    if (!picked) selection.push_back(section);
+    currentSection = -1;
+    MarkSection(section, !picked);
   } else {
-    if (key != currentKey) MarkItem(currentKey, kNotPicked, line, 0);
-    MarkItem(key, kPicked, line, key == currentKey ? 1 : 0);
-    preview.Invalidate();
-    selection = {key};
-    // Another line of the picked piece only changes the side that stays.
-    if (key == currentKey) return;
-    currentKey = key;
-    if (const RouteItem* item = FindItemByKey(key)) {
-      FillCombosFromItem(*item);
-      pipeType = item->Dimensions->PipeType;
-    }
+    for (const std::int32_t earlier : std::vector<std::int32_t>(selection)) MarkSection(earlier, false);
+    selection = {section};
+    currentSection = section;
+    MarkSection(section, true);
   }
-  EnableSizeCombos(pipeType);
+  preview.Invalidate();
+  FillCombosFromSelection();
+  EnableSizeCombos(PickedPipeType());
   UpdateData(FALSE);
 }
 
 void CRouteEditDlg::SelectByRectangle(int x0, int y0, int x1, int y1) {
-  for (NodeList* node = routeItems.GetHead(); node != nullptr; node = node->GetNext()) {
-    auto* item = static_cast<RouteItem*>(node);
-    const RouteConnector* a = item->Connector[RouteItem::kA].get();
-    const RouteConnector* b = item->Connector[RouteItem::kB].get();
-    if (item->TypeCode != RouteItem::kStraightDuct || a == nullptr || b == nullptr) continue;
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
+    Point3D start, end;
+    Route.Sections.GetAt(k)->CurrentAxis(start, end);
     POINT p{}, q{};
-    const AcGePoint3d pa = a->GetAxisPoint(), pb = b->GetAxisPoint();
-    if (!preview.WorldToWindow(Point3D(pa.x, pa.y, 0.0), p) || !preview.WorldToWindow(Point3D(pb.x, pb.y, 0.0), q)) {
+    if (!preview.WorldToWindow(Point3D(start.x, start.y, 0.0), p) ||
+        !preview.WorldToWindow(Point3D(end.x, end.y, 0.0), q)) {
       continue;
     }
-    if (!qor::route::RectangleTakes(x0, y0, x1, y1, p, q)) continue;
-    if (std::find(selection.begin(), selection.end(), item->Key) != selection.end()) continue;
-    selection.push_back(item->Key);
-    item->UpdateStraight(kPicked, scheme_);
+    if (!qor::route::RectangleTakes(x0, y0, x1, y1, p, q) || IsPicked(k)) continue;
+    selection.push_back(k);
+    MarkSection(k, true);
   }
+  FillCombosFromSelection();
+  EnableSizeCombos(PickedPipeType());
   preview.Invalidate();
 }
 
-void CRouteEditDlg::FillCombosFromItem(const RouteItem& item) {
-  const RouteDimensions& sizes = *item.Dimensions;
-  if (item.IsRectangular()) {
-    SelectListed(widthCombo, sizes.GetWidth(0));
-    SelectListed(heightCombo, sizes.GetHeight(0));
-  } else {
-    SelectListed(diameterCombo, sizes.GetDiameter(0));
-  }
-  lastDiameter = sizes.GetDiameter(0);
-  lastWidth = sizes.GetWidth(0);
-  lastHeight = sizes.GetHeight(0);
-}
-
 void CRouteEditDlg::FillCombosFromSelection() {
-  if (selection.empty()) {
-    currentKey = -1;
-    return;
-  }
-  if (selection.size() == 1) {
-    if (const RouteItem* item = FindItemByKey(selection[0])) FillCombosFromItem(*item);
-    return;
-  }
-  currentKey = -1;
   std::vector<std::string> diameters, widths, heights;
-  bool rectangular = false;
-  for (int key : selection) {
-    const RouteItem* item = FindItemByKey(key);
-    if (item == nullptr) continue;
-    if (diameters.empty()) rectangular = item->IsRectangular();
-    diameters.push_back(item->Dimensions->GetDiameter(0));
-    widths.push_back(item->Dimensions->GetWidth(0));
-    heights.push_back(item->Dimensions->GetHeight(0));
+  for (const std::int32_t k : selection) {
+    const RouteSegment* section = Route.Sections.GetAt(k);
+    if (section == nullptr) continue;
+    if (section->Dimensions->PipeType == RouteDimensions::kRectangular) {
+      widths.push_back(section->GetWidth(RouteSegment::kEffective));
+      heights.push_back(section->GetHeight(RouteSegment::kEffective));
+    } else {
+      diameters.push_back(section->GetDiameter(RouteSegment::kEffective));
+    }
   }
   const std::string different = LoadResString(kDifferentSizes);
-  if (rectangular) {
-    SelectAdding(widthCombo, qor::route::JoinSizeTexts(widths, different));
-    SelectAdding(heightCombo, qor::route::JoinSizeTexts(heights, different));
-  } else {
-    SelectAdding(diameterCombo, qor::route::JoinSizeTexts(diameters, different));
-  }
+  // One section shows its sizes where the boxes list them; several show one text, or the no-choice entry.
+  const auto show = [&](CComboBox& combo, const std::vector<std::string>& texts) {
+    if (texts.empty()) return;
+    if (selection.size() == 1) {
+      SelectListed(combo, texts[0]);
+    } else {
+      SelectAdding(combo, qor::route::JoinSizeTexts(texts, different));
+    }
+  };
+  show(widthCombo, widths);
+  show(heightCombo, heights);
+  show(diameterCombo, diameters);
 }
 
 void CRouteEditDlg::OnSelectAll() {
   selection.clear();
-  currentKey = -1;
-  int pipeType = -1;
-  bool first = true;
-  bool shared = true;
-  for (NodeList* node = routeItems.GetHead(); node != nullptr; node = node->GetNext()) {
-    auto* item = static_cast<RouteItem*>(node);
-    if (first) pipeType = item->Dimensions->PipeType;
-    first = false;
-    if (item->Key >= kFittingKeyBase) continue;
-    selection.push_back(item->Key);
-    item->UpdateStraight(kPicked, scheme_);
-    if (item->Dimensions->PipeType != pipeType) shared = false;
+  currentSection = -1;
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
+    selection.push_back(k);
+    MarkSection(k, true);
   }
   FillCombosFromSelection();
-  EnableSizeCombos(shared ? pipeType : -1);
+  EnableSizeCombos(PickedPipeType());
   preview.Invalidate();
 }
 
 void CRouteEditDlg::OnSelectNone() {
+  for (const std::int32_t k : std::vector<std::int32_t>(selection)) MarkSection(k, false);
   selection.clear();
-  currentKey = -1;
-  for (NodeList* node = routeItems.GetHead(); node != nullptr; node = node->GetNext()) {
-    auto* item = static_cast<RouteItem*>(node);
-    if (item->Key < kFittingKeyBase) item->UpdateStraight(kNotPicked, scheme_);
-  }
+  currentSection = -1;
   EnableSizeCombos(-1);
   preview.Invalidate();
 }

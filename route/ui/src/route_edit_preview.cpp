@@ -1,64 +1,127 @@
-// The route editor's preview: the route items made from the block references read, the underlay and the items
-// drawn once, with the three pickable lines of each straight piece, and the first straight piece picked.
+// The route editor's preview: the underlay drawn once, and the route as the stage derived it (its parts, and three
+// pickable lines along each section's ducts), drawn again after every change.
+#include <cmath>
 #include <optional>
 #include <string>
 
+#include "route/number_text.h"
 #include "route/route_edit_dlg.h"
 #include "route/route_module_app.h"
+#include "route/route_part.h"
+#include "route/route_segment.h"
 #include "scene/gl_entity.h"
-#include "scene/gl_select_point.h"
 
 namespace {
 
-// The pick points of a fitting's connectors.
-constexpr int kMarkerSize = 8;
+constexpr float kPartLineWidth = 1.0f;
 
-// A copy of the entity data: its chain and every chain added to it.
-std::unique_ptr<EntityData> CopyEntityData(const EntityData& data) {
-  auto copy = std::make_unique<EntityData>(data.GetChain(), true);
-  for (const resbuf_16* chain : data.MoreChains()) copy->AddChain(CopyResbufs(chain));
-  return copy;
+// The size across the section's ducts (drawing units): a rectangular section's width, another's diameter.
+double SizeAcross(const RouteSegment& section, double unitsPerMetre) {
+  const bool rectangular = section.Dimensions->PipeType == RouteDimensions::kRectangular;
+  const std::string& size =
+      rectangular ? section.GetWidth(RouteSegment::kEffective) : section.GetDiameter(RouteSegment::kEffective);
+  return qor::route::TextToDouble(size) * unitsPerMetre * 0.001;
 }
 
 }  // namespace
 
 void CRouteEditDlg::BuildPreview() {
-  if (labelFontHeight <= 0.0) labelFontHeight = unitsPerMetre * 0.0025;
-  labelFontIndex = preview.AddFont(labelFontHeight, "Arial");
-
   if (const std::optional<int> scheme = ReadPreviewScheme()) preview.SetBackgroundScheme(*scheme, false);
   scheme_ = preview.GetBackgroundScheme();
-
   DrawUnderlay();
-  preview.LineWidth = 1.0f;
-
-  ReadRouteItems();
-  for (NodeList* node = routeItems.GetHead(); node != nullptr; node = node->GetNext()) {
-    ShowItem(*static_cast<RouteItem*>(node), 0, kNotPicked);
+  // The section of the first straight duct is picked, as the editor opens.
+  selection.clear();
+  currentSection = -1;
+  for (NodeList* node = Route.ObjectLists.Parts.GetHead(); node != nullptr; node = node->GetNext()) {
+    const auto* duct = dynamic_cast<const RoutePart*>(node);
+    if (duct == nullptr || !duct->MadeByStage || duct->TypeCode != RouteDesign::kStraightDuct ||
+        duct->SegmentIndex < 0) {
+      continue;
+    }
+    currentSection = duct->SegmentIndex;
+    selection = {currentSection};
+    break;
   }
-
-  InitialMarks();
-  preview.SetPickRange(static_cast<std::uint32_t>(nextKey), true);
+  ShowDerivedRoute();
+  preview.SetPickRange(static_cast<std::uint32_t>(3 * Route.Sections.GetSize() + 1), true);
   preview.ZoomExtents(true, 1.25);
 }
 
-void CRouteEditDlg::ReadRouteItems() {
-  // Entities that give no item go back to the drawing now, and only they: Cancel gives back the others.
-  auto usable = std::make_unique<EntityDataArray>();
-  EntityDataArray unusable;
-  for (int i = 0; routeEntities != nullptr && i < routeEntities->GetSize(); ++i) {
-    const EntityData& data = *routeEntities->GetAt(i);
-    std::unique_ptr<RouteItem> item = MakeItem(data);
-    if (item == nullptr) {
-      unusable.Add(CopyEntityData(data));
-      continue;
+void CRouteEditDlg::ShowDerivedRoute() {
+  for (RoutePreviewEntity* entity : shownParts) entity->Suppress(true);
+  shownParts.clear();
+  for (const auto& lines : sectionLines) {
+    for (RoutePreviewEntity* line : lines) {
+      if (line != nullptr) line->Suppress(true);
     }
-    readEntities_.emplace_back(item->Key, usable->Add(CopyEntityData(data)));
-    LinkNeighbours(*item, false);
-    routeItems.AddTail(std::move(item));
   }
-  WriteBackEntities(&unusable);
-  if (routeEntities != nullptr) routeEntities = std::move(usable);
+  sectionLines.clear();
+  if (!preview.HasScene()) return;
+
+  preview.LineWidth = kPartLineWidth;
+  int name = kPartKeyBase;
+  for (NodeList* node = Route.ObjectLists.Parts.GetHead(); node != nullptr; node = node->GetNext()) {
+    auto* part = dynamic_cast<RoutePart*>(node);
+    if (part == nullptr || part->DefinitionChain == nullptr) continue;
+    part->Entities.clear();
+    preview.AddEntitiesMirrored(*part, part->DefinitionChain.get(), name++, kNotPicked);
+    shownParts.insert(shownParts.end(), part->Entities.begin(), part->Entities.end());
+  }
+  // Each section's lines along its ducts: the first edge (to the left of its direction), the second edge and its
+  // centre line, from its start to its end as the parts moved it.
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
+    const RouteSegment& section = *Route.Sections.GetAt(k);
+    Point3D start, end;
+    section.CurrentAxis(start, end);
+    Vector3D centre;
+    section.AxisOffset(centre, unitsPerMetre);
+    Vector3D along(end.x - start.x, end.y - start.y, 0.0);
+    if (along.Length() > 0.0) along.Normalize();
+    const double half = SizeAcross(section, unitsPerMetre) / 2.0;
+    const Vector3D left(-along.y * half, along.x * half, 0.0);
+    const auto line = [&](const Vector3D& offset, int index) {
+      GLEntity* entity = nullptr;
+      preview.AddLine(entity, Point3D(start.x + offset.x, start.y + offset.y, 0.0),
+                      Point3D(end.x + offset.x, end.y + offset.y, 0.0), Matrix4x4(), kNotPicked, 3 * k + 1 + index);
+      return entity != nullptr ? preview.RouteEntity(entity) : nullptr;
+    };
+    sectionLines.push_back({line(Vector3D(centre.x + left.x, centre.y + left.y, 0.0), 0),
+                            line(Vector3D(centre.x - left.x, centre.y - left.y, 0.0), 1), line(centre, 2)});
+    MarkSection(k, IsPicked(k));
+  }
+  preview.Invalidate();
+}
+
+void CRouteEditDlg::MarkSection(std::int32_t section, bool picked) {
+  if (section < 0 || static_cast<std::size_t>(section) >= sectionLines.size()) return;
+  const RouteSegment* segment = Route.Sections.GetAt(section);
+  if (segment == nullptr) return;
+  // The line of a rectangular section that lies on its axis (the side its position keeps) stays where it is when its
+  // size changes: of its three lines, the one nearest to the axis.
+  int stays = -1;
+  if (segment->Dimensions->PipeType == RouteDimensions::kRectangular) {
+    Vector3D centre;
+    segment->AxisOffset(centre, unitsPerMetre);
+    Point3D start, end;
+    segment->CurrentAxis(start, end);
+    Vector3D along(end.x - start.x, end.y - start.y, 0.0);
+    if (along.Length() > 0.0) along.Normalize();
+    const double half = SizeAcross(*segment, unitsPerMetre) / 2.0;
+    const Vector3D offsets[3] = {Vector3D(centre.x - along.y * half, centre.y + along.x * half, 0.0),
+                                 Vector3D(centre.x + along.y * half, centre.y - along.x * half, 0.0),
+                                 Vector3D(centre.x, centre.y, 0.0)};
+    for (int i = 0; i < 3; ++i) {
+      if (stays < 0 || offsets[i].Length() < offsets[stays].Length()) stays = i;
+    }
+  }
+  const auto& lines = sectionLines[static_cast<std::size_t>(section)];
+  for (int i = 0; i < 3; ++i) {
+    RoutePreviewEntity* line = lines[static_cast<std::size_t>(i)];
+    if (line == nullptr) continue;
+    const bool staying = i == stays;
+    line->SetColor(staying ? kStays : picked ? kPicked : kNotPicked);
+    line->SetLineWidth(staying || picked ? 3.0 : 1.0);
+  }
 }
 
 void CRouteEditDlg::DrawUnderlay() {
@@ -75,38 +138,5 @@ void CRouteEditDlg::DrawUnderlay() {
       underlayColours.push_back(colour);
     }
   }
-}
-
-void CRouteEditDlg::AddItemLine(RouteItem& item, const AcGePoint3d& p, const AcGePoint3d& q, int line) {
-  GLEntity* entity = nullptr;
-  preview.AddLine(entity, Point3D(p.x, p.y, p.z), Point3D(q.x, q.y, q.z), Matrix4x4(), kNotPicked,
-                  item.Key + line);
-  if (entity != nullptr) item.Entities.push_back(preview.RouteEntity(entity));
-}
-
-void CRouteEditDlg::InitialMarks() {
-  bool picked = false;
-  for (NodeList* node = routeItems.GetHead(); node != nullptr; node = node->GetNext()) {
-    auto* item = static_cast<RouteItem*>(node);
-    int colour = kNotPicked;
-    if (!picked && item->TypeCode == RouteItem::kStraightDuct) {
-      picked = true;
-      currentKey = item->Key;
-      selection = {item->Key};
-      colour = kPicked;
-    } else if (item->Key >= kFittingKeyBase) {
-      for (const std::unique_ptr<RouteConnector>& connector : item->Connector) {
-        if (connector == nullptr) continue;
-        RoutePreviewEntity* marks[3] = {};
-        const AcGePoint3d points[3] = {connector->GetFirstEdgePoint(), connector->GetSecondEdgePoint(),
-                                       connector->GetAxisPoint()};
-        for (int i = 0; i < 3; ++i) {
-          marks[i] = preview.RouteEntity(preview.AddSelectPoint(Point3D(points[i].x, points[i].y, points[i].z),
-                                                                kNotPicked, kMarkerSize, 0, 0, false));
-        }
-        connector->AttachMarkers(marks[0], marks[1], marks[2]);
-      }
-    }
-    item->UpdateStraight(colour, scheme_);
-  }
+  preview.LineWidth = 1.0f;
 }

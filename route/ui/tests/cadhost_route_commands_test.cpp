@@ -35,7 +35,9 @@ TEST(CadHostRouteCommands, EachCommandRunsItsSampleScriptAndWritesTheRoute) {
         "+ INSERT 119 layer ROUTE_T QOR_DATA TPT0000-0001 _TYPE 387 d 25 L 4910.00",
         "+ INSERT 121 layer ROUTE_T QOR_DATA TPT0000-0001 _TYPE 387 d 25 L 1820.00",
         "+ INSERT 129 layer ROUTE_T QOR_DATA TPT0000-0001 _TYPE 387 d 25 L 2910.00",
-        "drawing: 7 added, 0 removed, 0 changed"}},  // a pipe on each of the three legs, two dimension texts
+        "+ LINE 12C layer VZT_POTRUBI QOR_DATA VPO0000-0001",
+        // a pipe on each of the three legs, two dimension texts, the three legs' axes
+        "drawing: 10 added, 0 removed, 0 changed"}},
       {"RouteV", "route-v-crossing", "route-sample.dxf", true, "result: 1 ",
        {"The route has more than one inlet and more than one outlet.", "_QSEGMENT 400 _QBY 3 _OWNQ 400",
         "_QSEGMENT 900 _QBY -2", "- LINE 47", "- LWPOLYLINE 49", "drawing: 6 added, 3 removed, 0 changed"}},
@@ -44,12 +46,14 @@ TEST(CadHostRouteCommands, EachCommandRunsItsSampleScriptAndWritesTheRoute) {
         "drawing: 3 added, 5 removed, 0 changed"}},
       {"EditRouteV", "edit-route-v-editor", "route-v.dxf", false, "result: 1 ",
        {"dialog 1041 \"Route editor\"", "ended 1041 1", "QOR_DATA VPS0000-0034 _TYPE 899",
-        "QOR_DATA VPS0000-0001 _TYPE 387 d 200 L 1000.000",
-        "drawing: 10 added, 5 removed, 0 changed"}},  // the axes picked with the route stay
+        "QOR_DATA VPS0000-0001 _TYPE 387 d 200 L 1000.00",
+        // all the route wrote (3 pieces, 2 axes, 6 texts) replaced: 3800 in 800 + 3 x 1000, 2300 in 2 x 1000 + 300
+        "drawing: 16 added, 11 removed, 0 changed"}},
       {"EditRouteT", "edit-route-t", "route-t.dxf", false, "result: 1 ",
        {"dialog 1041 \"Route editor\"", "ended 1041 1", "QOR_DATA TPT0000-0013 _TYPE 899",
-        "QOR_DATA TPT0000-0001 _TYPE 387 d 25 L 1000.000", "d 25 L 910.000",
-        "drawing: 14 added, 6 removed, 0 changed"}},  // 4910 in five pieces, 1820 in two, 2910 in three
+        "QOR_DATA TPT0000-0001 _TYPE 387 d 25 L 1000.00", "d 25 L 910.00",
+        // all RouteT wrote (5 pipes, 2 texts, 3 axes) replaced: 4910 in five pieces, 1820 in two, 2910 in three
+        "drawing: 17 added, 10 removed, 0 changed"}},
   };
   qor::test::TempDir temp;
   const std::string samples = qor::test::SourceDir() + "/samples/";

@@ -253,6 +253,15 @@ std::string DuctRefused(const std::string& families) {
 const std::vector<std::array<double, 4>> kStraight = {{0, 0, 4000, 0}, {4000, 0, 8000, 0}};
 const std::vector<std::array<double, 4>> kTurn = {{0, 0, 4000, 0}, {4000, 0, 4000, 3000}};
 
+// One rectangular section of 500 m3/h at height 250 along +X, divided by 1000; position 2 is its open start, where
+// the item picker lists the supply grille (entry 8) and the extract grille (9) after the straight duct, reducer,
+// offset, a separator, end cap, dampers and another separator.
+const std::vector<std::array<double, 4>> kOneSection = {{0, 0, 5000, 0}};
+const std::string kOneRectangularSection =
+    OwnFlow(1, 500, kRectangular) + "select 1131 #1\n" + Height(1, 250) + kDivided;
+constexpr int kSupplyGrille = 8;
+constexpr int kExtractGrille = 9;
+
 const FamilyCase kFamilyCases[] = {
     // The tee with a round run and a round branch. A transition VPH0000-0006 (300 long) takes each round section
     // from the tee's rectangular end to its diameter (run 600: d 225, branch 300: d 150): on the run A at the tee's
@@ -334,6 +343,13 @@ const FamilyCase kFamilyCases[] = {
          Pick(4, 0), {}},
     {"RectangularDuctsOnAnL", kTurn, Typed(2, kRectangular) + OwnFlow(1, 500, kRectangular) + "select 1131 #1\n" +
          Height(1, 250) + Height(2, 250) + kDivided + Pick(4, 0), {}},
+    // An air terminal as the one fitting of a section: one rectangular section (0,0)-(5000,0) of 500 m3/h at
+    // height 250, a grille at its open start. The section still has its ducts (5 pieces of 1000, as with an end cap
+    // there). v = 500 / 3600 / (0.125 x 0.25) = 4.4444 m/s, d_h = 2 x 125 x 250 / 375 = 166.67 mm, R 1.52 Pa/m: the
+    // friction 1.52 x 5 = 7.6 Pa is all the route loses.
+    {"SupplyGrilleAloneOnASection", kOneSection, kOneRectangularSection + Pick(2, kSupplyGrille), {}, "7.6", "7.6"},
+    {"ExtractGrilleAloneOnASection", kOneSection, kOneRectangularSection + Pick(2, kExtractGrille), {}, "7.6",
+     "7.6"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Route, RouteFamilies, ::testing::ValuesIn(kFamilyCases),
@@ -412,7 +428,10 @@ const EditorCase kEditorCases[] = {
     {"RectangularBendWidth160", kTurn, kRectangularL, "set 1044 160\n", "899 VPH0000-0001 160x250 - @3900,0 3900,0 4000,100"},
     {"RectangularBendWidth100", kTurn, kRectangularL, "set 1044 100\n", "899 VPH0000-0001 100x250 - @3900,0 3900,0 4000,100"},
     {"RectangularBendWidth250", kTurn, kRectangularL, "set 1044 250\n", "899 VPH0000-0001 250x250 - @3900,0 3900,0 4000,100"},
-    {"RectangularBendHeight300", kTurn, kRectangularL, "set 1045 300\n", ""},
+    // Height 300 (the width stays 125): every part takes the section's whole size, 125 x 300, and stays where it
+    // was. The bend keeps the radius of its width (r 400 on its axis, 400 of each leg: A (3600,0), B (4000,400)).
+    {"RectangularBendHeight300", kTurn, kRectangularL, "set 1045 300\n",
+     "899 VPH0000-0001 125x300 - @3600,0 3600,0 4000,400"},
     {"RectangularBend135Width160", {{0, 0, 4000, 0}, Leg135()}, kRectangularL, "set 1044 160\n", ""},
     // Diameter 160: the bend's radius 160 (d x 1.0), A at (3840,0), B at (4000,160); 250 alike. The iris damper
     // (200 long) stays on the axis at the route's start whatever its diameter: its A at (200,0), its open end at
@@ -424,10 +443,13 @@ const EditorCase kEditorCases[] = {
     {"RoundTeeDiameter160", kTee, kRoundTee, "set 1043 160\n", ""},
     {"RectangularTeeHeight250", kTee, kRectangularTee, "set 1045 250\n", ""},
     {"RectangularEndCapWidth160", kTurn, RectangularLWith("End cap, rectangular"), "set 1044 160\n", ""},
-    {"RectangularEndCapHeight300", kTurn, RectangularLWith("End cap, rectangular"), "set 1045 300\n", ""},
+    // The end cap at the open start (0,0); the fire damper, 400 long, from the open start to (400,0).
+    {"RectangularEndCapHeight300", kTurn, RectangularLWith("End cap, rectangular"), "set 1045 300\n",
+     "33155 VPH0000-0009 125x300 - @0,0 0,0"},
     {"RectangularDamperWidth160", kTurn, RectangularLWith("Volume control damper, rectangular"), "set 1044 160\n",
      ""},
-    {"RectangularFireDamperHeight300", kTurn, RectangularLWith("Fire damper, rectangular"), "set 1045 300\n", ""},
+    {"RectangularFireDamperHeight300", kTurn, RectangularLWith("Fire damper, rectangular"), "set 1045 300\n",
+     "33155 VPH0000-0021 125x300 - @400,0 400,0 0,0"},
     {"RectangularCrossWidth160", kCross, CrossFamilies(kRectangular, kRectangular), "set 1044 160\n", ""},
     {"RectangularCrossHeight250", kCross, CrossFamilies(kRectangular, kRectangular), "set 1045 250\n", ""},
     // The branch piece as made: 400 long, its branch leaving the run's side (half the run's width off the axis)

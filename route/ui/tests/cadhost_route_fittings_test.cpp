@@ -728,8 +728,8 @@ INSTANTIATE_TEST_SUITE_P(FittingKinds, RouteFittings, ::testing::ValuesIn(kKindR
 
 // The route editor on what RouteT wrote on the L (pipes of DN 25, the bend of radius 90: 2910 and 3910 beside it)
 // along each direction and at angles that are no multiple of 90 degrees, mostly turning right (the bend mirrored):
-//  - every piece picked and OK: the bend is written back where and as RouteT placed it (mirrored still: "A" on the
-//    first leg, "B" on the second), the pipes whole as they were read;
+//  - every piece picked and OK: the route is written as RouteT wrote it, the bend where and as RouteT placed it
+//    (mirrored still: "A" on the first leg, "B" on the second) and the pipes whole;
 //  - the first pipe given DN 32 (a size the profile's list offers): its bend takes DN 32 and the radius of that size,
 //    32 x ZLEVEL_RADIUS 1.0 = 32, so its ends lie 32 from the corner: A at (2968,0), B at (3000,32); each pipe
 //    reaches the bend's end again, 58 longer: 2968 and 3968 (the second keeps DN 25).
@@ -765,12 +765,12 @@ TEST_P(RouteFittingsEditedInTheEditor, TheBendAndThePipesStayJoined) {
     const char* steps;
     std::vector<std::string> parts;
   } cases[] = {
-      {"OK", "", {"387 TPT0000-0001 25 2910.000 @2910,0 2910,0>1,0 0,0>-1,0",
-                  "387 TPT0000-0001 25 3910.000 @3000,90 3000,90>0,-1 3000,4000>0,1",
-                  "899 TPT0000-0013 25 - @2910,0 2910,0>-1,0 3000,90>0,1"}},
-      {"DN 32", "set 1043 32\nfocus 1051\n", {"387 TPT0000-0001 32 2968.000 @2968,0 2968,0>1,0 0,0>-1,0",
-                                              "387 TPT0000-0001 25 3968.000 @3000,32 3000,32>0,-1 3000,4000>0,1",
-                                              "899 TPT0000-0013 32 - @2968,0 2968,0>-1,0 3000,32>0,1"}},
+      {"OK", "", {"899 TPT0000-0013 25 - @2910,0 2910,0>-1,0 3000,90>0,1",
+                  "387 TPT0000-0001 25 2910.00 @2910,0 2910,0>1,0 0,0>-1,0",
+                  "387 TPT0000-0001 25 3910.00 @3000,90 3000,90>0,-1 3000,4000>0,1"}},
+      {"DN 32", "set 1043 32\nfocus 1051\n", {"899 TPT0000-0013 32 - @2968,0 2968,0>-1,0 3000,32>0,1",
+                                              "387 TPT0000-0001 32 2968.00 @2968,0 2968,0>1,0 0,0>-1,0",
+                                              "387 TPT0000-0001 25 3968.00 @3000,32 3000,32>0,-1 3000,4000>0,1"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -825,10 +825,10 @@ doc.saveas(sys.argv[2])
 //    route written;
 //  - OK after a flow change that keeps the size (section 1's own flow 500 -> 550: d = 1000 sqrt(4 x 550 / 3600 /
 //    (pi x 5)) = 197.3, the standard 200): the parts come back as read;
-//  - OK after a flow change that changes the size (500 -> 900: d 280): the parts of both sections (the flow is
-//    carried on to section 2) go, and the message names them; the axes are written with the new size.
-// The route is written with its size texts (DRAW_DIM, at its open ends); they stay with the parts that stay, where
-// and as they were read, and go with those that go. With DRAW_DIM switched off, OK writes the route without them.
+//  - OK after a flow change that changes the size (500 -> 900: d 280, the flow carried on to section 2): the bend
+//    and the ducts are placed again with the new size, as RouteV places them for that flow, and nothing is lost.
+// The route is written with its size texts (DRAW_DIM, at its open ends), written anew with the parts. With DRAW_DIM
+// switched off, OK writes the route without them.
 struct EditRow {
   const char* name;
   Row row;
@@ -836,7 +836,7 @@ struct EditRow {
 
 class RouteFittingsEditedInTheDialog : public ::testing::TestWithParam<EditRow> {};
 
-TEST_P(RouteFittingsEditedInTheDialog, ReadPartsComeBackUnlessTheirSectionChangedSize) {
+TEST_P(RouteFittingsEditedInTheDialog, ReadPartsComeBackWithTheSizesOfTheirSections) {
   const Row& row = GetParam().row;
   const Shape& shape = *row.shape;
   qor::test::TempDir temp;
@@ -927,19 +927,39 @@ TEST_P(RouteFittingsEditedInTheDialog, ReadPartsComeBackUnlessTheirSectionChange
   }
   {
     SCOPED_TRACE("OK after a flow that changes the size");
+    // RouteV on the same lines with section 1's own flow at 900 (d = 1000 sqrt(4 x 900 / 3600 / (pi x 5)) = 252.3,
+    // the standard 280), the bend given the radius of its size (280, as a round bend whose size changes takes
+    // ZLEVEL_RADIUS 1 x its diameter): the edit to that flow writes the route as RouteV writes it, every part of
+    // d 280, the bend on the node with its radius of 280.
+    std::string script = Script(&shape);
+    const std::string flow = "set 1173 500";
+    ASSERT_NE(script.find(flow), std::string::npos);
+    script.replace(script.find(flow), flow.size(), "set 1173 900");
+    const std::string designed900 = temp / "designed900.dxf";
+    const qor::test::ProgramRun design900 =
+        cadhost("RouteV",
+                Picks(row) + script + "dialog PPDlg\nset 1001 280\nclick IDOK\ndialog 1050\n" + labels +
+                    "check 1046\nclick IDOK\n",
+                temp.Write("route900.dxf", Drawing(row)), designed900);
+    ASSERT_EQ(design900.exitCode, 0) << design900.err << design900.out;
     const std::string edited = temp / "resized.dxf";
     const qor::test::ProgramRun edit = cadhost(
-        "EditRouteV",
-        pick + "pickname 1020 1\nfocus 1173\nset 1173 900\nfocus 1129\nclick IDOK\n"
-               "messagebox OK \"The fittings of sections 1, 2 must be placed again\"\n",
-        polylines, edited);
+        "EditRouteV", pick + "pickname 1020 1\nfocus 1173\nset 1173 900\nfocus 1129\nclick IDOK\n", polylines, edited);
     ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
     EXPECT_NE(edit.out.find("_QSEGMENT 900 _QBY 3 _OWNQ 900"), std::string::npos) << edit.out;
     EXPECT_NE(edit.out.find("_QSEGMENT 900 _QBY -2"), std::string::npos) << edit.out;
     EXPECT_NE(edit.out.find("_DIAM 280"), std::string::npos) << edit.out;
+    EXPECT_EQ(edit.out.find("must be placed again"), std::string::npos) << edit.out;
     const auto read = readBack(edited);
-    EXPECT_EQ(read.parts, std::vector<std::string>{});
-    EXPECT_EQ(read.sizes, std::vector<std::string>{});
+    const auto routeV = readBack(designed900);
+    EXPECT_EQ(read.parts, routeV.parts);
+    EXPECT_EQ(std::count_if(read.parts.begin(), read.parts.end(),
+                            [](const std::string& part) { return part.rfind("899 ", 0) == 0; }),
+              1)
+        << "the bend, as before";
+    for (const std::string& part : read.parts) EXPECT_NE(part.find(" 280 "), std::string::npos) << part;
+    EXPECT_EQ(read.sizes, routeV.sizes);
+    EXPECT_EQ(read.labels, routeV.labels);
   }
 }
 
@@ -1053,13 +1073,15 @@ TEST(RouteFlowInput, AnOwnFlowBelowZeroIsRefused) {
 // each has its size the route is written with it. On the L at 30 degrees in survey coordinates:
 //  - RouteV, rectangular ducts of 500 m3/h, a straight duct put at the open end before any size was chosen (the
 //    catalogue's 500x300 then): OK names sections 1 and 2, then section 2 alone; each section given the height 300
-//    (500 / 3600 / (5 x 0.3) = 92.6: the width 100), OK writes both axes with 100x300 and the duct put before goes
-//    with the size that came (its section's size changed): no part of 500x300, no empty size;
+//    (500 / 3600 / (5 x 0.3) = 92.6: the width 100), OK writes both axes with 100x300 and the duct put before
+//    comes again with the size its section took (100x300, as long as its section: 3000): no part of 500x300, no
+//    empty size;
 //  - RouteT, pipes, a bend put at the elbow (DN 25 from section 1): OK names section 2 while it has no size; given
-//    DN 25, the bend and both pipes are written with d 25 (2910 and 3910 beside the bend of radius 90);
+//    DN 25, the bend and both pipes are written with d 25 (2910 and 3910 beside the bend of radius 90), and the two
+//    axes with their size;
 //  - RouteV designing dimensions only (its argument 1), rectangular ducts: both sides are chosen for each section
 //    (300 wide, 250 high); with a bend at the elbow (radius 400 on the axis: 3000 - 400 and 4000 - 400 left), the
-//    bend and the ducts of both sections are 300x250.
+//    bend, the ducts and the axes of both sections are 300x250.
 struct SizeCase {
   const char* name;
   const char* command;
@@ -1092,6 +1114,9 @@ TEST_P(RouteSizeInput, OkWritesARouteOnlyWithTheSizesOfItsSections) {
 }
 
 const std::string kWithout = "click IDOK\nmessagebox OK \"Sections without a size: ";
+// No size written empty, in a part's item data or an axis's (a route without air leaves its air values empty).
+const std::vector<std::string> kNoEmptySize = {" d \"\"", " A \"\"", " B \"\"", "_DIAM \"\"", "_WIDTH \"\"",
+                                                "_HEIGHT \"\"", "Dimenze \"\""};
 const SizeCase kSizeCases[] = {
     {"RectangularDucts", "RouteV",
      Typed(2, 0) + OwnFlow(1, 500, 0) + "select 1131 #1\nclick 1166\n" + Pick(3, 0) +
@@ -1102,21 +1127,21 @@ const SizeCase kSizeCases[] = {
       "_QSEGMENT 500 _QBY 3 _OWNQ 500 _TYPEMATCH VPH* _ROUGHNESS 0.15 _TYPEPIPE 2 _AORB 1 _SET_VWIDTH 0 _HEIGHT 300 "
       "_WIDTH 100",
       "_QSEGMENT 500 _QBY -2 _TYPEMATCH VPH* _ROUGHNESS 0.15 _TYPEPIPE 2 _AORB 1 _SET_VWIDTH 0 _HEIGHT 300 _WIDTH 100",
-      "drawing: 2 added, 2 removed, 0 changed"},
+      "VPH0000-0005 _TYPE 387 A 100 B 300 L 3000.000000", "drawing: 3 added, 2 removed, 0 changed"},
      {"\"\"", "A 500"}},
     {"Pipes", "RouteT",
      Typed(2, 0) + Pipe(1) + "click 1166\npickname 1020 4\ndialog 1039\nselect 1073 #0\nclick IDOK\ndialog PPDlg\n" +
          "click IDOK\ndialog 1050\n" + kWithout + "2.\"\n" + Pipe(2) + "click IDOK\n",
-     {"_TYPE 899 d 25", "_TYPE 387 d 25 L 2910.00", "_TYPE 387 d 25 L 3910.00",
-      "drawing: 3 added, 0 removed, 0 changed"},
-     {"\"\""}},
+     {"_TYPE 899 d 25", "_TYPE 387 d 25 L 2910.00", "_TYPE 387 d 25 L 3910.00", "_DIAM 25 Dimenze 25",
+      "drawing: 5 added, 0 removed, 0 changed"},
+     kNoEmptySize},
     {"RectangularDimensionsOnly", "RouteV",
      Typed(2, 0) + Typed(1, 0) + "select 1110 300\nselect 1053 250\nclick 1166\npickname 1020 4\ndialog 1039\n" +
          "select 1073 #0\nclick IDOK\ndialog PPDlg\nclick IDOK\ndialog 1050\n" + kWithout + "2.\"\n" +
          "pickname 1020 2\nselect 1110 300\nselect 1053 250\nclick IDOK\n",
      {"_TYPE 899 A 300 B 250", "_TYPE 387 A 300 B 250 L 2600.00", "_TYPE 387 A 300 B 250 L 3600.00",
-      "drawing: 3 added, 0 removed, 0 changed"},
-     {"\"\""},
+      "_HEIGHT 250 _WIDTH 300 Dimenze 300x250", "drawing: 5 added, 0 removed, 0 changed"},
+     kNoEmptySize,
      "1"},
 };
 

@@ -248,8 +248,9 @@ TEST(CadHostRouteSettings, TheRouteEditorTellsTheNumbersAndSwitchesItCannotTake)
   EXPECT_EQ(old.textHeights, plain.textHeights);
   const WrittenRoute odd =
       edit("switches", {"HEIGHT=2", "BASIS_COLOR=2", "DRAW_DIM=on"}, "messagebox OK \"BASIS_COLOR=2\"\n");
+  // The route's remembered values are read with the route, before the editor's own switches.
   EXPECT_NE(odd.out.find("messagebox Route \"Stored values cannot be used as they stand:\\nQOR.INI [ROUTEV] "
-                         "BASIS_COLOR=2 is not one of 0 to 1: 0 is used\\nQOR.INI [ROUTEV] DRAW_DIM=on is not one of "
+                         "DRAW_DIM=on is not one of 0 to 1: 0 is used\\nQOR.INI [ROUTEV] BASIS_COLOR=2 is not one of "
                          "0 to 1: 0 is used\""),
             std::string::npos)
       << odd.out;

@@ -257,20 +257,26 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // 250 is taken: the picked straight and the bend become ⌀250, the bend's radius 250, and each straight gives the
-// bend the 50 its radius grew by: 3800 - 50 = 3750 and 2300 - 50 = 2250. The size is stored as LAST_DIAM.
+// bend the 50 its radius grew by: 3800 - 50 = 3750 and 2300 - 50 = 2250. The size is stored as LAST_DIAM. The
+// section labels are the route's as written: 500 m3/h is 0.138889 m3/s, over pi/4 x 0.25^2 = 0.049087 m2 (⌀250)
+// 2.83 m/s, over pi/4 x 0.2^2 = 0.031416 m2 (⌀200) 4.42 m/s; each once.
 TEST_F(EditorSizeTest, ASensibleSizeReshapesTheRouteAndIsStored) {
   const std::string profile = *temp_ / "taken";
   const CommandRun run = Edit("round", 1043, "250", nullptr, "IDOK", profile);
   ASSERT_EQ(run.exitCode, 0) << run.out;
   EXPECT_NE(run.out.find("result: 1 "), std::string::npos) << run.out;
-  for (const char* line : {"_TYPE 387 d 250 L 3750.000", "_TYPE 387 d 200 L 2250.000", "_TYPE 899 d 250 r 250.0"}) {
+  for (const char* line : {"_TYPE 387 d 250 L 3750.00", "_TYPE 387 d 200 L 2250.00", "_TYPE 899 d 250 r 250.0"}) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
   }
   EXPECT_EQ(IniValue(profile, "LAST_DIAM"), "250");
-  // The section labels told the route's old sizes (4.42 m/s at d 200): they are not written back.
   const qor::test::EzdxfRun after = qor::test::RunEzdxf(kStampedTexts, {*temp_ / "edited.dxf"});
   if (!after.available) GTEST_SKIP() << "ezdxf is not installed";
-  EXPECT_EQ(after.output.find(" m/s @"), std::string::npos) << after.output;
+  std::vector<std::string> velocities;
+  std::istringstream lines(after.output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(" m/s @") != std::string::npos) velocities.push_back(line.substr(0, line.find(" @")));
+  }
+  EXPECT_EQ(velocities, (std::vector<std::string>{"2.83 m/s", "4.42 m/s"})) << after.output;
 }
 
 // Cancel: the command says so (2), and the drawing is as it was.

@@ -169,7 +169,7 @@ TEST_F(FittingInsertionTest, ABendAtTheElbowIsPlacedWithItsLossAndTakingItOffGiv
     seen.secondAfterRemoval = second.Dimensions->LengthSum - secondLength;
     seen.objectsAfterRemoval = d.Route.ObjectLists.Objects.GetCount();
     seen.positionShown = !FindRouteObject(elbow, &d.Route.ObjectLists.Objects)->Entity->IsHidden();
-    seen.nextKey = d.PartKeyCounter;
+    seen.nextKey = d.Route.PartKeyCounter;
   };
   EXPECT_EQ(Run(*dialog, "dialog 1039\nselect 1073 #0\nclick IDOK\ndialog PPDlg\nclick IDOK\n"
                          "dialog 1039\nclick 1057\n"),
@@ -338,14 +338,21 @@ TEST_F(FittingInsertionTest, ABendChosenAgainReplacesTheOldOneItsDrawingAndItsLo
   EXPECT_NEAR(shortened[1], reach[1], 1e-9);
 }
 
-TEST_F(FittingInsertionTest, ANewSectionSizeGoesToItsPositionsAndTakesTheBendOff) {
+// A section given a new size passes it to its positions, and the bend standing on the route is placed again with
+// it (the catalogue's rectangular bend has one size, "A" x "B", taken from the section it stands on): 630 wide; the
+// first leg is shortened by the new bend's reach alone and the bend's loss is booked once, at the new size.
+TEST_F(FittingInsertionTest, ANewSectionSizeGoesToItsPositionsAndTheBendThereTakesIt) {
   auto dialog = LRoute();
   std::uint32_t partsPlaced = 0;
   std::uint32_t partsAfter = 9;
   std::string elbowWidth;
+  std::string widthAtA;
   double loss = -1.0;
+  double added = -2.0;
+  double reach = -1.0;
   double length = -1.0;
   double lengthBefore = 0.0;
+  bool positionHidden = false;
   dialog->whileOpen = [&](FittingRoute& d) {
     d.Route.CreateFittingPositions();
     const std::int32_t elbow = d.PositionOfKind(RouteDesign::kNodeElbow);
@@ -356,18 +363,29 @@ TEST_F(FittingInsertionTest, ANewSectionSizeGoesToItsPositionsAndTakesTheBendOff
     first.Dimensions->SetWidth("630", 0);
     first.Dimensions->SetWidth("630", 1);
     d.RecalcSection(first, true);
+    d.DeriveIfStale();
     partsAfter = d.Route.ObjectLists.Parts.GetCount();
     elbowWidth = FindRouteObject(elbow, &d.Route.ObjectLists.Objects)->GetWidthText();
+    positionHidden = FindRouteObject(elbow, &d.Route.ObjectLists.Objects)->Entity->IsHidden();
+    if (const auto* bend = dynamic_cast<const RoutePart*>(d.Route.ObjectLists.Parts.GetHead())) {
+      RouteDesign::GetPartParameter(bend->DataChain.get(), "A", widthAtA);
+      added = bend->AddedLocalLoss;
+      reach = bend->EndReach(0);
+    }
     loss = first.Dimensions->LocalLossSum;
     length = first.Dimensions->LengthSum;
   };
   EXPECT_EQ(Run(*dialog, "dialog 1039\nselect 1073 #0\nclick IDOK\ndialog PPDlg\nclick IDOK\n"), 2)
       << driver_.TranscriptText();
   EXPECT_EQ(partsPlaced, 1u);
-  EXPECT_EQ(partsAfter, 0u);
+  EXPECT_EQ(partsAfter, 1u) << "the bend stays on the route";
   EXPECT_EQ(elbowWidth, "630");
-  EXPECT_DOUBLE_EQ(loss, 0.0);
-  EXPECT_DOUBLE_EQ(length, lengthBefore);
+  EXPECT_TRUE(positionHidden) << "the bend stands on the elbow again";
+  EXPECT_EQ(widthAtA, "630");
+  EXPECT_GT(added, 0.0);
+  EXPECT_DOUBLE_EQ(loss, added) << "its loss once";
+  EXPECT_GT(reach, 0.0);
+  EXPECT_NEAR(length, lengthBefore - reach, 1e-9) << "the leg shortened by the new bend alone";
 }
 
 // Under a host whose profile holds the route's settings, the part dialog opens with the values the route stored

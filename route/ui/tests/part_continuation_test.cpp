@@ -97,10 +97,10 @@ class CrossContinuationTest : public RouteControlsTest {
     return part_;
   }
   int Continue(RoutePart& part, int connection) {
-    return dialog_->PlaceConnectedObject(cross_.connections, cross_.chain.get(), cross_.itemData.get(), part, kCross,
+    return dialog_->Stage().PlaceConnectedObject(cross_.connections, cross_.chain.get(), cross_.itemData.get(), part, kCross,
                                          connection, part.SegmentIndex,
                                          cross_.connections[static_cast<std::size_t>(connection - 1)],
-                                         part.MirrorMatrix, true, false);
+                                         part.MirrorMatrix, true);
   }
 
   std::unique_ptr<CQorRouteV> dialog_;
@@ -194,7 +194,7 @@ TEST_F(CrossContinuationTest, ACrossRefusedAtItsSecondBranchLeavesTheRouteAsItWa
   std::string error;
   ASSERT_TRUE(driver_.AppendScript("messagebox OK\n", &error)) << error;
 
-  const int result = dialog_->ContinueAtConnections(connections, chain.get(), itemData.get(), part, kCross,
+  const int result = dialog_->Stage().ContinueAtConnections(connections, chain.get(), itemData.get(), part, kCross,
                                                     part.SegmentIndex, part.MirrorMatrix, true);
   EXPECT_NE(result, 1);
   for (std::size_t i = 0; i + 1 < read.size(); i += 2) {
@@ -261,8 +261,8 @@ TEST_F(CrossContinuationTest, TheDuctBeyondAReducerMovesAcrossToItsAlignedEdge) 
       ASSERT_TRUE(driver_.AppendScript("messagebox OK\n", &error)) << error;
     }
 
-    EXPECT_EQ(dialog_->PlaceConnectedObject(connections, chain.get(), itemData.get(), part, 8579, 2, first->Index,
-                                            connections[1], part.MirrorMatrix, true, false),
+    EXPECT_EQ(dialog_->Stage().PlaceConnectedObject(connections, chain.get(), itemData.get(), part, 8579, 2, first->Index,
+                                            connections[1], part.MirrorMatrix, true),
               c.result);
     if (c.result == 1) {
       EXPECT_TRUE(Near(part.Shift[0], Point3D(0, 50, 0) - Point3D()));

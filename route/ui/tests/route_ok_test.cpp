@@ -107,6 +107,17 @@ class RouteOkTest : public RouteControlsTest {
     EXPECT_TRUE(driver_.AppendScript("dialog 1050\n" + steps + "click IDOK\n", &error)) << error;
     return static_cast<int>(dialog.DoModal());
   }
+  // The route stage writes what the dialog's route holds as it stands (the parts and objects a test put there):
+  // parts on ROUTE_V, flexible ducts on ROUTE_V with the linetype DASHED.
+  static void Write(CQorRouteV& dialog, bool sizeTexts = false, const PartMaker* maker = nullptr,
+                    ItemRecordset* database = nullptr) {
+    RouteStage::Writing writing;
+    writing.partLayer = "ROUTE_V";
+    writing.axisLayer = "0";
+    writing.sizeTexts = sizeTexts;
+    writing.flexible = {"ROUTE_V", "DASHED", 1.0};
+    RouteStage(dialog.Route, database, maker).Write(writing);
+  }
   static RouteSegment& AddSection(CQorRouteV& dialog, const Point3D& start, const Point3D& end) {
     RouteSegment& section = dialog.Route.Sections.Emplace(&dialog.Route, dialog.Route.Sections.GetSize(), nullptr);
     section.AxisStart = section.StartNode = start;
@@ -143,19 +154,20 @@ class RouteOkTest : public RouteControlsTest {
   Export2D host_{};
 };
 
-TEST_F(RouteOkTest, EveryOkStartsItsBlockNamesAtZeroAndBlocksLeaveOutTheDefpointsLines) {
+TEST_F(RouteOkTest, EveryWriteStartsItsBlockNamesAtZeroAndBlocksLeaveOutTheDefpointsLines) {
   auto dialog = Dialog();
   dialog->Route.ObjectLists.Parts.AddTail(Part(0));
   dialog->Route.ObjectLists.Parts.AddTail(Part(1000));
-  ASSERT_EQ(RunOk(*dialog), IDOK) << driver_.TranscriptText();
+  Write(*dialog);
+  dialog->Route.ObjectLists.Parts.RemoveAll();
   dialog->Route.ObjectLists.Parts.AddTail(Part(2000));
-  ASSERT_EQ(RunOk(*dialog), IDOK) << driver_.TranscriptText();
+  Write(*dialog);
   EXPECT_EQ(BlockNamesBegun(), (std::vector<std::string>{"*UMC101020000", "*UMC101020001", "*UMC101020000"}));
 
   const auto inserts = Entities("INSERT");
   ASSERT_EQ(inserts.size(), 3u);
   EXPECT_EQ(Count(*inserts[0], 1010), 4) << "two connection lines, two points each";
-  EXPECT_EQ(Texts(inserts, 8), (std::vector<std::string>{"ROUTE_V", "ROUTE_V", "ROUTE_V"})) << "the layer combo's";
+  EXPECT_EQ(Texts(inserts, 8), (std::vector<std::string>{"ROUTE_V", "ROUTE_V", "ROUTE_V"})) << "the parts' layer";
   const auto blocks = control_->drawing().blocks();
   ASSERT_EQ(blocks.size(), 3u);
   for (const auto& block : blocks) EXPECT_EQ(block.name().substr(0, 2), "*U");
@@ -174,7 +186,7 @@ TEST_F(RouteOkTest, PartsWithoutDrawingsWriteNoBlockWhileDimensionTextsAndLabels
   end->SetDiameterText("200");
   dialog->Route.ObjectLists.Objects.AddTail(std::move(end));
   dialog->Route.AutoPositionCount = 1;  // the object is an automatic position, not a new one
-  ASSERT_EQ(RunOk(*dialog, "check 1046\n"), IDOK) << driver_.TranscriptText();
+  Write(*dialog, true);
   EXPECT_TRUE(BlockNamesBegun().empty());
   EXPECT_TRUE(Entities("INSERT").empty());
   EXPECT_EQ(Texts(Entities("TEXT"), 1), std::vector<std::string>{"%%c200"});
@@ -183,7 +195,7 @@ TEST_F(RouteOkTest, PartsWithoutDrawingsWriteNoBlockWhileDimensionTextsAndLabels
   EXPECT_EQ(Count(*axes[0], 1001), 2) << "its item data and the stamp";
 }
 
-TEST_F(RouteOkTest, OnlyVisibleObjectsMadeSinceTheRouteWasReadAreWritten) {
+TEST_F(RouteOkTest, OnlyVisibleObjectsMadeSinceThePositionsAreWrittenAsFlexibleDucts) {
   FakeScene scene;
   auto dialog = Dialog();
   AddSection(*dialog, Point3D(0, 0, 0), Point3D(2000, 0, 0)).Dimensions->LengthSum = 2000;
@@ -199,12 +211,13 @@ TEST_F(RouteOkTest, OnlyVisibleObjectsMadeSinceTheRouteWasReadAreWritten) {
     object->Entity->SetHidden(key == 7);
     dialog->Route.ObjectLists.Objects.AddTail(std::move(object));
   }
-  dialog->CommandFlag = true;
-  dialog->Route.DeletePline = true;
-  ASSERT_EQ(RunOk(*dialog), IDOK) << driver_.TranscriptText();
+  RouteStage::Writing writing;
+  writing.axes = false;
+  writing.flexible = {"ROUTE_V", "DASHED", 1.0};
+  RouteStage(dialog->Route, nullptr, nullptr).Write(writing);
   const auto lines = Entities("LINE");
   EXPECT_EQ(lines.size(), 3u) << "the flexible duct of object 6 only";
-  EXPECT_EQ(Texts(lines, 8), (std::vector<std::string>{"ROUTE_V", "ROUTE_V", "ROUTE_V"})) << "the route's layer";
+  EXPECT_EQ(Texts(lines, 8), (std::vector<std::string>{"ROUTE_V", "ROUTE_V", "ROUTE_V"})) << "the ducts' layer";
   EXPECT_EQ(Texts(lines, 6), std::vector<std::string>{"DASHED"}) << "the centre line's linetype";
 }
 
@@ -217,7 +230,9 @@ struct EndingCase {
 
 class RouteOkEndingTest : public RouteOkTest, public ::testing::WithParamInterface<EndingCase> {};
 
-TEST_P(RouteOkEndingTest, TheFlagAndDeletePlineChooseLabelsSourceAxesOrNothing) {
+// Every route writes its axes with their item data (an edit derives the route from them); a route that is only sized
+// (the command flag) writes no labels, and gives its source axes back unless DeletePline is set.
+TEST_P(RouteOkEndingTest, TheFlagAndDeletePlineChooseLabelsAndSourceAxes) {
   const EndingCase& c = GetParam();
   auto dialog = Dialog();
   AddSection(*dialog, Point3D(0, 0, 0), Point3D(1000, 0, 0));
@@ -235,8 +250,8 @@ TEST_P(RouteOkEndingTest, TheFlagAndDeletePlineChooseLabelsSourceAxesOrNothing) 
 
 INSTANTIATE_TEST_SUITE_P(Endings, RouteOkEndingTest,
                          ::testing::Values(EndingCase{"Labels", false, false, {"LINE on 0"}},
-                                           EndingCase{"SourceAxesBack", true, false, {"LWPOLYLINE on SOURCE"}},
-                                           EndingCase{"Nothing", true, true, {}}),
+                                           EndingCase{"SourceAxesBack", true, false, {"LINE on 0", "LWPOLYLINE on SOURCE"}},
+                                           EndingCase{"AxesOnly", true, true, {"LINE on 0"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A dialog whose layer combo opens empty.
@@ -267,7 +282,7 @@ TEST_F(RouteOkTest, ATurnedInsertIsSavedInDegreesReadBackInRadiansAndPassesTheAu
   auto part = Part(500);
   part->Direction = Vector3D(0, 1, 0);
   dialog->Route.ObjectLists.Parts.AddTail(std::move(part));
-  ASSERT_EQ(RunOk(*dialog), IDOK) << driver_.TranscriptText();
+  Write(*dialog);
   ASSERT_EQ(control_->EndCommand(), false);
 
   qor::test::TempDir folder;
@@ -361,19 +376,21 @@ class DuctCoverTest : public RoutePartsTest, public ::testing::WithParamInterfac
 TEST_P(DuctCoverTest, TheSectionIsCoveredEndToEnd) {
   const DuctCoverCase& c = GetParam();
   CQorRouteV& dialog = *dialog_;
-  RouteSegment& section = AddSection(dialog, Point3D(0, 0, 0), Point3D(c.sectionLength, 0, 0));
-  section.Dimensions->LengthSum = c.sectionLength;
+  // The section as the dialog makes it, its preview's pick point giving its direction.
+  dialog.BuildPreviewEntities({Point3D(0, 0, 0), Point3D(c.sectionLength, 0, 0)}, false);
+  RouteSegment& section = *dialog.Route.Sections.GetAt(0);
+  section.Dimensions->PipeType = 38;
   section.Dimensions->SetDiameter("200", 1);
   RouteObject& object = AddObject(38, "VPS*");
   if (c.against) {
     object.StartPoint = Point3D(c.sectionLength, 0, 1);  // a marker's level: the ducts lie on the section's
     object.Direction = Vector3D(-1, 0, 0);
   }
-  dialog.CommandFlag = true;
-  dialog.Route.DeletePline = true;
-
-  Store("LAST_DIVIDE", c.division);  // the division combo opens with it
-  ASSERT_EQ(RunOk(dialog), IDOK) << driver_.TranscriptText();
+  dialog.Route.DivisionText = c.division;
+  WizardPartMaker maker;
+  maker.Wizard = &wizard_;
+  RouteStage(dialog.Route, db_.get(), &maker).PlaceStraightDuct(object);
+  Write(dialog);
   const auto inserts = Entities("INSERT");
   ASSERT_EQ(inserts.size(), c.lengths.size()) << driver_.TranscriptText();
   double covered = 0.0;
@@ -420,7 +437,7 @@ TEST_F(RoutePartsTest, TheRoundTransitionTakesTheObjectsDiameterAndJoinsThePartL
   RouteObject& object = AddObject(2, "VPH*");
   std::string names = "#A/#B";
   std::string values = "400/200";
-  dialog_->PlaceRoundTransition(object, names, values);
+  dialog_->Stage().PlaceRoundTransition(object, names, values);
   EXPECT_EQ(names, "#A/#B/#d");
   EXPECT_EQ(values, "400/200/200");
   ASSERT_EQ(dialog_->Route.ObjectLists.Parts.GetCount(), 1u);
@@ -428,7 +445,7 @@ TEST_F(RoutePartsTest, TheRoundTransitionTakesTheObjectsDiameterAndJoinsThePartL
   ASSERT_NE(part, nullptr);
   EXPECT_EQ(part->ItemId, "VPH0000-0006");
   EXPECT_EQ(part->Key, CQorRouteV::kFirstPartKey);
-  EXPECT_EQ(dialog_->PartKeyCounter, CQorRouteV::kFirstPartKey + 1);
+  EXPECT_EQ(dialog_->Route.PartKeyCounter, CQorRouteV::kFirstPartKey + 1);
   EXPECT_EQ(part->InsertionConnection, 1) << "connection A";
   ASSERT_NE(part->DefinitionChain, nullptr);
   std::string diameter;
@@ -452,16 +469,18 @@ TEST_F(RoutePartsTest, TheEndOfTheRouteAtAStraightDuctsFarEndGetsItsSizeAsADimen
   end->Entity->SetHidden(false);
   dialog_->Route.ObjectLists.Objects.AddTail(std::move(end));
   dialog_->Route.AutoPositionCount = 2;
-  AddObject(38, "VPS*");
-  dialog_->CommandFlag = true;
-  dialog_->Route.DeletePline = true;
-  ASSERT_EQ(RunOk(*dialog_, "check 1046\n"), IDOK) << driver_.TranscriptText();
+  RouteObject& object = AddObject(38, "VPS*");
+  WizardPartMaker maker;
+  maker.Wizard = &wizard_;
+  RouteStage(dialog_->Route, db_.get(), &maker).PlaceStraightDuct(object);
+  Write(*dialog_, true);
   EXPECT_EQ(Entities("INSERT").size(), 1u);
   const auto texts = Entities("TEXT");
   ASSERT_EQ(texts.size(), 1u) << driver_.TranscriptText();
   EXPECT_EQ(Texts(texts, 1), std::vector<std::string>{"%%c200"});
   const resbuf_16* at = ResbufFindCode(texts[0]->chain(), 10);
   EXPECT_NEAR(at->value.point[0], 1000.0, 1.0) << "at the far end";
+  dialog_->Route.ObjectLists.Clear();  // before the scene whose entities the objects borrow
 }
 
 }  // namespace

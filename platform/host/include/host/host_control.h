@@ -113,7 +113,7 @@ enum class PickUse : int {
 inline constexpr const char* kHostExportNames[] = {
     "GetExport2D", "GetProfilePath", "alt_entnext", "alt_blknext", "alt_entmake_txt", "alt_entmake_bin",
     "DXF_HEADER", "DXF_EOF", "DXF_HEADER_BIN", "DXF_EOF_BIN", "unlink_DXF", "ext_send", "alt_blkmake",
-    "alt_prompt", "alt_makeblockdef", "GetAcadEnvStr", "WriteAcadEnvStr", "VMCommand"};
+    "alt_prompt", "alt_makeblockdef", "GetAcadEnvStr", "WriteAcadEnvStr", "VMCommand", "SelectByItemData"};
 
 using ItemDatabaseOpener = std::function<ItemRecordset*(char letter)>;
 

@@ -15,3 +15,7 @@ HMODULE LoadModuleBesideHost(const char* fileName);
 // The host record of the loaded host ("VELMORLT.EXE", else "VELMOR2D.ARX") through its export GetExport2D; null
 // when neither module is loaded or the export is missing. Fetched again at every call; nothing is cached.
 Export2D* GetHostExports();
+
+// The host's SelectByItemData (host_api/host_interface.h) through its export of that name; -1 when neither host
+// is loaded or it lacks the export.
+int SelectByItemData(const char* application, const char* value, int handOver);

@@ -166,5 +166,11 @@ using GetAcadEnvStrFn = int (*)(const char* name, char* buffer);
 using WriteAcadEnvStrFn = int (*)(const char* name, const char* value);
 // VMCommand: (code) runs a host command by number.
 using VMCommandFn = int (*)(int code);
+// SelectByItemData: (application, value, hand-over 3 or 4) makes the host's pick, without asking, every entity of
+// the drawing whose extended data of the application (group 1001, its name compared without regard to case) holds
+// the value as its first text (the 1000 node right after it): the CAD's selection of the whole drawing by an
+// extended-data filter. Handed over as Select's second step does (3 for reading, 4 taking each entity out as it is
+// read). 5100 when one was found; otherwise another value, the pick as it was.
+using SelectByItemDataFn = int (*)(const char* application, const char* value, int handOver);
 
 }  // extern "C"

@@ -23,8 +23,6 @@
 
 struct ItemRecordset;
 struct resbuf_16;
-class CComboBox;
-class RouteItem;
 
 class PartItem : public NodeList {
  public:
@@ -82,15 +80,6 @@ class PartList : public NodeList {
   // false when any value was refused. The keys of refused values are appended to `refused` when given.
   bool SetValues(const std::vector<std::string>& keys, const std::vector<std::string>& values,
                  std::vector<std::string>* refused = nullptr);
-  // Brings the parts into an item the route editor read (its entity chain with the item data): a part of Kind 1
-  // (a value nobody set) joins the item's KeptPointNames; a part whose RangeStatus is 0 or 16 becomes one of the
-  // item's parameters with its value from the item data (empty when the data lack it). A parameter whose short name
-  // is a size's (string resources 11 width, 12 height, 13 diameter, compared without case) gives its value as an
-  // integer to the size's combo box (inserted at the top when not listed; a null combo is passed over) and to the
-  // item's dimension record (RouteItem::ApplySideA, ApplySideB, ApplyDiameter without reshaping the outline: the
-  // drawing already has that size). Nothing for a null item.
-  void ApplyToItem(const resbuf_16* chain, CComboBox* sideA, CComboBox* sideB, CComboBox* diameter,
-                   RouteItem* item);
   // The path of the last-used file for an item ID.
   std::string LastUsedPath(const std::string& itemId) const;
 

@@ -64,6 +64,10 @@ bool AppendPolylineAxis(const PolylineVertices& polyline, std::vector<AcGePoint3
 void ArcCorner(const AcGePoint3d* previous, const AcGePoint3d& start, double bulge, const AcGePoint3d& end,
                const AcGePoint3d* next, std::vector<AcGePoint3d>& out, const AcGeTol& pointTolerance);
 
+// Appends the axis points of one entity from its type node: a LINE's segment, an LWPOLYLINE's straight segments;
+// other types add nothing.
+void ReadAxisPoints(const resbuf_16* typeNode, std::vector<AcGePoint3d>& points, const AcGeTol& pointTolerance);
+
 // Checks the axis segments and cuts them where they cross; 1 when nothing was reported, else 0. Every pair of
 // segments is tested in order; where they cut (the point tolerance):
 // - unless noCutting is set, when the cut lies inside one of them (farther than the tolerance from both its ends),

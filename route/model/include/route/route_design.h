@@ -136,6 +136,13 @@ class RouteDesign {
   // How many sections (or their end terminals) wait for their sums.
   std::size_t WaitingFlowCount() const;
 
+  // --- Air records of a route read back ---------------------------------------------------------------------
+  // The air records of a section, placed as the route dialog's preview places them, without entities: its own at
+  // the end the air comes in by (its start toward one end, its end from one start; its key the section's number),
+  // continued where sections come before it; and where no section follows it, the terminal at its other end,
+  // continued. Both join ObjectLists.AirData.
+  void PlaceAirRecords(RouteSegment& segment);
+
   // --- The selection shown in the preview --------------------------------------------------------------------
   // Every section shown selected (colour 6, RouteSegment::SetColor) is noted as it is, so that the sections shown
   // selected are found, and shown as the others again, without looking at every section of the route.
@@ -205,7 +212,8 @@ class RouteDesign {
   // matrices, turned by the angle from X to the part's Direction about Z, scaled by units per metre x 0.001 with
   // the part's mirror signs, colour BYLAYER, on `layer`. Its data: "QOR_INSPT" (1070 the variant, then each
   // connection's start and end as 1010 pairs, relative to the base point: the records of `connections` are moved
-  // there in place; none without connections), a copy of the part's item data, the creation stamp.
+  // there in place; none without connections), a copy of the part's item data (with "_MIRROR" 1 after it when the
+  // part wizard mirrored the part), the stamp.
   void WriteInsertionData(const char* name, const Point3D& base, PartConnectionArray& connections,
                           std::int32_t variant, const RoutePart& part, const char* layer) const;
   // How a flexible duct is drawn: the layer of its three lines, the linetype of its centre line and the drawing
@@ -245,11 +253,15 @@ class RouteDesign {
     std::int32_t Colour = -1;
     std::string Style = "STANDARD";
   };
-  // Every segment's axis as a LINE on axisLayer carrying its item data and the stamp, and beside it the labels that
-  // DescFlags asks for: number and velocity above the axis, the flow beyond the end where the air comes in, a
-  // summed flow at its air record, and the loss totals beyond the last segment with a terminal (only once parts
-  // were placed). Texts read from left to right: an angle the host's view would show upside down is turned by pi.
-  void WriteSegmentLabels(const LabelStyle& style, const std::string& axisLayer);
+  // Every segment's axis as a LINE on axisLayer carrying its item data and the stamp, and beside it (with labels)
+  // the labels that DescFlags asks for: number and velocity above the axis, the flow beyond the end where the air
+  // comes in, a summed flow at its air record, and the loss totals beyond the last segment with a terminal (only
+  // once parts were placed). Texts read from left to right: an angle the host's view would show upside down is
+  // turned by pi.
+  void WriteSegmentLabels(const LabelStyle& style, const std::string& axisLayer, bool labels = true);
+  // The loss total of the longest path, or of the whole route, as its label reads: the five extra losses, the
+  // friction and the local losses, "%.2fPa".
+  std::string LossTotalText(bool longestPath) const;
   // The size of every route object where a part was placed (PlacedFlag 1), across the duct: a round one "%%c" and
   // its diameter, a rectangular one its width on the one side and its height (top-aligned) on the other.
   void WriteDimensionTexts(const LabelStyle& style);
@@ -401,7 +413,8 @@ class RouteDesign {
   // Takes off every item standing on one of the part's attached positions.
   void RemoveAttachedItems(RoutePart& part);
   // The segment's sizes changed: every route object of the segment takes its fixed side, effective sizes, pipe
-  // type and type match, and the items standing on it are removed with those behind them.
+  // type and type match. The parts standing on the route stay; the route stage places them again with the sizes
+  // (route/route_stage.h).
   void PropagateSegmentDims(const RouteSegment& segment);
   // The part of Parts standing on the route object (its fitting position); null when none.
   RoutePart* PartStandingOn(const RouteObject& object);
@@ -454,10 +467,13 @@ class RouteDesign {
   // last-used file cannot be made or written): the part wizard, which takes them from there, would draw the part
   // with its catalogue values.
   static constexpr int kPartValuesNotStored = -1;
+  // With `chosen` (a part's item data as it was made, placed again by the route stage) the list takes the values
+  // chosen instead of the item's last values, and nothing is stored as the item's last values.
   int CollectPartParameters(PartList& list, ItemRecordset* database, std::int32_t positionKey,
                             std::int32_t segmentIndex, int& side, std::int32_t& pipeType, std::string& typeMatch,
                             const PartConnectionArray& connections, const std::string& itemId,
-                            const std::string& divisionText, double* mirrorSign = nullptr);
+                            const std::string& divisionText, double* mirrorSign = nullptr,
+                            const resbuf_16* chosen = nullptr);
 
   // --- Aligning a part to the route (part_alignment.cpp) -----------------------------------------------------
   // Where a part's two orienting connections (named first and second) meet the segments at its position. The
@@ -476,6 +492,14 @@ class RouteDesign {
   void AlignPartToRoute(std::int32_t type, std::int32_t segmentIndex, const PartConnectionArray& connections,
                         std::string_view first, std::string_view second, double& signX, double& signY,
                         Vector3D& offset, Vector3D& shift, int side);
+
+  // --- Messages ----------------------------------------------------------------------------------------------
+
+  // The module's message through the hooks (nothing without them); while Quiet is set it is only noted in
+  // QuietMessages (its string number), as the stage places parts again.
+  void ShowMessage(std::uint32_t id, std::uint32_t type, const char* argument = nullptr) const;
+  bool Quiet = false;
+  mutable std::vector<std::uint32_t> QuietMessages;
 
   // --- Members -----------------------------------------------------------------------------------------------
 
@@ -505,9 +529,17 @@ class RouteDesign {
   std::vector<std::string> UnusableValues;
   // The label options: bit k set when the option DESC_CHECK(k + 1) is on.
   std::uint32_t DescFlags = 0;
-  // Parts of a route read for editing that OK writes back as they were read (the route has parts: its totals are
-  // labelled as those of a route with placed parts).
-  std::int32_t KeptReadParts = 0;
+  // The key of the next part placed; parts' keys count up from kFirstPartKey, after every route object's.
+  static constexpr std::int32_t kFirstPartKey = 10000;
+  std::int32_t PartKeyCounter = kFirstPartKey;
+  // The length the straight ducts are divided into (millimetres, as typed); empty or not above 0: no division.
+  std::string DivisionText;
+  // The route was read back from the drawing (an edit): a joint read there goes on in the section given.
+  bool ReadFromDrawing = false;
+  // The stamp every entity of the route carries (kCreationStampApp): the text of CreationStamp, unless the route
+  // was read back with a stamp of its own, which an edit keeps.
+  std::string StampText() const;
+  std::string ReadStamp;
   // Switches of the dialog: write dimension texts, erase the route's polylines when it is written.
   bool DrawDim = false;
   bool DeletePline = false;
@@ -553,8 +585,6 @@ class RouteDesign {
   bool TakesUpLength(const RouteSegment& segment, double change) const;
   // The segment with its start (atStart) or its end moved by v keeps its sense and a free length.
   bool TakesUpShift(const RouteSegment& segment, bool atStart, const Vector3D& v) const;
-  // The module's message through the hooks (nothing without them).
-  void ShowMessage(std::uint32_t id, std::uint32_t type, const char* argument = nullptr) const;
   // The first two sections (their numbers, "1 and 2") that leave one node in the same direction, so that the route
   // turns back on itself there (at 180 degrees, or within the vector tolerance of it); empty when none does.
   std::string FindTurnBack() const;

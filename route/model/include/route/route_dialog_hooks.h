@@ -12,6 +12,8 @@
 #include "host_api/resbuf.h"
 #include "scene/point3d.h"
 
+class RouteObject;
+class RoutePart;
 class RoutePreviewEntity;
 class RouteSegment;
 
@@ -73,6 +75,13 @@ class RouteDialogHooks {
   // Draws a source entity (a copy of its chain after the header node) in the preview under the name 10000, in
   // the colour and at the line width; answers how many scene entities it made.
   virtual std::int32_t AddSourceEntity(const resbuf_16* chain, std::int32_t colour, double lineWidth) = 0;
+  // The marker of a connection position the route stage made (a short line across its direction, sized by its
+  // duct). The scene owns it; null without a scene (the default).
+  virtual RoutePreviewEntity* AddConnectionMarker(const RouteObject& object);
+  // Shows a part the route stage placed (its drawing joins the part's Entities); nothing by default.
+  virtual void ShowPart(RoutePart& part);
+  // The preview shows what changed; nothing by default.
+  virtual void Repaint();
 
  protected:
   RouteDialogHooks() = default;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "win/types.h"
 
@@ -24,6 +25,10 @@ constexpr UINT kMessageCaptionId = 37;
 inline constexpr char kFixedMessageCaption[] = "VELMOR/QOR 2D";
 
 }  // namespace qor::route
+
+// The numbers (from 1) of the marked sections, joined by ", " ("1, 3"), as the messages name sections; empty when
+// none is marked.
+std::string SectionNumbers(const std::vector<bool>& marked);
 
 // Shows string resource `id` (formatted with the argument when one is given) in a message box of the type over the
 // owner, captioned with string resource 37; returns the button pressed.

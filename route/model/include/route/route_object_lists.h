@@ -1,6 +1,6 @@
 // The route objects of one route, and the order in which they die.
 //
-// The route dialog and the route editor keep their route objects in node lists: the parts (RoutePart, RouteItem),
+// The route dialog and the route editor keep their route objects in node lists: the parts (RoutePart),
 // the other route objects (fitting and connection positions), and the air records (RouteAirData) that the preview
 // adopted from the segments. The lists own their objects; the objects refer to each other and to the preview's
 // scene entities without owning them. Destruction therefore follows one order:

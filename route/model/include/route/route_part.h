@@ -76,12 +76,11 @@ class RoutePart : public RouteObject {
   Matrix4x4 Placement = ZeroMatrix();
   // Mirror transform of the definition.
   Matrix4x4 MirrorMatrix = ZeroMatrix();
-  // The part's drawing definition (the route editor's geometry chain).
+  // The part's drawing definition, as the part wizard made it.
   ResbufChain DefinitionChain;
-  // The part's item data (the route editor's INSERT chain); its "_PTS" entries are rewritten by
-  // RouteItem::UpdatePointsXdata.
+  // The part's item data, as the part wizard made it: its values.
   ResbufChain DataChain;
-  // Connection variant number; when not 0 a width change of an item is measured against its record's height.
+  // Connection variant number (the item's definition the part was made in).
   std::int32_t ConnectionVariant = 0;
   // Segment index at each of the four ends; -1 none.
   std::array<std::int32_t, 4> EndSegment{-1, -1, -1, -1};
@@ -102,6 +101,9 @@ class RoutePart : public RouteObject {
   std::array<std::int32_t, 4> ShiftSegment{-1, -1, -1, -1};
   // Accumulated displacement.
   Vector3D Displacement;
+  // A part the route stage made itself (a straight duct, a transition to a round section): it comes again from the
+  // sections whenever the route is derived, and is no part the user chose.
+  bool MadeByStage = false;
   // What inserting the part added to its segment: a straight duct's length "L" to ExtraLength (mm), a fitting's
   // pressure loss Z to LocalLossSum (Pa). Taking the part off gives back exactly these.
   double AddedExtraLength = 0.0;

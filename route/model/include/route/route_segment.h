@@ -166,6 +166,11 @@ class RouteSegment {
   // Sizes again from the given side of the variant (FixedSide 0 width, 1 height, 2 diameter); nothing for an empty
   // velocity text.
   void ApplyDimensionText(const std::string& velocity, int variant);
+  // A size the user gives the section outright (the route editor): kind 0 its diameter, 1 its width, 2 its height
+  // becomes the text in both variants, and the section keeps its other sizes as they are: the diameter and a chosen
+  // side are marked the user's, and where the text is the given side, the other side too, so that sizing from the
+  // flow changes nothing else. Other kinds do nothing.
+  void TakeSize(int kind, const std::string& text);
 
   // --- Hydraulics (each shows its result in the control, when one is given) ----------------------------------
 
@@ -262,6 +267,16 @@ class RouteSegment {
   // Start and end read by the preview builder when it rebuilds an existing segment.
   Point3D RouteStart;
   Point3D RouteEnd;
+  // The axis as it was drawn or read, before parts moved the route: the route stage starts from it again
+  // (RouteStage::Derive). Without it (DrawnSet false) the stage starts from AxisStart and AxisEnd.
+  Point3D DrawnStart;
+  Point3D DrawnEnd;
+  bool DrawnSet = false;
+  void SetDrawnAxis(const Point3D& start, const Point3D& end) {
+    DrawnStart = start;
+    DrawnEnd = end;
+    DrawnSet = true;
+  }
   // A copy of the segment's drawing entity.
   ResbufChain EntityChain;
   // Without a copy, the drawing entity the segment was read from (borrowed; see Ownership).

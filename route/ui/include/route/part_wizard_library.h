@@ -3,6 +3,7 @@
 // without the library (or the export) it does nothing and answers 0, so routes without wizard parts still work.
 #pragma once
 
+#include "route/part_maker.h"
 #include "wizard/part_wizard_exports.h"
 
 class PartWizardLibrary {
@@ -38,4 +39,15 @@ class PartWizardLibrary {
   SetPPDataFn setData_ = nullptr;
   SetSlopeFn setSlope_ = nullptr;
   PPFreeFn free_ = nullptr;
+};
+
+// The wizard as the route stage reaches it (route/part_maker.h): PPGetResbufEx with the option block {0, 0, 0, 0, 1}
+// and the names and values given, the chains copied and the wizard's freed (PPFree) before Make returns. Without a
+// wizard nothing is made.
+class WizardPartMaker final : public PartMaker {
+ public:
+  bool Make(ItemRecordset* database, int definition, const std::string& names, const std::string& values,
+            ResbufChain& entities, ResbufChain& itemData) const override;
+  // The wizard (borrowed); null: no part is made.
+  const PartWizardLibrary* Wizard = nullptr;
 };

@@ -38,6 +38,8 @@
 #include "route/route_dialog_hooks.h"
 #include "route/route_number_combo.h"
 #include "route/route_preview_wnd.h"
+#include "route/route_stage.h"
+#include "route/part_wizard_library.h"
 #include "route/route_value_targets.h"
 
 struct ItemRecordset;
@@ -52,12 +54,6 @@ class PartWizardLibrary;
 // else 2 (a rectangular duct). A failing name read stops the walk with its error, an empty name with 3; otherwise 0.
 int AddItemNameToCombo(ItemRecordset* database, void* combo);
 
-// The numbers (from 1) of the marked sections, joined by ", " ("1, 3"); empty when none is marked.
-std::string SectionNumbers(const std::vector<bool>& marked);
-
-// Appends the axis points of one entity from its type node: a LINE's segment, an LWPOLYLINE's straight segments;
-// other types add nothing.
-void ReadAxisPoints(const resbuf_16* typeNode, std::vector<AcGePoint3d>& points, const AcGeTol& pointTolerance);
 
 class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTarget {
   DECLARE_DYNAMIC(CQorRouteV)
@@ -94,7 +90,7 @@ class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTar
   static constexpr UINT kNoChoice = 17;
   static constexpr int kMinimumWidth = 550;
   static constexpr int kMinimumHeight = 470;
-  static constexpr std::int32_t kFirstPartKey = 10000;
+  static constexpr std::int32_t kFirstPartKey = RouteDesign::kFirstPartKey;
   static constexpr char kPlacementKey[] = "Software\\Norvel\\VELMOR LT\\CQorRouteV";
 
   // The route kind is the module's (CRouteModuleApp::KindIsV); the layer text is copied.
@@ -147,7 +143,6 @@ class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTar
   std::int32_t CurrentSection = -1;
   int CurrentTab = -1;
   std::int32_t CurrentItemType = 2;
-  std::int32_t PartKeyCounter = kFirstPartKey;
   std::string NoChoiceText;
   std::string LayerKey;
   std::vector<std::int32_t> SelectedSections;
@@ -220,72 +215,19 @@ class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTar
   // and point are the position's (GetFittingPlacement); point receives the part's placement point.
   int InsertFitting(RoutePart* part, std::int32_t key, std::int32_t segmentIndex, int recordId, int definition,
                     Vector3D& facing, Point3D& point, std::int32_t kind);
-  // What placing one part needs: where and how it goes, what it is.
-  struct PartPlacement {
-    Vector3D facing;                // the way the insertion connection is to point out of the part (GetFittingPlacement)
-    Point3D* routePoint = nullptr;  // in/out: the route's point the part is attached to; its placement point
-    std::int32_t positionKey = 0;
-    const resbuf_16* partChain = nullptr;  // the wizard's entity chain (copied)
-    const resbuf_16* itemData = nullptr;   // the wizard's item data (copied)
-    RouteSegment* segment = nullptr;
-    int connectionVariant = 0;
-    int insertionConnection = 0;  // the connection line (from 1) that is the part's base point
-    PartConnectionArray connections;
-    std::string itemId;
-    int recordId = -1;
-    std::int32_t type = 0;
-    std::int32_t nodeKind = 0;
-    int side = 1;
-    std::string typeMatch;
-    std::int32_t pipeType = 2;
-    double signX = 1.0;
-    double signY = 1.0;
-    std::int32_t segmentIndex = -1;
-  };
-  // Makes the part, mirrored, turned and moved so that its base point lies on the route point, draws it and adds it
-  // to Parts under the next part key. 1 when placed.
-  int PlacePart(PartPlacement& request);
   // The part list of the item being inserted (remade for each insertion).
   std::unique_ptr<PartList> Parameters;
-  // Continues the route at the connections of a part just placed (route_dialog_continuation.cpp): "A" (when the part
-  // stands on an automatic position, or is an end piece, transition or bend at an open end), then "B" (not for an
-  // end piece or bend at an open end), then the first "C" and "c". A result other than 1 at one connection ends the
-  // walk and is answered; 0 without an "A". The mirror matrix is the part's.
-  // When a later connection refuses the part, the moves the earlier ones made of the route beyond them
-  // (WalkRouteTree) are made back, last first, so that the route is as it was.
-  int ContinueAtConnections(const PartConnectionArray& connections, const resbuf_16* partChain,
-                            const resbuf_16* itemData, RoutePart& part, std::int32_t type, std::int32_t segmentIndex,
-                            const Matrix4x4& mirror, bool warn);
-  // The walk of ContinueAtConnections over the connections found ("A", "B", the first "C", "c"; 0 when none).
-  int ContinueAtEach(const PartConnectionArray& connections, const resbuf_16* partChain, const resbuf_16* itemData,
-                     RoutePart& part, std::int32_t type, std::int32_t segmentIndex, const Matrix4x4& mirror,
-                     bool warn, int a, int b, int c, int branch);
-  // The moves of the route made while one part is continued: the section walked from and the shift.
-  std::vector<std::pair<std::int32_t, Vector3D>> WalkedShifts;
-  // The route object at one further connection (its line number `connection`, from 1) of a part just placed: it
-  // takes the sizes the connection names from the part's item data, gets a marker, and the section there is
-  // shortened by the distance the part reaches into it (given back when the part comes off); where the section is
-  // too short the part reaches on into the straight run beyond (LinkItemToSegment). 1 done or nothing to do; 0 the
-  // connection has no size text, or a branch has no size (message 40); -1 the part is longer than its section and
-  // the run beyond (message 86 when warn is set): nothing of this connection is kept.
-  // The part's end vector (Shift[0]) becomes that of this connection (EndVectorAt). Beyond the second branch "c" of
-  // a fitting with two branches (3459, 1073807489) and beyond "B" of a transition (8579) or a branch fitting, the
-  // route beyond moves by it (WalkRouteTree); where it cannot: 0, with message 40 for a branch fitting, else 39.
-  int PlaceConnectedObject(const PartConnectionArray& connections, const resbuf_16* partChain,
-                           const resbuf_16* itemData, RoutePart& part, std::int32_t type, int connection,
-                           std::int32_t segmentIndex, const PartConnection& record, const Matrix4x4& transform,
-                           bool warn, bool noShortening);
-  // The part's end vector at the connector (ComputeSectionFromPart), measured from the connection the part stands
-  // by ("A" for "B" and a single branch, "B" for "A", the first branch "C" for a second branch "c"), with the body
-  // alignments of the part's segment and of the section continued, and their pipe types.
-  Vector3D EndVectorAt(const PartConnectionArray& connections, const resbuf_16* itemData, const RoutePart& part,
-                       std::int32_t type, const std::string& connector, const RouteSegment& section,
-                       std::int32_t pipeType) const;
-  // The section beside the section with the index that runs in the direction: for side 1 (the part at the start)
-  // among the sections before it, their direction reversed; for side 0 among those after it. -1 when none.
-  std::int32_t FindSectionAt(std::int32_t segmentIndex, int side, const Vector3D& direction);
+  // The route stage over the route, the item database and the part wizard (route/route_stage.h): placing a part,
+  // and the route made again from its sections and written on OK.
+  RouteStage Stage();
+  // The part wizard as the stage reaches it.
+  WizardPartMaker Maker;
   // The marker of a connection position (a short line across its direction, sized by its duct).
   RoutePreviewEntity* DrawConnectionMarker(const RouteObject& object);
+  // RouteDialogHooks: the stage's connection markers and parts in the preview.
+  RoutePreviewEntity* AddConnectionMarker(const RouteObject& object) override;
+  void ShowPart(RoutePart& part) override;
+  void Repaint() override;
   // ---- end of the fitting members ----
 
   // ---- Reading the route and the picks in the drawing (route_dialog_read.cpp) ----
@@ -315,36 +257,13 @@ class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTar
   // ---- end of the reading members ----
 
   // ---- The parts of a route read for editing (route_dialog_read_parts.cpp) ----
-  // OK never drops a read part silently. A block reference of the route read with it (RouteEntities) comes back
-  // as it was read (stamped as the route written) while every section its connections lie on keeps the size it was
-  // read with and gets no ducts written anew (no route object a part placed in the dialog made lies on it: a part
-  // placed there replaces what was read); otherwise it goes, and the message after OK names the sections that lost
-  // fittings no placed part stands on. The route's texts are written anew by OK (labels, dimension texts).
-  struct ReadPart {
-    std::int32_t entry = -1;                // in RouteEntities
-    std::vector<std::int32_t> sections;     // the sections its connections lie on, each once
-    bool duct = false;                      // a straight duct (type 387)
-  };
-  std::vector<ReadPart> ReadParts;
-  // The block references of RouteEntities with the sections they lie on.
-  void NoteReadParts();
-  // Once, as the dialog first opens with the read flows: notes the read parts, and the sections lose the lengths
-  // the read fittings take of their axes and gain the fittings' local losses, as when the fittings were placed.
-  void TakeReadPartLosses();
-  bool readPartLossesTaken_ = false;
-  // The section's size as OK would write it, and as its axis was read ("38 200", "2 500x300").
-  std::string SectionSizeText(const RouteSegment& section) const;
-  std::string ReadSectionSizeText(std::int32_t index) const;
-  // Sections on which OK writes ducts anew: a shown route object made since the fitting positions lies there.
-  std::vector<bool> SectionsWithNewDucts() const;
-  // The index of each such section, once for each object (in the objects' order): what SectionsWithNewDucts marks,
-  // without a mark for every section.
-  std::vector<std::int32_t> NewDuctSections() const;
-  // Writes back the read parts that stay, and while sizes are drawn (DRAW_DIM) the size texts read whose section
-  // (the nearest axis) keeps its parts; the numbers of the sections that lost fittings ("2, 3"), empty when none.
-  std::string WriteKeptReadParts();
-  // The section whose axis lies nearest to the point (in plan); -1 without sections.
-  std::int32_t NearestSection(const Point3D& point) const;
+  // The block references read with the route (RouteEntities) that are parts the user chose (not its ducts) become
+  // the route's choices: as the dialog first opens, the stage places them again on the route as read, so that the
+  // sections take their reach and losses; from then on they are the route's parts like any placed in the dialog.
+  void TakeReadParts();
+  bool readPartsTaken_ = false;
+  // The sections whose parts the stage could not place again (a mark each), named by the message after OK.
+  std::vector<bool> LostSections;
   // The message after OK: the fittings of these sections must be placed again.
   static constexpr UINT kFittingsToPlaceAgain = 134;
   // The families (their item-ID patterns) that have no straight duct in the item database, each with the sections
@@ -352,6 +271,14 @@ class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTar
   std::map<std::string, std::vector<bool>> MissingStraightDucts;
   // The message after OK that names them.
   static constexpr UINT kStraightDuctMissing = 141;
+  // The route as the stage derives it again from its sections and the parts chosen (on OK with its ducts, and
+  // without them after a section's size changed while parts stand on the route); the sections that lost parts go
+  // to LostSections.
+  void DeriveRoute(bool withDucts);
+  // A section's size changed while parts stood on the route: they are placed again before the route is next looked
+  // at, picked in or written.
+  bool partsStale_ = false;
+  void DeriveIfStale();
 
   comboLayerKeys LayerCombo{20, 374, 0x63};
   RouteNumberCombo AppLayerCombo{7, 0};
@@ -484,8 +411,7 @@ class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTar
   // their axes, the placement saved, the dialog ended with 4.
   void RequestRoomAreaPick();
   void RequestRoomHeightPick();
-  // ---- Writing the route and the calculation table (route_dialog_ok.cpp, route_dialog_ducts.cpp,
-  // route_dialog_table.cpp) ------------------------------------------------------------------------------------
+  // ---- Writing the route and the calculation table (route_dialog_ok.cpp, route_dialog_table.cpp) ----
   // The layer of the route's parts, taken from the layer combo by the last OK.
   std::string LayerCopy;
   // 1 for RouteT and for RouteV called with a positive first argument: OK then writes no labels; it gives the
@@ -496,9 +422,10 @@ class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTar
   // Wizard when set, else the module's own part wizard (null when neither is there).
   const PartWizardLibrary* ActiveWizard() const;
   // OK: the layer combo must hold a layer (else it takes the focus and nothing happens) and every section a size
-  // (else message 135 names the sections without one and nothing happens); then the new route objects become
-  // straight ducts or flexible ducts, every part with a drawing is written as a block reference, the dimension
-  // texts (DRAW_DIM), the placement, the dialog ends with 1, then the labels or the source axes.
+  // (else message 135 names the sections without one and nothing happens); then the stage derives the route again
+  // from its sections and the parts chosen and writes it (route/route_stage.h): parts and ducts, flexible ducts, the
+  // dimension texts (DRAW_DIM), the axes and the labels (not with the command flag); the placement is saved and the
+  // dialog ends with 1. With the command flag the source axes go back (DELETE_PLINE off).
   void OnOK() override;
   // The numbers of the sections without a size to write ("1, 3": a rectangular section without its width or
   // height, any other without its diameter); empty when every section has one.
@@ -508,16 +435,6 @@ class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTar
   // while there is one, OK names them (message 282) and writes nothing.
   std::string SectionsUncomputable() const;
   static constexpr UINT kSectionsUncomputable = 282;
-  // The straight ducts from a new route object on: the first item of its family (Type 387) drawn by the wizard,
-  // piece after piece from the object's start along its direction until the section's length is covered: the first
-  // piece as RouteDesign::StraightDuctLength gives it, then whole divisions, the last piece the remainder (one piece
-  // without a division). Each joins the part list under the next part key; the pieces lie on the section's level.
-  // Nothing more once a step fails.
-  void PlaceStraightDuct(RouteObject& object);
-  // One piece of the length (drawing units) at the start along the direction; false when the wizard gives no part
-  // with a connection "A".
-  bool PlaceDuctPiece(RouteObject& object, RouteSegment& section, const Vector3D& direction, const Point3D& start,
-                      double length, bool against);
   // The note beside OK (static 1189, text 133): ducts are written only from the route objects placed fittings
   // made (OnOK), so while a section has none that OK would turn into a duct, the note names how many of the
   // sections keep their axis only ("1 of 2 sections"); it is hidden when every section gets its duct.
@@ -526,13 +443,9 @@ class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTar
   void UpdateDuctNote();
   // The number of sections without a route object that OnOK would turn into a duct.
   std::int32_t SectionsWithoutDucts() const;
-  // The rectangular-to-round transition "VPH0000-0006" at a route object: the caller's parameter names and values
-  // get "/#d" and the object's diameter. Joined to the part list under the next part key.
-  void PlaceRoundTransition(RouteObject& object, std::string& names, std::string& values);
-  // The route object at a transition's outlet, from which the section goes on: the section shortened by the
-  // transition's length, the object attached to the transition.
-  void ContinueBeyondTransition(const RouteObject& object, RouteSegment& section, RouteItem& transition,
-                                const Point3D& outlet, double length);
+  // The index of each section on which a shown route object made since the fitting positions lies, once for each
+  // object (in the objects' order).
+  std::vector<std::int32_t> NewDuctSections() const;
   // Button 1168: the calculation table through the table module; a message when the module or one of its
   // functions is missing.
   afx_msg void OnCalculationTable();

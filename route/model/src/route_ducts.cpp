@@ -1,5 +1,5 @@
-// The parts that the route dialog makes itself: the straight duct at the start of a new route object (made on
-// OK) and the rectangular-to-round transition.
+// The parts the stage makes itself: the straight ducts from a route object on, and the rectangular-to-round
+// transition where a rectangular fitting opens onto a round section.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,12 +12,9 @@
 #include "route/item_query_text.h"
 #include "route/number_text.h"
 #include "route/part_connections.h"
-#include "route/part_wizard_library.h"
-#include "route/route_dialog.h"
-#include "route/resbuf_chain.h"
-#include "route/route_item.h"
-#include "route/route_module_app.h"
+#include "route/route_part.h"
 #include "route/route_segment.h"
+#include "route/route_stage.h"
 
 using qor::route::QuotedPattern;
 using qor::route::TextToDouble;
@@ -26,29 +23,6 @@ namespace {
 
 constexpr std::int32_t kStraightDuctType = 387;
 constexpr char kTransitionFilter[] = "ID LIKE \"VPH0000-0006\" ";
-
-// Makes the first record the filter finds the current one; false when there is none.
-bool GoToFirst(ItemRecordset* recordset, const std::string& filter) {
-  if (recordset == nullptr) return false;
-  if (recordset->FindFirst(filter.c_str()) != kItemDbOk) return false;
-  int id = 0;
-  return recordset->GetRecordId(&id) == kItemDbOk && recordset->GoToRecord(id) == kItemDbOk;
-}
-
-// The wizard's drawing and item data of the current item for the names and values; freed by the wizard's Free.
-struct WizardPart {
-  resbuf_16* entities = nullptr;
-  resbuf_16* itemData = nullptr;
-};
-
-WizardPart DrawPart(const PartWizardLibrary& wizard, ItemRecordset* recordset, const std::string& names,
-                    const std::string& values) {
-  WizardPart part;
-  unsigned char options[5] = {0, 0, 0, 0, 1};
-  wizard.GetResbufEx(recordset, 0, &part.entities, &part.itemData, options, sizeof options, names.c_str(),
-                     values.c_str(), 0, nullptr, nullptr);
-  return part;
-}
 
 // The 1-based number of the first connection named "A"; 0 when none is.
 std::int32_t ConnectionA(const PartConnectionArray& connections) {
@@ -64,12 +38,13 @@ std::string Fixed2(double value) {
   return text;
 }
 
-// A part of the route dialog made from the wizard's drawing: along `direction` (the X axis of its drawing, scaled
-// from millimetres to drawing units), placed so that its connection A lies on `start`.
-std::unique_ptr<RouteItem> MakePart(const WizardPart& drawn, const PartConnectionArray& connections,
+// A part the stage makes from the maker's drawing: along `direction` (the X axis of its drawing, scaled from
+// millimetres to drawing units), placed so that its connection A lies on `start`.
+std::unique_ptr<RoutePart> MakePart(ResbufChain entities, ResbufChain itemData, const PartConnectionArray& connections,
                                     std::int32_t insertion, const Vector3D& direction, const Point3D& start,
-                                    double unitsPerMetre, const RouteContext& context) {
-  auto part = std::make_unique<RouteItem>(1, 0, &context);
+                                    double unitsPerMetre) {
+  auto part = std::make_unique<RoutePart>();
+  part->MadeByStage = true;
   const double angle = Vector3D::XAxis.AngleAround(direction, Vector3D::ZAxis);
   Matrix4x4 scale;
   scale.SetScale(unitsPerMetre * 0.001);
@@ -81,8 +56,8 @@ std::unique_ptr<RouteItem> MakePart(const WizardPart& drawn, const PartConnectio
   part->Direction = Vector3D::XAxis;
   part->Direction.Transform(part->Placement);
   part->InsertionConnection = insertion;
-  part->DefinitionChain = CopyChain(drawn.entities);
-  part->DataChain = CopyChain(drawn.itemData);
+  part->DefinitionChain = std::move(entities);
+  part->DataChain = std::move(itemData);
   // Connection A on the start point.
   Vector3D a(connections[static_cast<std::size_t>(insertion - 1)].start);
   a.Transform(part->Placement);
@@ -93,27 +68,27 @@ std::unique_ptr<RouteItem> MakePart(const WizardPart& drawn, const PartConnectio
 
 }  // namespace
 
-const PartWizardLibrary* CQorRouteV::ActiveWizard() const {
-  if (Wizard != nullptr) return Wizard;
-  const CRouteModuleApp* app = CRouteModuleApp::Current();
-  return app != nullptr ? &app->PartWizard : nullptr;
+bool RouteStage::GoToFirst(const std::string& filter) const {
+  if (database_ == nullptr) return false;
+  if (database_->FindFirst(filter.c_str()) != kItemDbOk) return false;
+  int id = 0;
+  return database_->GetRecordId(&id) == kItemDbOk && database_->GoToRecord(id) == kItemDbOk;
 }
 
-void CQorRouteV::PlaceStraightDuct(RouteObject& object) {
-  const PartWizardLibrary* wizard = ActiveWizard();
-  RouteSegment* section = Route.Sections.GetAt(object.SegmentIndex);
-  const double tolerance = Route.Context().VectorTolerance.equalVector();
-  if (wizard == nullptr || section == nullptr) return;
+void RouteStage::PlaceStraightDuct(RouteObject& object) {
+  RouteSegment* section = route_.Sections.GetAt(object.SegmentIndex);
+  const double tolerance = route_.Context().VectorTolerance.equalVector();
+  if (maker_ == nullptr || section == nullptr) return;
   // Every duct of a section is of the section's family, whatever part the object was continued from.
-  Route.BuildFamilyFilter(*section);
+  route_.BuildFamilyFilter(*section);
   const std::string& family = section->Dimensions->TypeMatch;
   char filter[512];
   std::snprintf(filter, sizeof filter, "ID LIKE %s AND (Type=%d)", QuotedPattern(family).c_str(),
                 kStraightDuctType);
-  if (!GoToFirst(Recordset, filter)) {
+  if (!GoToFirst(filter)) {
     std::vector<bool>& sections = MissingStraightDucts[family];
-    sections.resize(static_cast<std::size_t>(std::max<std::int32_t>(Route.Sections.GetSize(), 0)), false);
-    if (object.SegmentIndex >= 0 && object.SegmentIndex < Route.Sections.GetSize()) {
+    sections.resize(static_cast<std::size_t>(std::max<std::int32_t>(route_.Sections.GetSize(), 0)), false);
+    if (object.SegmentIndex >= 0 && object.SegmentIndex < route_.Sections.GetSize()) {
       sections[static_cast<std::size_t>(object.SegmentIndex)] = true;
     }
     return;
@@ -122,11 +97,9 @@ void CQorRouteV::PlaceStraightDuct(RouteObject& object) {
   if (std::fabs(record.LengthSum) < tolerance) return;
 
   // The division is typed in millimetres; the section's length is in drawing units.
-  CString divisionText;
-  if (DivideCombo.m_hWnd != nullptr) DivideCombo.GetWindowText(divisionText);
-  const double division = TextToDouble(static_cast<LPCSTR>(divisionText)) * Route.UnitsPerMetre() * 0.001;
+  const double division = TextToDouble(route_.DivisionText) * route_.UnitsPerMetre() * 0.001;
 
-  const RouteObject* keyed = FindRouteObject(object.Key, &Route.ObjectLists.Objects);
+  const RouteObject* keyed = FindRouteObject(object.Key, &route_.ObjectLists.Objects);
   if (keyed == nullptr || keyed->Direction.Length() == 0.0) return;
   Vector3D direction = keyed->Direction;
   direction.Normalize();
@@ -136,7 +109,7 @@ void CQorRouteV::PlaceStraightDuct(RouteObject& object) {
   // The section is covered end to end: the first piece as the division gives it (the rest the whole divisions
   // leave, when the duct runs against the section), then whole divisions, the last piece what remains.
   const double sectionLength = record.LengthSum;
-  double pieceLength = Route.StraightDuctLength(sectionLength, division, against, record.Position);
+  double pieceLength = route_.StraightDuctLength(sectionLength, division, against, record.Position);
   double left = sectionLength;
   // The pieces lie on the route's own level, whatever level the object's marker is shown at.
   Point3D start(object.StartPoint.x, object.StartPoint.y, section->AxisStart.z);
@@ -147,33 +120,30 @@ void CQorRouteV::PlaceStraightDuct(RouteObject& object) {
     start = Point3D(start.x + direction.x * length, start.y + direction.y * length, start.z + direction.z * length);
     pieceLength = division >= tolerance ? division : left;
   }
-  if (Preview.m_hWnd != nullptr) Preview.Invalidate();
+  if (route_.Hooks != nullptr) route_.Hooks->Repaint();
 }
 
-bool CQorRouteV::PlaceDuctPiece(RouteObject& object, RouteSegment& section, const Vector3D& direction,
+bool RouteStage::PlaceDuctPiece(RouteObject& object, RouteSegment& section, const Vector3D& direction,
                                 const Point3D& start, double length, bool against) {
-  const PartWizardLibrary* wizard = ActiveWizard();
   const RouteDimensions& record = *section.Dimensions;
-  // The wizard's length is in millimetres.
-  const double lengthMm = length * 1000.0 / Route.UnitsPerMetre();
+  // The maker's length is in millimetres.
+  const double lengthMm = length * 1000.0 / route_.UnitsPerMetre();
   const bool rectangular = record.PipeType == RouteDimensions::kRectangular;
   const std::string names = rectangular ? "#A/#B/#L" : "#d/#L";
   const std::string values = rectangular ? section.GetWidth(RouteSegment::kEffective) + "/" +
                                                section.GetHeight(RouteSegment::kEffective) + "/" + Fixed2(lengthMm)
                                          : section.GetDiameter(RouteSegment::kEffective) + "/" + Fixed2(lengthMm);
-  const WizardPart drawn = DrawPart(*wizard, Recordset, names, values);
+  ResbufChain entities;
+  ResbufChain itemData;
   PartConnectionArray connections;
-  const std::int32_t insertion =
-      drawn.entities != nullptr && ReadPartConnections(Recordset, 0, drawn.entities, connections)
-          ? ConnectionA(connections)
-          : 0;
-  if (insertion == 0) {
-    wizard->Free();
-    return false;
-  }
+  const std::int32_t insertion = maker_->Make(database_, 0, names, values, entities, itemData) &&
+                                         ReadPartConnections(database_, 0, entities.get(), connections)
+                                     ? ConnectionA(connections)
+                                     : 0;
+  if (insertion == 0) return false;
 
-  std::unique_ptr<RouteItem> part =
-      MakePart(drawn, connections, insertion, direction, start, Route.UnitsPerMetre(), Route.Context());
+  std::unique_ptr<RoutePart> part = MakePart(std::move(entities), std::move(itemData), connections, insertion,
+                                             direction, start, route_.UnitsPerMetre());
   resbuf_16* cursor = part->DataChain.get();
   while (cursor != nullptr && cursor->next != nullptr) cursor = cursor->next;
   if (cursor != nullptr) XdataAppendInt(cursor, "_POSITION", record.Position);
@@ -188,7 +158,7 @@ bool CQorRouteV::PlaceDuctPiece(RouteObject& object, RouteSegment& section, cons
   reach.Normalize();
   const Point3D far(part->StartPoint.x + reach.x * length, part->StartPoint.y + reach.y * length,
                     part->StartPoint.z + reach.z * length);
-  if (RouteObject* end = Route.FindPositionAtPoint(object.SegmentIndex, far, part.get())) {
+  if (RouteObject* end = route_.FindPositionAtPoint(object.SegmentIndex, far, part.get())) {
     const bool routeEnds = against ? section.Previous.IsEmpty() : section.Next.IsEmpty();
     if (routeEnds && end->Entity != nullptr && end->Entity->GetShape() == RoutePreviewEntity::Shape::kPickPoint) {
       end->PlacedFlag = 1;
@@ -196,42 +166,38 @@ bool CQorRouteV::PlaceDuctPiece(RouteObject& object, RouteSegment& section, cons
     }
   }
 
-  // Joining the part into the route's fittings is the fitting placement's; the duct joins the part list.
-  part->Key = PartKeyCounter++;
-  Route.ObjectLists.Parts.AddTail(std::move(part));
-  wizard->Free();
+  // Joining the part into the route's fittings is the fitting placement's; the duct joins the parts.
+  part->Key = route_.PartKeyCounter++;
+  route_.ObjectLists.Parts.AddTail(std::move(part));
   return true;
 }
 
-void CQorRouteV::PlaceRoundTransition(RouteObject& object, std::string& names, std::string& values) {
-  const PartWizardLibrary* wizard = ActiveWizard();
-  RouteSegment* section = Route.Sections.GetAt(object.SegmentIndex);
-  if (wizard == nullptr || section == nullptr || !GoToFirst(Recordset, kTransitionFilter)) return;
+void RouteStage::PlaceRoundTransition(RouteObject& object, std::string& names, std::string& values) {
+  RouteSegment* section = route_.Sections.GetAt(object.SegmentIndex);
+  if (maker_ == nullptr || section == nullptr || !GoToFirst(kTransitionFilter)) return;
   int recordId = -1;
-  Recordset->GetRecordId(&recordId);
+  database_->GetRecordId(&recordId);
   BSTR idText = nullptr;
-  Recordset->GetItemId(&idText);
+  database_->GetItemId(&idText);
   const std::string itemId = qor::route::TakeText(idText);
 
   names += "/#d";
   values += "/" + object.GetDiameterText();
-  const WizardPart drawn = DrawPart(*wizard, Recordset, names, values);
+  ResbufChain entities;
+  ResbufChain itemData;
   PartConnectionArray connections;
-  const std::int32_t insertion =
-      drawn.entities != nullptr && ReadPartConnections(Recordset, 0, drawn.entities, connections)
-          ? ConnectionA(connections)
-          : 0;
-  const RouteObject* keyed = FindRouteObject(object.Key, &Route.ObjectLists.Objects);
-  if (insertion == 0 || keyed == nullptr || keyed->Direction.Length() == 0.0) {
-    wizard->Free();
-    return;
-  }
+  const std::int32_t insertion = maker_->Make(database_, 0, names, values, entities, itemData) &&
+                                         ReadPartConnections(database_, 0, entities.get(), connections)
+                                     ? ConnectionA(connections)
+                                     : 0;
+  const RouteObject* keyed = FindRouteObject(object.Key, &route_.ObjectLists.Objects);
+  if (insertion == 0 || keyed == nullptr || keyed->Direction.Length() == 0.0) return;
   Vector3D direction = keyed->Direction;
   direction.Normalize();
-  std::unique_ptr<RouteItem> part =
-      MakePart(drawn, connections, insertion, direction, object.StartPoint, Route.UnitsPerMetre(), Route.Context());
+  std::unique_ptr<RoutePart> part = MakePart(std::move(entities), std::move(itemData), connections, insertion,
+                                             direction, object.StartPoint, route_.UnitsPerMetre());
   part->SegmentIndex = object.SegmentIndex;
-  part->Key = PartKeyCounter;
+  part->Key = route_.PartKeyCounter;
   part->RecordId = recordId;
   part->ItemId = itemId;
   // The transition is an item of the rectangular family, whatever the section it opens onto.
@@ -247,23 +213,22 @@ void CQorRouteV::PlaceRoundTransition(RouteObject& object, std::string& names, s
     far.Transform(part->Placement);
   }
   const double length = (far.x - object.StartPoint.x) * direction.x + (far.y - object.StartPoint.y) * direction.y;
-  const bool shorter = length < section->Dimensions->LengthSum - Route.Context().PointTolerance.equalPoint();
+  const bool shorter = length < section->Dimensions->LengthSum - route_.Context().PointTolerance.equalPoint();
   if (!shorter) {
     Point3D start, end;
     section->CurrentAxis(start, end);
-    far = Route.SystemIndex == 1 ? end : start;
+    far = route_.SystemIndex == 1 ? end : start;
   }
-  if (RouteObject* end = Route.FindPositionAtPoint(object.SegmentIndex, far, part.get())) {
+  if (RouteObject* end = route_.FindPositionAtPoint(object.SegmentIndex, far, part.get())) {
     end->SetSizeTexts(object.GetDiameterText(), object.GetWidthText(), object.GetHeightText());
   }
   if (shorter) ContinueBeyondTransition(object, *section, *part, far, length);
-  ++PartKeyCounter;
-  Route.ObjectLists.Parts.AddTail(std::move(part));
-  if (Preview.m_hWnd != nullptr) Preview.Invalidate();
-  wizard->Free();
+  ++route_.PartKeyCounter;
+  route_.ObjectLists.Parts.AddTail(std::move(part));
+  if (route_.Hooks != nullptr) route_.Hooks->Repaint();
 }
 
-void CQorRouteV::ContinueBeyondTransition(const RouteObject& object, RouteSegment& section, RouteItem& transition,
+void RouteStage::ContinueBeyondTransition(const RouteObject& object, RouteSegment& section, RoutePart& transition,
                                           const Point3D& outlet, double length) {
   // The section gives the transition its length and goes on from the transition's outlet, in its own family.
   section.AddLength(-length);
@@ -271,7 +236,7 @@ void CQorRouteV::ContinueBeyondTransition(const RouteObject& object, RouteSegmen
   transition.EndLength[1] = length;
   auto made = std::make_unique<RouteObject>(object.Key);
   RouteObject& beyond = *made;
-  beyond.SetDimensions(section.Dimensions.get(), Route.DimensionsOnly);
+  beyond.SetDimensions(section.Dimensions.get(), route_.DimensionsOnly);
   beyond.Dimensions->PipeType = object.Dimensions->PipeType;
   beyond.Dimensions->TypeMatch = object.GetTypeMatch();
   beyond.SetDiameterText(object.GetDiameterText());
@@ -281,9 +246,9 @@ void CQorRouteV::ContinueBeyondTransition(const RouteObject& object, RouteSegmen
   beyond.StartPoint = outlet;
   beyond.Direction = object.Direction;
   beyond.Side = object.Side;
-  beyond.Key = Route.ObjectKeyCounter++;
-  if (Preview.GetScene() != nullptr) beyond.Entity = DrawConnectionMarker(beyond);
-  transition.OwnerList = &Route.ObjectLists.Objects;
+  beyond.Key = route_.ObjectKeyCounter++;
+  if (route_.Hooks != nullptr) beyond.Entity = route_.Hooks->AddConnectionMarker(beyond);
+  transition.OwnerList = &route_.ObjectLists.Objects;
   transition.AttachedKeys.push_back(beyond.Key);
-  Route.ObjectLists.Objects.AddTail(std::move(made));
+  route_.ObjectLists.Objects.AddTail(std::move(made));
 }
