@@ -475,6 +475,137 @@ const EditorCase kEditorCases[] = {
 INSTANTIATE_TEST_SUITE_P(Route, RouteFamiliesEdited, ::testing::ValuesIn(kEditorCases),
                          [](const ::testing::TestParamInfo<EditorCase>& info) { return std::string(info.param.name); });
 
+// The route editor changes only the fitting ends that meet a changed section, and each such end takes the
+// section's whole size. Rectangular routes at height 250 (5 m/s: the width from the flow up to the next standard
+// width), drawn in their own frame and turned about the origin by the row's angle in the drawing; RouteV writes
+// them with the fitting at the junction, then EditRouteV on everything it wrote changes one size of one section
+// (picked in the preview by one of its lines: section k's are named 3k - 2 to 3k) or of all. The fitting is read
+// back in the route's own frame: its item's sizes (A x B at "A" and the run's end, A3 x B3 at the third connection,
+// the first side one, A4 x B4 at the fourth) and each connection (0.1 mm), in the connections' order.
+//  - The cross VPH0000-0032 (600 long, its two branches square to the run at its middle): trunk (0,0)-(4000,0),
+//    run (4000,0)-(8000,0) of 300 m3/h (0.0667 m: 100 wide), branch 3 (4000,0)-(4000,3000) of 400 (0.0889: 100)
+//    and branch 4 (4000,0)-(4000,-3000) of 500 (0.1111: 125); the trunk carries 1200 (0.2667: 300). A branch end
+//    lies the trunk's width, 150 and half the branch's width off the axis: 300 + 150 + 50 = 500 for branch 3
+//    and 300 + 150 + 62.5 = 512.5 for branch 4; A at 3700, B at 4300.
+//  - The tee VPH0000-0008 (600 long, its branch at its middle): trunk of 900 (0.2: 200), run 600 (0.1333: 140),
+//    branch (4000,0)-(4000,3000) of 300 (0.0667: 100); its branch end 100 + 100 + 150 + 50 = 400 off the axis
+//    (the trunk's width, 150 and half the branch's).
+// Each connection keeps the whole size of the section it meets; one that meets no changed section keeps its size
+// and its place.
+struct EndsEditedCase {
+  const char* name;
+  double degrees;  // the route's turn in the drawing
+  bool cross;
+  std::string change;  // the editor's steps after the layer is chosen
+  std::string fitting;  // the fitting as kFittingInOwnFrame gives it after the edit
+};
+
+// The fitting of the written drawing (argv: the drawing, the route's turn in degrees): its type, its sizes (the
+// item data A, B, A1.. B4 it has) and its connections turned back into the route's own frame.
+constexpr char kFittingInOwnFrame[] = R"PY(
+import sys, math, re, ezdxf
+turn = math.radians(float(sys.argv[2]))
+def own(p):
+    x, y = p
+    return '%.1f,%.1f' % (round(x * math.cos(turn) + y * math.sin(turn), 1) + 0.0,
+                          round(-x * math.sin(turn) + y * math.cos(turn), 1) + 0.0)
+for e in ezdxf.readfile(sys.argv[1]).modelspace().query('INSERT'):
+    if not e.has_xdata('QOR_DATA') or not e.has_xdata('QOR_INSPT'):
+        continue
+    data = [v for c, v in e.get_xdata('QOR_DATA')]
+    pairs = dict(zip(data[1::2], data[2::2]))
+    if pairs.get('_TYPE') not in ('3459', '1411'):
+        continue
+    r = math.radians(e.dxf.rotation)
+    def world(p):
+        x, y = p[0] * e.dxf.xscale, p[1] * e.dxf.yscale
+        return (e.dxf.insert.x + x * math.cos(r) - y * math.sin(r), e.dxf.insert.y + x * math.sin(r) + y * math.cos(r))
+    points = [v for c, v in e.get_xdata('QOR_INSPT')][1:]
+    sizes = ' '.join('%s %s' % (k, pairs[k]) for k in sorted(pairs) if re.fullmatch('[AB][1-4]?', k))
+    print('%s %s %s%s' % (pairs['_TYPE'], data[0], sizes, ''.join(' ' + own(world(points[i])) for i in range(0, len(points), 2))))
+)PY";
+
+std::vector<std::array<double, 4>> Turned(const std::vector<std::array<double, 4>>& lines, double degrees) {
+  const double a = degrees * std::numbers::pi / 180.0;
+  const auto turn = [a](double x, double y) {
+    return std::array<double, 2>{x * std::cos(a) - y * std::sin(a), x * std::sin(a) + y * std::cos(a)};
+  };
+  std::vector<std::array<double, 4>> turned;
+  for (const auto& line : lines) {
+    const auto s = turn(line[0], line[1]);
+    const auto e = turn(line[2], line[3]);
+    turned.push_back({s[0], s[1], e[0], e[1]});
+  }
+  return turned;
+}
+
+class RouteFittingEndsEdited : public ::testing::TestWithParam<EndsEditedCase> {};
+
+TEST_P(RouteFittingEndsEdited, OnlyTheEndsMeetingAChangedSectionChange) {
+  const EndsEditedCase& c = GetParam();
+  const std::vector<std::array<double, 4>> own =
+      c.cross ? std::vector<std::array<double, 4>>{{0, 0, 4000, 0}, {4000, 0, 8000, 0}, {4000, 0, 4000, 3000},
+                                                    {4000, 0, 4000, -3000}}
+              : kTee;
+  const std::string design =
+      c.cross ? Typed(1, kRectangular) + OwnFlow(2, 300, kRectangular) + OwnFlow(3, 400, kRectangular) +
+                    OwnFlow(4, 500, kRectangular) + "select 1131 #1\n" + Height(1, 250) + Height(2, 250) +
+                    Height(3, 250) + Height(4, 250) + kDivided + "pickname 1020 6\n"
+              : Typed(1, kRectangular) + OwnFlow(2, 600, kRectangular) + OwnFlow(3, 300, kRectangular) +
+                    "select 1131 #1\n" + Height(1, 250) + Height(2, 250) + Height(3, 250) + kDivided +
+                    "pickname 1020 5\n";
+  qor::test::TempDir temp;
+  const std::string profile = temp / "profile";
+  const qor::test::ProgramRun written = RunRoute(temp, Turned(own, c.degrees),
+                                                 design + "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n", profile);
+  ASSERT_EQ(written.exitCode, 0) << written.err << written.out;
+  const std::string edited = temp / "edited.dxf";
+  const qor::test::ProgramRun edit = qor::test::RunProgram(
+      qor::test::BinDir() + "/cadhost",
+      {"--profile", profile, "--script",
+       temp.Write("edit.txt", "pick window -2000000 -2000000 2000000 2000000\npick none\ndialog 1041\n"
+                              "select 1032 #0\n" + c.change + "focus 1051\nclick IDOK\n"),
+       "-o", edited, temp / "written.dxf", "QOR_ROUTEV.crx", "EditRouteV"},
+      temp);
+  ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
+  ASSERT_NE(edit.out.find("ended 1041 1"), std::string::npos) << edit.out;
+  const qor::test::EzdxfRun read = qor::test::RunEzdxf(kFittingInOwnFrame, {edited, std::to_string(c.degrees)});
+  if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
+  ASSERT_EQ(read.exitCode, 0) << read.output;
+  EXPECT_EQ(read.output, c.fitting);
+  const ReadBack rules = ReadWritten(edited, true);
+  EXPECT_EQ(rules.faults, std::vector<std::string>()) << rules.output;
+}
+
+const EndsEditedCase kEndsEditedCases[] = {
+    // Branch 3 (the preview's names 7 to 9) 250 wide: its end 300 + 150 + 125 = 575 off the axis, 250 x 250;
+    // branch 4's stays at 512.5, 125 x 250. Branch 4 (names 10 to 12) likewise to the other side, branch 3's end
+    // staying at 500, 100 x 250. The trunk (names 1 to 3) 400 wide: both ends move with the trunk's side, to
+    // 400 + 150 + 50 = 600 and 400 + 150 + 62.5 = 612.5, their widths kept.
+    {"CrossBranch3Width250At290", 290, true, "pickname 1020 7\nset 1044 250\n",
+     "3459 VPH0000-0032 A 300 A3 125 A4 250 B 250 B3 250 B4 250 3700.0,0.0 4300.0,0.0 4000.0,-512.5 4000.0,575.0"},
+    {"CrossBranch3Width250At0", 0, true, "pickname 1020 7\nset 1044 250\n",
+     "3459 VPH0000-0032 A 300 A3 125 A4 250 B 250 B3 250 B4 250 3700.0,0.0 4300.0,0.0 4000.0,-512.5 4000.0,575.0"},
+    {"CrossBranch4Width250At290", 290, true, "pickname 1020 10\nset 1044 250\n",
+     "3459 VPH0000-0032 A 300 A3 100 A4 250 B 250 B3 250 B4 250 3700.0,0.0 4300.0,0.0 4000.0,500.0 4000.0,-575.0"},
+    {"CrossTrunkWidth400At290", 290, true, "pickname 1020 1\nset 1044 400\n",
+     "3459 VPH0000-0032 A 400 A3 100 A4 125 B 250 B3 250 B4 250 3700.0,0.0 4300.0,0.0 4000.0,600.0 4000.0,-612.5"},
+    // Every section 300 high: A 300, branch 3's end 100 at 500, branch 4's 125 at 512.5, every B 300.
+    {"CrossHeight300At290", 290, true, "click 1037\nset 1045 300\n",
+     "3459 VPH0000-0032 A 300 A3 100 A4 125 B 300 B3 300 B4 300 3700.0,0.0 4300.0,0.0 4000.0,500.0 4000.0,-512.5"},
+    // The tee's branch (names 7 to 9) 160 wide: its end 100 + 100 + 150 + 80 = 430 off the axis; every section
+    // 300 high: A stays 200 and the branch 100, its end at 400.
+    {"TeeBranchWidth160At110", 110, false, "pickname 1020 7\nset 1044 160\n",
+     "1411 VPH0000-0008 A 200 A3 160 B 250 B3 250 3700.0,0.0 4300.0,0.0 4000.0,430.0"},
+    {"TeeHeight300At110", 110, false, "click 1037\nset 1045 300\n",
+     "1411 VPH0000-0008 A 200 A3 100 B 300 B3 300 3700.0,0.0 4300.0,0.0 4000.0,400.0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Route, RouteFittingEndsEdited, ::testing::ValuesIn(kEndsEditedCases),
+                         [](const ::testing::TestParamInfo<EndsEditedCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // A catalogue without a straight duct of a section's family: OK writes the fittings and the labels and tells which
 // part is missing and where, in place of leaving the sections bare without a word. On a round L ((0,0)-(4000,0),
 // then up 2500; 500 m3/h, d 200) with its bend (r 200 taking 200 of each leg), the round straight duct VPS0000-0001
