@@ -606,6 +606,84 @@ INSTANTIATE_TEST_SUITE_P(Route, RouteFittingEndsEdited, ::testing::ValuesIn(kEnd
                            return std::string(info.param.name);
                          });
 
+// The totals an edit writes are those of the route it writes: a route of three round tees in series (the trunk
+// (0,0)-(3000,0)-(5500,0)-(8000,0)-(12500,0), sections 1 to 4, its end 200 m3/h; branches 3000 up from each joint,
+// sections 5 to 7, of 300, 200 and 400 m3/h; RouteV sizes them d 280, 250, 225, 125, 150, 125 and 180) written by
+// RouteV with a tee at each joint and the labels of the longest path's and the route's totals, then edited with one
+// section's diameter changed. What the edit wrote, edited again without a change, gives the same totals and the
+// same three tees: an edit that booked the losses of parts at the sizes they had before, or of parts it did not
+// write, would write other totals than the route it wrote gives.
+struct TotalsEditedCase {
+  const char* name;
+  std::string change;  // the editor's steps after the layer is chosen: a section picked, its diameter
+};
+
+class RouteTotalsEdited : public ::testing::TestWithParam<TotalsEditedCase> {};
+
+// The totals labels of the drawing ("18.30Pa"), sorted, and the tees (VPS0000-0020) it holds.
+constexpr char kTotalsAndTees[] = R"PY(
+import sys, ezdxf
+msp = ezdxf.readfile(sys.argv[1]).modelspace()
+print(' '.join(sorted(e.dxf.text for e in msp.query('TEXT') if e.dxf.text.endswith('Pa'))))
+print(sum(1 for e in msp.query('INSERT') if e.has_xdata('QOR_DATA') and e.get_xdata('QOR_DATA')[0][1] == 'VPS0000-0020'))
+)PY";
+
+TEST_P(RouteTotalsEdited, AnEditWritesTheTotalsOfTheRouteItWrites) {
+  const TotalsEditedCase& c = GetParam();
+  const std::vector<std::array<double, 4>> lines = {{0, 0, 3000, 0},       {3000, 0, 5500, 0},   {5500, 0, 8000, 0},
+                                                    {8000, 0, 12500, 0},   {3000, 0, 3000, 3000}, {5500, 0, 5500, 3000},
+                                                    {8000, 0, 8000, 3000}};
+  std::string design = Typed(1, kRound) + Typed(2, kRound) + Typed(3, kRound) + OwnFlow(4, 200, kRound) +
+                       OwnFlow(5, 300, kRound) + OwnFlow(6, 200, kRound) + OwnFlow(7, 400, kRound) +
+                       "select 1131 #1\n" + kDivided;
+  // The tees at the ends of sections 1, 2 and 3 (the preview's fitting positions 9 to 11), then the totals labels.
+  for (const int position : {9, 10, 11}) {
+    design += "pickname 1020 " + std::to_string(position) + "\ndialog PPDlg\nclick IDOK\ndialog 1050\n";
+  }
+  design += "click 1169\ndialog 105\ncheck 1174\ncheck 1175\nclick IDOK\nclick IDOK\n";
+  qor::test::TempDir temp;
+  const std::string profile = temp / "profile";
+  const qor::test::ProgramRun written = RunRoute(temp, lines, design, profile);
+  ASSERT_EQ(written.exitCode, 0) << written.err << written.out;
+  const auto edit = [&](const std::string& name, const std::string& from, const std::string& change) {
+    const qor::test::ProgramRun run = qor::test::RunProgram(
+        qor::test::BinDir() + "/cadhost",
+        {"--profile", profile, "--script",
+         temp.Write(name + ".txt", "pick window -2000000 -2000000 2000000 2000000\npick none\ndialog 1041\n"
+                                   "select 1032 #0\n" + change + "focus 1051\nclick IDOK\n"),
+         "-o", temp / (name + ".dxf"), from, "QOR_ROUTEV.crx", "EditRouteV"},
+        temp);
+    EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_NE(run.out.find("ended 1041 1"), std::string::npos) << run.out;
+    return qor::test::RunEzdxf(kTotalsAndTees, {temp / (name + ".dxf")});
+  };
+  const qor::test::EzdxfRun changed = edit("changed", temp / "written.dxf", c.change);
+  if (!changed.available) GTEST_SKIP() << "ezdxf is not installed";
+  const qor::test::EzdxfRun again = edit("again", temp / "changed.dxf", "");
+  ASSERT_EQ(changed.exitCode, 0) << changed.output;
+  // Both totals labels (two texts "N.NNPa"), and the three tees.
+  const std::string totals = changed.output.substr(0, changed.output.find('\n'));
+  EXPECT_EQ(std::count(totals.begin(), totals.end(), ' '), 1) << changed.output;
+  EXPECT_EQ(totals.size() >= 2 ? totals.substr(totals.size() - 2) : totals, "Pa") << changed.output;
+  EXPECT_EQ(changed.output.substr(changed.output.find('\n') + 1), "3");
+  EXPECT_EQ(again.output, changed.output);
+}
+
+// Section k is picked by one of its preview lines, named 3k - 2 to 3k: the trunk between the first two tees
+// (section 2), the end section beyond the last tee (4), the middle branch (6); wider and narrower.
+const TotalsEditedCase kTotalsEditedCases[] = {
+    {"TrunkBetweenTeesWider", "pickname 1020 4\nset 1043 315\n"},
+    {"EndSectionWider", "pickname 1020 10\nset 1043 315\n"},
+    {"EndSectionNarrower", "pickname 1020 10\nset 1043 100\n"},
+    {"BranchWider", "pickname 1020 16\nset 1043 315\n"},
+    {"BranchNarrower", "pickname 1020 16\nset 1043 100\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Route, RouteTotalsEdited, ::testing::ValuesIn(kTotalsEditedCases),
+                         [](const ::testing::TestParamInfo<TotalsEditedCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // A catalogue without a straight duct of a section's family: OK writes the fittings and the labels and tells which
 // part is missing and where, in place of leaving the sections bare without a word. On a round L ((0,0)-(4000,0),
 // then up 2500; 500 m3/h, d 200) with its bend (r 200 taking 200 of each leg), the round straight duct VPS0000-0001
