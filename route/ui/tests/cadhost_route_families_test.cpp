@@ -355,6 +355,25 @@ const FamilyCase kFamilyCases[] = {
 INSTANTIATE_TEST_SUITE_P(Route, RouteFamilies, ::testing::ValuesIn(kFamilyCases),
                          [](const ::testing::TestParamInfo<FamilyCase>& info) { return std::string(info.param.name); });
 
+// A part whose end at its position is of the other family than the section there is refused with a word, as a
+// straight duct between families is, and nothing of it is written: the round ceiling diffuser VTO0000-0003 (its
+// one connection "d") picked at the open start of one rectangular section (0,0)-(5000,0) of 500 m3/h at height 250
+// (125 x 250): the message names the section's family and the part, the script answers it (a run whose script
+// was not followed ends with another status) and the route is written without the diffuser.
+TEST(RouteFamiliesJoined, APartOfTheOtherFamilyIsRefusedWithAWord) {
+  qor::test::TempDir temp;
+  constexpr int kRoundCeilingDiffuser = 10;
+  const qor::test::ProgramRun run =
+      RunRoute(temp, kOneSection,
+               kOneRectangularSection + Pick(2, kRoundCeilingDiffuser) +
+                   "messagebox OK \"The part joins the section with an end of another family (VPH* / "
+                   "VTO0000-0003): place a transition first.\"\nclick IDOK\n",
+               temp / "profile");
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("result: 1 "), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("VTO0000-0003 _TYPE"), std::string::npos) << run.out;
+}
+
 // The route editor on a route RouteV wrote, every piece picked (select all) and one size changed: after the edit
 // every part's connections lie on the route's axes and meet their neighbours (or the route's open ends), in either
 // family, for bends, in-line pieces (dampers, end caps), tees, crosses and the 45 degree branch piece.
