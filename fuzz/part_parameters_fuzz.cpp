@@ -2,8 +2,8 @@
 // table (as the item database stores them), the values the route gives the part where it is inserted, and the
 // item data of a part in the drawing. The input:
 //   selector byte, then fields separated by 0x1A: the item ID, the part list, the parameter table, the item data
-//   (lines, alternately a key and its value), the route's sizes (lines: the division length, then widths,
-//   heights and diameters, taken in turn by the route's sections and the fitting position) and the item's type
+//   (lines, alternately a key and its value; no longer read), the route's sizes (lines: the division length, then
+//   widths, heights and diameters, taken in turn by the route's sections and the fitting position) and the item's type
 //   (a number; the item keeps its own when empty).
 //   The selector: bits 0-1 the fitting position's node kind (none, elbow, open end, straight joint), bit 2 the
 //   position's pipe kind (round, rectangular), bit 3 its side, bits 4-5 the connection variant and the route's
@@ -12,17 +12,14 @@
 // The item (of the sample air database, copied into a scratch folder) takes the part list and parameter table;
 // then the part list is loaded with its ranges and last values, the connections of each variant are named and
 // sized by the table, every connection's size names are parsed, the route's values are collected into the list
-// at the position (on a route of that shape, its sections checked as the route dialog checks them) and stored as the item's last
-// ones, and the list is brought into a route item read from the drawing with the item data, whose parameters are
-// set again unchanged.
-// Checks: what the part list stores as the item's last values it loads again; a parameter set to an empty value
-// keeps the item's parameter values as they were.
+// at the position (on a route of that shape, its sections checked as the route dialog checks them) and stored as
+// the item's last ones.
+// Checks: what the part list stores as the item's last values it loads again.
 // Coverage: about a third of the readers' edges (scripts/fuzz-coverage.sh); many of those counted are the
 // sanitizers' checks, whose failure branches never run. What it cannot reach: the size combo boxes the route
 // editor offers the sizes to (window controls; null here), a database that fails while the list is read (the
 // sample's copy does not), and the route's sizes and branches of routes other than the four shapes.
 // reads: route/model/src/part_list.cpp
-// reads: route/model/src/part_list_apply.cpp
 // reads: route/model/src/part_parameters.cpp
 // reads: route/model/src/part_connections.cpp
 // reads: route/model/src/part_connection_names.cpp
@@ -50,7 +47,6 @@
 #include "route/part_list.h"
 #include "route/route_context.h"
 #include "route/route_design.h"
-#include "route/route_item.h"
 #include "route/route_object.h"
 #include "route/route_segment.h"
 #include "win/module.h"
@@ -214,30 +210,6 @@ void Collect(const std::string& id, std::uint8_t selector, const PartConnectionA
   }
 }
 
-// The list brought into a route item read from the drawing with the item data; each parameter set again with an
-// empty value changes nothing.
-void ApplyToItem(const std::string& id, std::uint8_t selector, const std::string& itemData,
-                 const RouteContext& context) {
-  qor::itemdb::Groups groups = {qor::itemdb::TextGroup(0, "INSERT"), qor::itemdb::TextGroup(8, "0"),
-                                qor::itemdb::TextGroup(1001, "QOR_DATA"), qor::itemdb::TextGroup(1000, id)};
-  for (const std::string& line : Split(itemData, '\n')) groups.push_back(qor::itemdb::TextGroup(1000, line));
-  const qor::itemdb::ChainPtr chain = qor::itemdb::ChainOfGroups(groups);
-  std::unique_ptr<PartList> list = LoadedList(context);
-  RouteItem item(kUnitsPerMetre, 0, &context);
-  item.ItemId = id;
-  item.Dimensions->PipeType = (selector & 4) != 0 ? 2 : 38;
-  list->ApplyToItem(chain.get(), nullptr, nullptr, nullptr, &item);
-  FUZZ_CHECK(item.ParameterNames.size() == item.ParameterTexts.size());
-  const std::string values = item.ParameterValues;
-  for (const std::string& name : std::vector<std::string>(item.ParameterNames)) {
-    std::string value, previous;
-    item.ApplyDimensionText(name, value, &previous);
-    FUZZ_CHECK(item.ParameterValues == values);
-    std::string text;
-    RouteDesign::GetPartParameter(chain.get(), name, text);
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -293,6 +265,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (v == variant) connections = some;
   }
   Collect(id, selector, connections, Split(fields[4], '\n'), context);
-  ApplyToItem(id, selector, fields[3], context);
   return 0;
 }

@@ -1,17 +1,16 @@
 // A route read from the drawing as the route commands read it: the route dialog's own reading of the picked
 // entities (CQorRouteV::ReadRouteFromDrawing: as EditRouteV reads a route the dialog wrote, and as RouteV reads
 // lines drawn by hand; a route read taken into the dialog as it opens) and the route editor's
-// (CRouteEditDlg::ReadRouteFromDrawing and the route items it makes of the block references read, with the sample
-// air database), each through a host record whose pick is the input's entities. The input is definition bytes (as
-// the definition target's): each record with the VERTEX and SEQEND records after it is one picked entity, except the
+// (CRouteEditDlg::ReadRouteFromDrawing: the sections and the parts chosen, the route derived from them, with the
+// sample air database), each through a host record whose pick is the input's entities. The input is definition
+// bytes (as the definition target's): each record with the VERTEX and SEQEND records after it is one picked entity, except the
 // records from a BLOCK record to its ENDBLK, which are the drawing's block definitions the host walks for the
 // editor. The seeds are what RouteV, RouteT and EditRouteV write on the samples (axes, labels, dimension texts and
 // the block references of ducts and fittings, with their block definitions), the edit sample and axes drawn by
 // hand (arcs; item data for each way of giving the air).
 // Checks: every picked entity the route dialog reads is kept by it (as an axis or as an entity of the route) or
 // handed back to the drawing, once, and whatever goes back is a chain the drawing can hold; every section names an
-// axis that is there, or none; every connector of a route item sits in the slot of its name; links go both ways but
-// where three items meet at one connector.
+// axis that is there, or none; every part the editor derives from the sections stands on one of them, or on none.
 // What it cannot reach: the dialogs' pages and previews beyond what the reading makes, the part wizard's drawing of
 // each item (a module of its own; part_parameters_fuzz reads the part lists and parameters), the item database's
 // records beyond the sample's.
@@ -19,12 +18,10 @@
 // reads: route/model/src/route_axis.cpp
 // reads: route/model/src/route_axis_chains.cpp
 // reads: route/model/src/route_check.cpp
-// reads: route/model/src/route_item_data.cpp
+// reads: route/model/src/route_stage.cpp
 // reads: route/model/src/route_segment_xdata.cpp
 // reads: route/ui/src/route_dialog_read.cpp
 // reads: route/ui/src/route_edit_read.cpp
-// reads: route/ui/src/route_edit_items.cpp
-// reads: route/ui/src/route_edit_geometry.cpp
 // not reading: WriteXdata|RebuildItemConnectors|ConnectorFromPart|ConnectionPoints|MovesItsEndPoint|FollowsTheFitting
 // not reading: PickRoom|ReadUnderlay|ParseParameterTable
 #include <cstddef>
@@ -45,7 +42,7 @@
 #include "route/route_dialog.h"
 #include "route/route_context.h"
 #include "route/route_edit_dlg.h"
-#include "route/route_item.h"
+#include "route/route_part.h"
 #include "win/module.h"
 
 namespace {
@@ -157,27 +154,10 @@ void ReadWithTheRouteEditor() {
   CRouteEditDlg editor(nullptr, database.get(), kUnitsPerMetre, 1.0);
   editor.host = &host;
   if (editor.ReadRouteFromDrawing(6) != 1) return;
-  editor.ReadRouteItems();
-  for (NodeList* node = editor.routeItems.GetHead(); node != nullptr; node = node->GetNext()) {
-    auto* item = static_cast<RouteItem*>(node);
-    for (std::size_t slot = 0; slot < 4; ++slot) {
-      const RouteItem* neighbour = item->Neighbour[slot];
-      // A link goes both ways, unless a later item met the neighbour at the same connector and took its side of
-      // the link (three items at one place: the last one linked wins there).
-      if (neighbour != nullptr && neighbour->ConnectorToward(item) == nullptr) {
-        bool taken = false;
-        for (const RouteItem* other : neighbour->Neighbour) taken = taken || (other != nullptr && other != item);
-        FUZZ_CHECK(taken);
-      }
-      const RouteConnector* connector = item->Connector[slot].get();
-      if (connector == nullptr) continue;
-      FUZZ_CHECK(connector->Name == RouteItem::SlotName(static_cast<int>(slot)));
-      // The connector's edges as the editor draws and edits the item.
-      AcGePoint3d reference, opposite;
-      int sign = 1;
-      item->EdgeDirection(*connector, &sign, &reference, &opposite);
-    }
-    item->CornerDistance();
+  // Every part the stage derived from the sections stands on one of them, or on none.
+  for (NodeList* node = editor.Route.ObjectLists.Parts.GetHead(); node != nullptr; node = node->GetNext()) {
+    const auto* part = dynamic_cast<const RoutePart*>(node);
+    if (part != nullptr) FUZZ_CHECK(part->SegmentIndex >= -1 && part->SegmentIndex < editor.Route.Sections.GetSize());
   }
 }
 

@@ -33,7 +33,7 @@
 #include "manager_settings.h"
 #include "route/route_context.h"
 #include "route/route_design.h"
-#include "route/route_item.h"
+#include "route/bend_radius.h"
 #include "fuzz_check.h"
 #include "fuzz_profile.h"
 #include "profile_document.h"
@@ -152,11 +152,8 @@ void RouteSettings(std::string_view bytes) {
   }
   for (int pipeType : {2, 38}) {
     for (const char* size : {"100", "500", "1200", "x"}) {
-      RouteItem bend(1000, 0, &context);
-      bend.TypeCode = RouteItem::kBend;
-      bend.Dimensions->PipeType = pipeType;
       std::string radius = "unchanged";
-      bend.BendRadius(size, radius);
+      BendRadius(pipeType == 2, size, path, radius);
       FUZZ_CHECK(!radius.empty());
     }
   }
