@@ -155,6 +155,20 @@ qor::test::ProgramRun RunRoute(const qor::test::TempDir& temp, const std::vector
       temp);
 }
 
+// Runs EditRouteV on the drawing `from` (in temp) with the profile: everything the route wrote picked, the layer
+// chosen, the steps given, the focus moved on (which hands a typed size over) and OK; the drawing saved to
+// <name>.dxf.
+qor::test::ProgramRun EditWritten(const qor::test::TempDir& temp, const std::string& profile, const std::string& from,
+                                  const std::string& steps, const std::string& name) {
+  return qor::test::RunProgram(
+      qor::test::BinDir() + "/cadhost",
+      {"--profile", profile, "--script",
+       temp.Write(name + ".txt", "pick window -2000000 -2000000 2000000 2000000\npick none\ndialog 1041\n"
+                                 "select 1032 #0\n" + steps + "focus 1051\nclick IDOK\n"),
+       "-o", temp / (name + ".dxf"), temp / from, "QOR_ROUTEV.crx", "EditRouteV"},
+      temp);
+}
+
 // The written drawing as kReadBack reads it: its parts and the faults found.
 struct ReadBack {
   bool available = false;
@@ -396,13 +410,7 @@ TEST_P(RouteFamiliesEdited, EveryPartStaysOnTheRouteAndMeetsItsNeighbours) {
       RunRoute(temp, c.lines, c.design + "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n", profile);
   ASSERT_EQ(design.exitCode, 0) << design.err << design.out;
   const std::string edited = temp / "edited.dxf";
-  const qor::test::ProgramRun edit = qor::test::RunProgram(
-      qor::test::BinDir() + "/cadhost",
-      {"--profile", profile, "--script",
-       temp.Write("edit.txt", "pick window -2000000 -2000000 2000000 2000000\npick none\ndialog 1041\n"
-                              "select 1032 #0\nclick 1037\n" + c.change + "focus 1051\nclick IDOK\n"),
-       "-o", edited, temp / "written.dxf", "QOR_ROUTEV.crx", "EditRouteV"},
-      temp);
+  const qor::test::ProgramRun edit = EditWritten(temp, profile, "written.dxf", "click 1037\n" + c.change, "edited");
   ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
   ASSERT_NE(edit.out.find("ended 1041 1"), std::string::npos) << edit.out;
   const ReadBack read = ReadWritten(edited, false);
@@ -579,13 +587,7 @@ TEST_P(RouteFittingEndsEdited, OnlyTheEndsMeetingAChangedSectionChange) {
                                                  design + "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n", profile);
   ASSERT_EQ(written.exitCode, 0) << written.err << written.out;
   const std::string edited = temp / "edited.dxf";
-  const qor::test::ProgramRun edit = qor::test::RunProgram(
-      qor::test::BinDir() + "/cadhost",
-      {"--profile", profile, "--script",
-       temp.Write("edit.txt", "pick window -2000000 -2000000 2000000 2000000\npick none\ndialog 1041\n"
-                              "select 1032 #0\n" + c.change + "focus 1051\nclick IDOK\n"),
-       "-o", edited, temp / "written.dxf", "QOR_ROUTEV.crx", "EditRouteV"},
-      temp);
+  const qor::test::ProgramRun edit = EditWritten(temp, profile, "written.dxf", c.change, "edited");
   ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
   ASSERT_NE(edit.out.find("ended 1041 1"), std::string::npos) << edit.out;
   const qor::test::EzdxfRun read = qor::test::RunEzdxf(kFittingInOwnFrame, {edited, std::to_string(c.degrees)});
@@ -665,20 +667,14 @@ TEST_P(RouteTotalsEdited, AnEditWritesTheTotalsOfTheRouteItWrites) {
   const qor::test::ProgramRun written = RunRoute(temp, lines, design, profile);
   ASSERT_EQ(written.exitCode, 0) << written.err << written.out;
   const auto edit = [&](const std::string& name, const std::string& from, const std::string& change) {
-    const qor::test::ProgramRun run = qor::test::RunProgram(
-        qor::test::BinDir() + "/cadhost",
-        {"--profile", profile, "--script",
-         temp.Write(name + ".txt", "pick window -2000000 -2000000 2000000 2000000\npick none\ndialog 1041\n"
-                                   "select 1032 #0\n" + change + "focus 1051\nclick IDOK\n"),
-         "-o", temp / (name + ".dxf"), from, "QOR_ROUTEV.crx", "EditRouteV"},
-        temp);
+    const qor::test::ProgramRun run = EditWritten(temp, profile, from, change, name);
     EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
     EXPECT_NE(run.out.find("ended 1041 1"), std::string::npos) << run.out;
     return qor::test::RunEzdxf(kTotalsAndTees, {temp / (name + ".dxf")});
   };
-  const qor::test::EzdxfRun changed = edit("changed", temp / "written.dxf", c.change);
+  const qor::test::EzdxfRun changed = edit("changed", "written.dxf", c.change);
   if (!changed.available) GTEST_SKIP() << "ezdxf is not installed";
-  const qor::test::EzdxfRun again = edit("again", temp / "changed.dxf", "");
+  const qor::test::EzdxfRun again = edit("again", "changed.dxf", "");
   ASSERT_EQ(changed.exitCode, 0) << changed.output;
   // Both totals labels (two texts "N.NNPa"), and the three tees.
   const std::string totals = changed.output.substr(0, changed.output.find('\n'));
