@@ -174,6 +174,21 @@ void BuildRoute(RouteDesign& route, qor::fuzz::SectionPreviews& previews, int sh
   route.CheckRouteGeometry(false);
 }
 
+// The route's values collected into the list at the position on the first section (with the values chosen, when
+// given); the mirror sign the route gives the part is 1 or -1.
+int CollectAt(RouteDesign& route, PartList& list, std::int32_t key, const PartConnectionArray& connections,
+              const std::string& id, const std::string& division, const resbuf_16* chosen) {
+  list.DataFolder = scratch;
+  int side = -1;
+  std::int32_t pipeType = -1;
+  std::string typeMatch;
+  double mirror = 1.0;
+  const int collected = route.CollectPartParameters(list, database.get(), key, 0, side, pipeType, typeMatch,
+                                                    connections, id, division, &mirror, chosen);
+  FUZZ_CHECK(mirror == 1.0 || mirror == -1.0);
+  return collected;
+}
+
 // The item data of the part's block reference in the drawing: its ID, then the input's lines, alternately a key and
 // its value.
 qor::itemdb::ChainPtr ItemDataChain(const std::string& id, const std::string& itemData) {
@@ -200,14 +215,7 @@ void CollectChosen(RouteDesign& route, PartList& plain, int plainResult, const s
   const std::string lastFile = scratch + "PP_Last" + id.substr(0, 1) + ".dat";
   const std::string lastBefore = FileBytes(lastFile);
   PartList list(database.get(), context);
-  list.DataFolder = scratch;
-  int side = -1;
-  std::int32_t pipeType = -1;
-  std::string typeMatch;
-  double mirror = 1.0;
-  const int collected = route.CollectPartParameters(list, database.get(), key, 0, side, pipeType, typeMatch,
-                                                    connections, id, division, &mirror, chosen.get());
-  FUZZ_CHECK(mirror == 1.0 || mirror == -1.0);
+  const int collected = CollectAt(route, list, key, connections, id, division, chosen.get());
   FUZZ_CHECK(collected != RouteDesign::kPartValuesNotStored);
   FUZZ_CHECK(FileBytes(lastFile) == lastBefore);
   if (collected != 1 || plainResult != 1) return;
@@ -251,14 +259,7 @@ void Collect(const std::string& id, std::uint8_t selector, const PartConnectionA
       route.AutoPositionCount = (selector & 0x80) != 0 ? 6 : 0;
     }
     PartList list(database.get(), context);
-    list.DataFolder = scratch;
-    int side = -1;
-    std::int32_t pipeType = -1;
-    std::string typeMatch;
-    double mirror = 1.0;
-    const int collected = route.CollectPartParameters(list, database.get(), key, 0, side, pipeType, typeMatch,
-                                                      connections, id, division, &mirror);
-    FUZZ_CHECK(mirror == 1.0 || mirror == -1.0);
+    const int collected = CollectAt(route, list, key, connections, id, division, nullptr);
     LastValuesRoundTrip(list, id);
     CollectChosen(route, list, collected, id, key, connections, division, itemData, context);
   }
