@@ -15,7 +15,6 @@
 // reads: route/model/src/item_data.cpp
 // reads: route/model/src/route_axis.cpp
 // reads: route/model/src/route_axis_chains.cpp
-// reads: route/model/src/route_item_data.cpp
 // reads: route/model/src/route_segment_xdata.cpp
 // reads: info/cut/src/cut_item.cpp
 // reads: info/cut/src/cut_item_array.cpp
@@ -40,7 +39,6 @@
 #include "route/item_data.h"
 #include "route/route_design.h"
 #include "route/route_axis.h"
-#include "route/route_item.h"
 #include "route/route_segment.h"
 #include "scene/gl_faces.h"
 
@@ -139,7 +137,7 @@ void LocalLosses(const resbuf_16* chain, const std::string& itemId) {
   RouteSegment* segment = &owner.Sections.Emplace(&owner, 0, nullptr);
   for (const char* system : {"VPH", "VPS", "VPK"}) {
     segment->Dimensions->TypeMatch = system;
-    for (std::int32_t type : {RouteItem::kBend, RouteItem::kTransition, 1411, 3459, 5507, 132483, 263555}) {
+    for (std::int32_t type : {RouteDesign::kBend, RouteDesign::kTransition, 1411, 3459, 5507, 132483, 263555}) {
       double zeta = 0;
       const double result = owner.LocalLossCoefficient(segment, chain, itemId, type, zeta);
       FUZZ_CHECK(result == zeta || (std::isnan(result) && std::isnan(zeta)));

@@ -22,7 +22,6 @@
 // editor offers the sizes to (window controls; null here), a database that fails while the list is read (the
 // sample's copy does not), and the route's sizes and branches of routes other than the four shapes.
 // reads: route/model/src/part_list.cpp
-// reads: route/model/src/part_list_apply.cpp
 // reads: route/model/src/part_parameters.cpp
 // reads: route/model/src/part_connections.cpp
 // reads: route/model/src/part_connection_names.cpp
@@ -33,6 +32,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,7 +51,6 @@
 #include "route/part_list.h"
 #include "route/route_context.h"
 #include "route/route_design.h"
-#include "route/route_item.h"
 #include "route/route_object.h"
 #include "route/route_segment.h"
 #include "win/module.h"
@@ -174,8 +174,65 @@ void BuildRoute(RouteDesign& route, qor::fuzz::SectionPreviews& previews, int sh
   route.CheckRouteGeometry(false);
 }
 
+// The route's values collected into the list at the position on the first section (with the values chosen, when
+// given); the mirror sign the route gives the part is 1 or -1.
+int CollectAt(RouteDesign& route, PartList& list, std::int32_t key, const PartConnectionArray& connections,
+              const std::string& id, const std::string& division, const resbuf_16* chosen) {
+  list.DataFolder = scratch;
+  int side = -1;
+  std::int32_t pipeType = -1;
+  std::string typeMatch;
+  double mirror = 1.0;
+  const int collected = route.CollectPartParameters(list, database.get(), key, 0, side, pipeType, typeMatch,
+                                                    connections, id, division, &mirror, chosen);
+  FUZZ_CHECK(mirror == 1.0 || mirror == -1.0);
+  return collected;
+}
+
+// The item data of the part's block reference in the drawing: its ID, then the input's lines, alternately a key and
+// its value.
+qor::itemdb::ChainPtr ItemDataChain(const std::string& id, const std::string& itemData) {
+  qor::itemdb::Groups groups = {qor::itemdb::TextGroup(0, "INSERT"), qor::itemdb::TextGroup(8, "0"),
+                                qor::itemdb::TextGroup(1001, "QOR_DATA"), qor::itemdb::TextGroup(1000, id)};
+  for (const std::string& line : Split(itemData, '\n')) groups.push_back(qor::itemdb::TextGroup(1000, line));
+  return qor::itemdb::ChainOfGroups(groups);
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The values collected again at the same position for the part as the route stage places it again, its item data
+// read from the drawing as the values chosen: the item's last values stay as they were stored, and each parameter
+// the item data gives (the first of its key in the list) holds the value chosen or the one the route gave it in the
+// plain collection. "L" is left out: a straight duct's is the route's own, set after the plain collection stores
+// the last values and not for a part placed again.
+void CollectChosen(RouteDesign& route, PartList& plain, int plainResult, const std::string& id,
+                   std::int32_t key, const PartConnectionArray& connections, const std::string& division,
+                   const std::string& itemData, const RouteContext& context) {
+  const qor::itemdb::ChainPtr chosen = ItemDataChain(id, itemData);
+  const std::string lastFile = scratch + "PP_Last" + id.substr(0, 1) + ".dat";
+  const std::string lastBefore = FileBytes(lastFile);
+  PartList list(database.get(), context);
+  const int collected = CollectAt(route, list, key, connections, id, division, chosen.get());
+  FUZZ_CHECK(collected != RouteDesign::kPartValuesNotStored);
+  FUZZ_CHECK(FileBytes(lastFile) == lastBefore);
+  if (collected != 1 || plainResult != 1) return;
+  for (std::uint32_t i = 0; i < list.GetCount(); ++i) {
+    PartItem* part = list.Part(static_cast<std::int32_t>(i));
+    const char* name = part->GetText(PartItem::kKey);
+    if (name == nullptr || list.Find(name) != part || std::string_view(name) == "L") continue;
+    std::string value;
+    if (!RouteDesign::GetPartParameter(chosen.get(), name, value)) continue;
+    const PartItem* before = plain.Find(name);
+    FUZZ_CHECK(TextOf(*part, PartItem::kValue) == value ||
+               (before != nullptr && TextOf(*part, PartItem::kValue) == TextOf(*before, PartItem::kValue)));
+  }
+}
+
 void Collect(const std::string& id, std::uint8_t selector, const PartConnectionArray& connections,
-             const std::vector<std::string>& sizes, const RouteContext& context) {
+             const std::vector<std::string>& sizes, const std::string& itemData, const RouteContext& context) {
   const std::string division = sizes.empty() ? std::string() : sizes[0];
   {
     const int shape = (selector >> 4) & 3;
@@ -202,39 +259,9 @@ void Collect(const std::string& id, std::uint8_t selector, const PartConnectionA
       route.AutoPositionCount = (selector & 0x80) != 0 ? 6 : 0;
     }
     PartList list(database.get(), context);
-    list.DataFolder = scratch;
-    int side = -1;
-    std::int32_t pipeType = -1;
-    std::string typeMatch;
-    double mirror = 1.0;
-    route.CollectPartParameters(list, database.get(), key, 0, side, pipeType, typeMatch, connections, id, division,
-                                &mirror);
-    FUZZ_CHECK(mirror == 1.0 || mirror == -1.0);
+    const int collected = CollectAt(route, list, key, connections, id, division, nullptr);
     LastValuesRoundTrip(list, id);
-  }
-}
-
-// The list brought into a route item read from the drawing with the item data; each parameter set again with an
-// empty value changes nothing.
-void ApplyToItem(const std::string& id, std::uint8_t selector, const std::string& itemData,
-                 const RouteContext& context) {
-  qor::itemdb::Groups groups = {qor::itemdb::TextGroup(0, "INSERT"), qor::itemdb::TextGroup(8, "0"),
-                                qor::itemdb::TextGroup(1001, "QOR_DATA"), qor::itemdb::TextGroup(1000, id)};
-  for (const std::string& line : Split(itemData, '\n')) groups.push_back(qor::itemdb::TextGroup(1000, line));
-  const qor::itemdb::ChainPtr chain = qor::itemdb::ChainOfGroups(groups);
-  std::unique_ptr<PartList> list = LoadedList(context);
-  RouteItem item(kUnitsPerMetre, 0, &context);
-  item.ItemId = id;
-  item.Dimensions->PipeType = (selector & 4) != 0 ? 2 : 38;
-  list->ApplyToItem(chain.get(), nullptr, nullptr, nullptr, &item);
-  FUZZ_CHECK(item.ParameterNames.size() == item.ParameterTexts.size());
-  const std::string values = item.ParameterValues;
-  for (const std::string& name : std::vector<std::string>(item.ParameterNames)) {
-    std::string value, previous;
-    item.ApplyDimensionText(name, value, &previous);
-    FUZZ_CHECK(item.ParameterValues == values);
-    std::string text;
-    RouteDesign::GetPartParameter(chain.get(), name, text);
+    CollectChosen(route, list, collected, id, key, connections, division, itemData, context);
   }
 }
 
@@ -292,7 +319,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Connections(some);
     if (v == variant) connections = some;
   }
-  Collect(id, selector, connections, Split(fields[4], '\n'), context);
-  ApplyToItem(id, selector, fields[3], context);
+  Collect(id, selector, connections, Split(fields[4], '\n'), fields[3], context);
   return 0;
 }

@@ -31,9 +31,9 @@
 #include "evaluate/last_temp.h"
 #include "info/module_context.h"
 #include "manager_settings.h"
+#include "route/bend_radius.h"
 #include "route/route_context.h"
 #include "route/route_design.h"
-#include "route/route_item.h"
 #include "fuzz_check.h"
 #include "fuzz_profile.h"
 #include "profile_document.h"
@@ -152,11 +152,8 @@ void RouteSettings(std::string_view bytes) {
   }
   for (int pipeType : {2, 38}) {
     for (const char* size : {"100", "500", "1200", "x"}) {
-      RouteItem bend(1000, 0, &context);
-      bend.TypeCode = RouteItem::kBend;
-      bend.Dimensions->PipeType = pipeType;
       std::string radius = "unchanged";
-      bend.BendRadius(size, radius);
+      BendRadius(pipeType == RouteDimensions::kRectangular, size, context.SettingsPath, radius);
       FUZZ_CHECK(!radius.empty());
     }
   }
