@@ -2,8 +2,8 @@
 // table (as the item database stores them), the values the route gives the part where it is inserted, and the
 // item data of a part in the drawing. The input:
 //   selector byte, then fields separated by 0x1A: the item ID, the part list, the parameter table, the item data
-//   (lines, alternately a key and its value; no longer read), the route's sizes (lines: the division length, then
-//   widths, heights and diameters, taken in turn by the route's sections and the fitting position) and the item's type
+//   (lines, alternately a key and its value), the route's sizes (lines: the division length, then widths,
+//   heights and diameters, taken in turn by the route's sections and the fitting position) and the item's type
 //   (a number; the item keeps its own when empty).
 //   The selector: bits 0-1 the fitting position's node kind (none, elbow, open end, straight joint), bit 2 the
 //   position's pipe kind (round, rectangular), bit 3 its side, bits 4-5 the connection variant and the route's
@@ -12,9 +12,11 @@
 // The item (of the sample air database, copied into a scratch folder) takes the part list and parameter table;
 // then the part list is loaded with its ranges and last values, the connections of each variant are named and
 // sized by the table, every connection's size names are parsed, the route's values are collected into the list
-// at the position (on a route of that shape, its sections checked as the route dialog checks them) and stored as
-// the item's last ones.
-// Checks: what the part list stores as the item's last values it loads again.
+// at the position (on a route of that shape, its sections checked as the route dialog checks them) and stored as the item's last
+// ones, and the list is brought into a route item read from the drawing with the item data, whose parameters are
+// set again unchanged.
+// Checks: what the part list stores as the item's last values it loads again; a parameter set to an empty value
+// keeps the item's parameter values as they were.
 // Coverage: about a third of the readers' edges (scripts/fuzz-coverage.sh); many of those counted are the
 // sanitizers' checks, whose failure branches never run. What it cannot reach: the size combo boxes the route
 // editor offers the sizes to (window controls; null here), a database that fails while the list is read (the
@@ -30,6 +32,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -170,8 +174,65 @@ void BuildRoute(RouteDesign& route, qor::fuzz::SectionPreviews& previews, int sh
   route.CheckRouteGeometry(false);
 }
 
+// The route's values collected into the list at the position on the first section (with the values chosen, when
+// given); the mirror sign the route gives the part is 1 or -1.
+int CollectAt(RouteDesign& route, PartList& list, std::int32_t key, const PartConnectionArray& connections,
+              const std::string& id, const std::string& division, const resbuf_16* chosen) {
+  list.DataFolder = scratch;
+  int side = -1;
+  std::int32_t pipeType = -1;
+  std::string typeMatch;
+  double mirror = 1.0;
+  const int collected = route.CollectPartParameters(list, database.get(), key, 0, side, pipeType, typeMatch,
+                                                    connections, id, division, &mirror, chosen);
+  FUZZ_CHECK(mirror == 1.0 || mirror == -1.0);
+  return collected;
+}
+
+// The item data of the part's block reference in the drawing: its ID, then the input's lines, alternately a key and
+// its value.
+qor::itemdb::ChainPtr ItemDataChain(const std::string& id, const std::string& itemData) {
+  qor::itemdb::Groups groups = {qor::itemdb::TextGroup(0, "INSERT"), qor::itemdb::TextGroup(8, "0"),
+                                qor::itemdb::TextGroup(1001, "QOR_DATA"), qor::itemdb::TextGroup(1000, id)};
+  for (const std::string& line : Split(itemData, '\n')) groups.push_back(qor::itemdb::TextGroup(1000, line));
+  return qor::itemdb::ChainOfGroups(groups);
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The values collected again at the same position for the part as the route stage places it again, its item data
+// read from the drawing as the values chosen: the item's last values stay as they were stored, and each parameter
+// the item data gives (the first of its key in the list) holds the value chosen or the one the route gave it in the
+// plain collection. "L" is left out: a straight duct's is the route's own, set after the plain collection stores
+// the last values and not for a part placed again.
+void CollectChosen(RouteDesign& route, PartList& plain, int plainResult, const std::string& id,
+                   std::int32_t key, const PartConnectionArray& connections, const std::string& division,
+                   const std::string& itemData, const RouteContext& context) {
+  const qor::itemdb::ChainPtr chosen = ItemDataChain(id, itemData);
+  const std::string lastFile = scratch + "PP_Last" + id.substr(0, 1) + ".dat";
+  const std::string lastBefore = FileBytes(lastFile);
+  PartList list(database.get(), context);
+  const int collected = CollectAt(route, list, key, connections, id, division, chosen.get());
+  FUZZ_CHECK(collected != RouteDesign::kPartValuesNotStored);
+  FUZZ_CHECK(FileBytes(lastFile) == lastBefore);
+  if (collected != 1 || plainResult != 1) return;
+  for (std::uint32_t i = 0; i < list.GetCount(); ++i) {
+    PartItem* part = list.Part(static_cast<std::int32_t>(i));
+    const char* name = part->GetText(PartItem::kKey);
+    if (name == nullptr || list.Find(name) != part || std::string_view(name) == "L") continue;
+    std::string value;
+    if (!RouteDesign::GetPartParameter(chosen.get(), name, value)) continue;
+    const PartItem* before = plain.Find(name);
+    FUZZ_CHECK(TextOf(*part, PartItem::kValue) == value ||
+               (before != nullptr && TextOf(*part, PartItem::kValue) == TextOf(*before, PartItem::kValue)));
+  }
+}
+
 void Collect(const std::string& id, std::uint8_t selector, const PartConnectionArray& connections,
-             const std::vector<std::string>& sizes, const RouteContext& context) {
+             const std::vector<std::string>& sizes, const std::string& itemData, const RouteContext& context) {
   const std::string division = sizes.empty() ? std::string() : sizes[0];
   {
     const int shape = (selector >> 4) & 3;
@@ -198,15 +259,9 @@ void Collect(const std::string& id, std::uint8_t selector, const PartConnectionA
       route.AutoPositionCount = (selector & 0x80) != 0 ? 6 : 0;
     }
     PartList list(database.get(), context);
-    list.DataFolder = scratch;
-    int side = -1;
-    std::int32_t pipeType = -1;
-    std::string typeMatch;
-    double mirror = 1.0;
-    route.CollectPartParameters(list, database.get(), key, 0, side, pipeType, typeMatch, connections, id, division,
-                                &mirror);
-    FUZZ_CHECK(mirror == 1.0 || mirror == -1.0);
+    const int collected = CollectAt(route, list, key, connections, id, division, nullptr);
     LastValuesRoundTrip(list, id);
+    CollectChosen(route, list, collected, id, key, connections, division, itemData, context);
   }
 }
 
@@ -264,6 +319,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Connections(some);
     if (v == variant) connections = some;
   }
-  Collect(id, selector, connections, Split(fields[4], '\n'), context);
+  Collect(id, selector, connections, Split(fields[4], '\n'), fields[3], context);
   return 0;
 }

@@ -1,16 +1,20 @@
 // A route read from the drawing as the route commands read it: the route dialog's own reading of the picked
 // entities (CQorRouteV::ReadRouteFromDrawing: as EditRouteV reads a route the dialog wrote, and as RouteV reads
 // lines drawn by hand; a route read taken into the dialog as it opens) and the route editor's
-// (CRouteEditDlg::ReadRouteFromDrawing: the sections and the parts chosen, the route derived from them, with the
-// sample air database), each through a host record whose pick is the input's entities. The input is definition
-// bytes (as the definition target's): each record with the VERTEX and SEQEND records after it is one picked entity, except the
-// records from a BLOCK record to its ENDBLK, which are the drawing's block definitions the host walks for the
-// editor. The seeds are what RouteV, RouteT and EditRouteV write on the samples (axes, labels, dimension texts and
-// the block references of ducts and fittings, with their block definitions), the edit sample and axes drawn by
-// hand (arcs; item data for each way of giving the air).
+// (CRouteEditDlg::ReadRouteFromDrawing: the routes the pick names by their stamps, each taken out whole by the
+// host's selection by item data, their sections built from the axes, the parts chosen read back from their block
+// references with the sample air database, and the route derived again by the route stage), each through a host
+// record whose pick is the input's entities. The input is definition bytes (as the definition target's): each
+// record with the VERTEX and SEQEND records after it is one picked entity, except the records from a BLOCK record
+// to its ENDBLK, which are the drawing's block definitions the host walks for the editor. The seeds are what RouteV,
+// RouteT and EditRouteV write on the samples (axes, labels, dimension texts and the block references of ducts and
+// fittings, with their block definitions), the edit sample and axes drawn by hand (arcs; item data for each way of
+// giving the air).
 // Checks: every picked entity the route dialog reads is kept by it (as an axis or as an entity of the route) or
 // handed back to the drawing, once, and whatever goes back is a chain the drawing can hold; every section names an
-// axis that is there, or none; every part the editor derives from the sections stands on one of them, or on none.
+// axis that is there, or none. The route editor hands the whole pick back, once, and keeps every entity its
+// stamps take out, or on a refusal hands each of them back, once; every section names an axis it read, and the
+// stage marks no more sections than the route has.
 // What it cannot reach: the dialogs' pages and previews beyond what the reading makes, the part wizard's drawing of
 // each item (a module of its own; part_parameters_fuzz reads the part lists and parameters), the item database's
 // records beyond the sample's.
@@ -18,12 +22,13 @@
 // reads: route/model/src/route_axis.cpp
 // reads: route/model/src/route_axis_chains.cpp
 // reads: route/model/src/route_check.cpp
-// reads: route/model/src/route_stage.cpp
 // reads: route/model/src/route_segment_xdata.cpp
+// reads: route/model/src/written_parts.cpp
 // reads: route/ui/src/route_dialog_read.cpp
 // reads: route/ui/src/route_edit_read.cpp
-// not reading: WriteXdata|RebuildItemConnectors|ConnectorFromPart|ConnectionPoints|MovesItsEndPoint|FollowsTheFitting
-// not reading: PickRoom|ReadUnderlay|ParseParameterTable
+// reads: route/ui/src/route_edit_route.cpp
+// not reading: WriteXdata|ConnectionPoints|MovesItsEndPoint|FollowsTheFitting|ShowMessage|AddPositionMarker
+// not reading: AddConnectionMarker|PickRoom|ReadUnderlay|ParseParameterTable
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -42,7 +47,7 @@
 #include "route/route_dialog.h"
 #include "route/route_context.h"
 #include "route/route_edit_dlg.h"
-#include "route/route_part.h"
+#include "route/item_data.h"
 #include "win/module.h"
 
 namespace {
@@ -56,9 +61,9 @@ constexpr int kUnitsPerMetre = 1000;
 // A walk over chains, each behind a header node of its own.
 class HeaderWalk {
  public:
-  void Reset(const std::vector<ChainPtr>& chains) {
+  void Reset(const std::vector<resbuf_16*>& chains) {
     headers_.assign(chains.size(), resbuf_16{});
-    for (std::size_t i = 0; i < chains.size(); ++i) headers_[i] = resbuf_16{chains[i].get(), -1, {}};
+    for (std::size_t i = 0; i < chains.size(); ++i) headers_[i] = resbuf_16{chains[i], -1, {}};
     next_ = 0;
     ended_ = false;
   }
@@ -106,8 +111,9 @@ class FuzzHost {
       if (picked_.size() < kMaxEntities) picked_.emplace_back(chain(begin, end));
     }
     made = 0;
-    pick_.Reset(picked_);
-    table_.Reset(blocks_);
+    taken = 0;
+    pick_.Reset(Pointers(picked_));
+    table_.Reset(Pointers(blocks_));
   }
   static std::size_t PickedCount() { return picked_.size(); }
 
@@ -119,9 +125,30 @@ class FuzzHost {
     return kHostOk;
   }
 
-  static inline std::size_t made = 0;  // entities written to the drawing
+  // The host's selection by item data: the pick becomes every picked entity whose item data of the application
+  // holds the value first (the drawing here is the pick).
+  static int SelectByItemData(const char* application, const char* value, int) {
+    std::vector<resbuf_16*> selected;
+    for (const ChainPtr& chain : picked_) {
+      std::string found;
+      if (XdataFindValue(chain.get(), 1001, application, found) == 1 && found == value) selected.push_back(chain.get());
+    }
+    if (selected.empty()) return kHostError;
+    taken += selected.size();
+    pick_.Reset(selected);
+    return kHostOk;
+  }
+
+  static inline std::size_t made = 0;   // entities written to the drawing
+  static inline std::size_t taken = 0;  // entities the selections by item data picked
 
  private:
+  static std::vector<resbuf_16*> Pointers(const std::vector<ChainPtr>& chains) {
+    std::vector<resbuf_16*> pointers;
+    for (const ChainPtr& chain : chains) pointers.push_back(chain.get());
+    return pointers;
+  }
+
   static inline std::vector<ChainPtr> picked_, blocks_;
   static inline HeaderWalk pick_, table_;
 };
@@ -153,12 +180,23 @@ void ReadWithTheRouteDialog(int edit) {
 void ReadWithTheRouteEditor() {
   CRouteEditDlg editor(nullptr, database.get(), kUnitsPerMetre, 1.0);
   editor.host = &host;
-  if (editor.ReadRouteFromDrawing(6) != 1) return;
-  // Every part the stage derived from the sections stands on one of them, or on none.
-  for (NodeList* node = editor.Route.ObjectLists.Parts.GetHead(); node != nullptr; node = node->GetNext()) {
-    const auto* part = dynamic_cast<const RoutePart*>(node);
-    if (part != nullptr) FUZZ_CHECK(part->SegmentIndex >= -1 && part->SegmentIndex < editor.Route.Sections.GetSize());
+  FuzzHost::made = 0;
+  FuzzHost::taken = 0;
+  const int read = editor.ReadRouteFromDrawing(0);
+  if (read != 1) {
+    // Refused: the pick and everything the stamps took out went back to the drawing, once.
+    FUZZ_CHECK(FuzzHost::made == FuzzHost::PickedCount() + FuzzHost::taken);
+    return;
   }
+  // The pick went back whole; what the stamps took out the editor keeps.
+  FUZZ_CHECK(FuzzHost::made == FuzzHost::PickedCount());
+  const std::size_t kept = static_cast<std::size_t>(editor.routeEntities.GetSize() + editor.textEntities.GetSize() +
+                                                    editor.axisEntities.GetSize() + editor.ownedEntities.GetSize());
+  FUZZ_CHECK(kept == FuzzHost::taken);
+  for (const std::int32_t axis : editor.sectionAxes) {
+    FUZZ_CHECK(axis >= -1 && axis < editor.axisEntities.GetSize());
+  }
+  FUZZ_CHECK(editor.lostSections.size() <= static_cast<std::size_t>(editor.Route.Sections.GetSize()));
 }
 
 }  // namespace
@@ -176,6 +214,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   host.EntNext = &FuzzHost::EntNext;
   host.BlkNext = &FuzzHost::BlkNext;
   host.EntMake = &FuzzHost::EntMake;
+  // The host program the editor's selection by item data reaches, beside the modules.
+  qor::win::RegisterModule(kHostModuleLT, (binaries / kHostModuleLT).string(),
+                           {{"SelectByItemData", reinterpret_cast<FARPROC>(&FuzzHost::SelectByItemData)}});
   return 0;
 }
 

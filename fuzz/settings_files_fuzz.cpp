@@ -31,9 +31,9 @@
 #include "evaluate/last_temp.h"
 #include "info/module_context.h"
 #include "manager_settings.h"
+#include "route/bend_radius.h"
 #include "route/route_context.h"
 #include "route/route_design.h"
-#include "route/bend_radius.h"
 #include "fuzz_check.h"
 #include "fuzz_profile.h"
 #include "profile_document.h"
@@ -153,7 +153,7 @@ void RouteSettings(std::string_view bytes) {
   for (int pipeType : {2, 38}) {
     for (const char* size : {"100", "500", "1200", "x"}) {
       std::string radius = "unchanged";
-      BendRadius(pipeType == 2, size, path, radius);
+      BendRadius(pipeType == RouteDimensions::kRectangular, size, context.SettingsPath, radius);
       FUZZ_CHECK(!radius.empty());
     }
   }
