@@ -25,6 +25,7 @@ constexpr std::uint32_t kFittingDoesNotFit = 40;
 constexpr std::uint32_t kPartLongerThanSection = 86;
 constexpr std::uint32_t kPartValueMissing = 142;
 constexpr std::uint32_t kAcrossFamilies = 144;
+constexpr std::uint32_t kPartOfOtherFamily = 203;
 constexpr std::int32_t kRectangular = RouteDimensions::kRectangular;
 constexpr std::int32_t kRound = RouteDimensions::kRoundDuct;
 constexpr std::int32_t kBendType = 899;
@@ -83,6 +84,23 @@ int RouteStage::PrepareInsertion(Insertion& insertion, PartList& list, const res
         route_.ShowMessage(kAcrossFamilies, MB_ICONEXCLAMATION, families.c_str());
         return kRefused;
       }
+    }
+  }
+
+  // A part joins its position's section with a connection of that section's family: a round connection ("#d")
+  // on a rectangular section, or a rectangular one ("#A/#B") on a round section, would join two families without
+  // a transition.
+  if (type != RouteDesign::kStraightDuct && position != nullptr) {
+    const PartConnection* a = insertion.connections.Find("A");
+    const std::string size = a != nullptr ? a->size : std::string();
+    const bool roundEnd = size.find_first_of("dD") != std::string::npos;
+    const bool rectangularEnd = !roundEnd && size.find('/') != std::string::npos;
+    const std::int32_t kind = position->Dimensions->PipeType;
+    const bool roundSection = kind == kRound || kind == RouteDimensions::kSpiralDuct;
+    if ((roundEnd && kind == kRectangular) || (rectangularEnd && roundSection)) {
+      const std::string families = position->GetTypeMatch() + " / " + insertion.itemId;
+      route_.ShowMessage(kPartOfOtherFamily, MB_ICONEXCLAMATION, families.c_str());
+      return kRefused;
     }
   }
 

@@ -155,6 +155,20 @@ qor::test::ProgramRun RunRoute(const qor::test::TempDir& temp, const std::vector
       temp);
 }
 
+// Runs EditRouteV on the drawing `from` (in temp) with the profile: everything the route wrote picked, the layer
+// chosen, the steps given, the focus moved on (which hands a typed size over) and OK; the drawing saved to
+// <name>.dxf.
+qor::test::ProgramRun EditWritten(const qor::test::TempDir& temp, const std::string& profile, const std::string& from,
+                                  const std::string& steps, const std::string& name) {
+  return qor::test::RunProgram(
+      qor::test::BinDir() + "/cadhost",
+      {"--profile", profile, "--script",
+       temp.Write(name + ".txt", "pick window -2000000 -2000000 2000000 2000000\npick none\ndialog 1041\n"
+                                 "select 1032 #0\n" + steps + "focus 1051\nclick IDOK\n"),
+       "-o", temp / (name + ".dxf"), temp / from, "QOR_ROUTEV.crx", "EditRouteV"},
+      temp);
+}
+
 // The written drawing as kReadBack reads it: its parts and the faults found.
 struct ReadBack {
   bool available = false;
@@ -355,6 +369,25 @@ const FamilyCase kFamilyCases[] = {
 INSTANTIATE_TEST_SUITE_P(Route, RouteFamilies, ::testing::ValuesIn(kFamilyCases),
                          [](const ::testing::TestParamInfo<FamilyCase>& info) { return std::string(info.param.name); });
 
+// A part whose end at its position is of the other family than the section there is refused with a word, as a
+// straight duct between families is, and nothing of it is written: the round ceiling diffuser VTO0000-0003 (its
+// one connection "d") picked at the open start of one rectangular section (0,0)-(5000,0) of 500 m3/h at height 250
+// (125 x 250): the message names the section's family and the part, the script answers it (a run whose script
+// was not followed ends with another status) and the route is written without the diffuser.
+TEST(RouteFamiliesJoined, APartOfTheOtherFamilyIsRefusedWithAWord) {
+  qor::test::TempDir temp;
+  constexpr int kRoundCeilingDiffuser = 10;
+  const qor::test::ProgramRun run =
+      RunRoute(temp, kOneSection,
+               kOneRectangularSection + Pick(2, kRoundCeilingDiffuser) +
+                   "messagebox OK \"The part joins the section with an end of another family (VPH* / "
+                   "VTO0000-0003): place a transition first.\"\nclick IDOK\n",
+               temp / "profile");
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("result: 1 "), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("VTO0000-0003 _TYPE"), std::string::npos) << run.out;
+}
+
 // The route editor on a route RouteV wrote, every piece picked (select all) and one size changed: after the edit
 // every part's connections lie on the route's axes and meet their neighbours (or the route's open ends), in either
 // family, for bends, in-line pieces (dampers, end caps), tees, crosses and the 45 degree branch piece.
@@ -377,13 +410,7 @@ TEST_P(RouteFamiliesEdited, EveryPartStaysOnTheRouteAndMeetsItsNeighbours) {
       RunRoute(temp, c.lines, c.design + "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n", profile);
   ASSERT_EQ(design.exitCode, 0) << design.err << design.out;
   const std::string edited = temp / "edited.dxf";
-  const qor::test::ProgramRun edit = qor::test::RunProgram(
-      qor::test::BinDir() + "/cadhost",
-      {"--profile", profile, "--script",
-       temp.Write("edit.txt", "pick window -2000000 -2000000 2000000 2000000\npick none\ndialog 1041\n"
-                              "select 1032 #0\nclick 1037\n" + c.change + "focus 1051\nclick IDOK\n"),
-       "-o", edited, temp / "written.dxf", "QOR_ROUTEV.crx", "EditRouteV"},
-      temp);
+  const qor::test::ProgramRun edit = EditWritten(temp, profile, "written.dxf", "click 1037\n" + c.change, "edited");
   ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
   ASSERT_NE(edit.out.find("ended 1041 1"), std::string::npos) << edit.out;
   const ReadBack read = ReadWritten(edited, false);
@@ -474,6 +501,203 @@ const EditorCase kEditorCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Route, RouteFamiliesEdited, ::testing::ValuesIn(kEditorCases),
                          [](const ::testing::TestParamInfo<EditorCase>& info) { return std::string(info.param.name); });
+
+// The route editor changes only the fitting ends that meet a changed section, and each such end takes the
+// section's whole size. Rectangular routes at height 250 (5 m/s: the width from the flow up to the next standard
+// width), drawn in their own frame and turned about the origin by the row's angle in the drawing; RouteV writes
+// them with the fitting at the junction, then EditRouteV on everything it wrote changes one size of one section
+// (picked in the preview by one of its lines: section k's are named 3k - 2 to 3k) or of all. The fitting is read
+// back in the route's own frame: its item's sizes (A x B at "A" and the run's end, A3 x B3 at the third connection,
+// the first side one, A4 x B4 at the fourth) and each connection (0.1 mm), in the connections' order.
+//  - The cross VPH0000-0032 (600 long, its two branches square to the run at its middle): trunk (0,0)-(4000,0),
+//    run (4000,0)-(8000,0) of 300 m3/h (0.0667 m: 100 wide), branch 3 (4000,0)-(4000,3000) of 400 (0.0889: 100)
+//    and branch 4 (4000,0)-(4000,-3000) of 500 (0.1111: 125); the trunk carries 1200 (0.2667: 300). A branch end
+//    lies the trunk's width, 150 and half the branch's width off the axis: 300 + 150 + 50 = 500 for branch 3
+//    and 300 + 150 + 62.5 = 512.5 for branch 4; A at 3700, B at 4300.
+//  - The tee VPH0000-0008 (600 long, its branch at its middle): trunk of 900 (0.2: 200), run 600 (0.1333: 140),
+//    branch (4000,0)-(4000,3000) of 300 (0.0667: 100); its branch end 100 + 100 + 150 + 50 = 400 off the axis
+//    (the trunk's width, 150 and half the branch's).
+// Each connection keeps the whole size of the section it meets; one that meets no changed section keeps its size
+// and its place.
+struct EndsEditedCase {
+  const char* name;
+  double degrees;  // the route's turn in the drawing
+  bool cross;
+  std::string change;  // the editor's steps after the layer is chosen
+  std::string fitting;  // the fitting as kFittingInOwnFrame gives it after the edit
+};
+
+// The fitting of the written drawing (argv: the drawing, the route's turn in degrees): its type, its sizes (the
+// item data A, B, A1.. B4 it has) and its connections turned back into the route's own frame.
+constexpr char kFittingInOwnFrame[] = R"PY(
+import sys, math, re, ezdxf
+turn = math.radians(float(sys.argv[2]))
+def own(p):
+    x, y = p
+    return '%.1f,%.1f' % (round(x * math.cos(turn) + y * math.sin(turn), 1) + 0.0,
+                          round(-x * math.sin(turn) + y * math.cos(turn), 1) + 0.0)
+for e in ezdxf.readfile(sys.argv[1]).modelspace().query('INSERT'):
+    if not e.has_xdata('QOR_DATA') or not e.has_xdata('QOR_INSPT'):
+        continue
+    data = [v for c, v in e.get_xdata('QOR_DATA')]
+    pairs = dict(zip(data[1::2], data[2::2]))
+    if pairs.get('_TYPE') not in ('3459', '1411'):
+        continue
+    r = math.radians(e.dxf.rotation)
+    def world(p):
+        x, y = p[0] * e.dxf.xscale, p[1] * e.dxf.yscale
+        return (e.dxf.insert.x + x * math.cos(r) - y * math.sin(r), e.dxf.insert.y + x * math.sin(r) + y * math.cos(r))
+    points = [v for c, v in e.get_xdata('QOR_INSPT')][1:]
+    sizes = ' '.join('%s %s' % (k, pairs[k]) for k in sorted(pairs) if re.fullmatch('[AB][1-4]?', k))
+    print('%s %s %s%s' % (pairs['_TYPE'], data[0], sizes, ''.join(' ' + own(world(points[i])) for i in range(0, len(points), 2))))
+)PY";
+
+std::vector<std::array<double, 4>> Turned(const std::vector<std::array<double, 4>>& lines, double degrees) {
+  const double a = degrees * std::numbers::pi / 180.0;
+  const auto turn = [a](double x, double y) {
+    return std::array<double, 2>{x * std::cos(a) - y * std::sin(a), x * std::sin(a) + y * std::cos(a)};
+  };
+  std::vector<std::array<double, 4>> turned;
+  for (const auto& line : lines) {
+    const auto s = turn(line[0], line[1]);
+    const auto e = turn(line[2], line[3]);
+    turned.push_back({s[0], s[1], e[0], e[1]});
+  }
+  return turned;
+}
+
+class RouteFittingEndsEdited : public ::testing::TestWithParam<EndsEditedCase> {};
+
+TEST_P(RouteFittingEndsEdited, OnlyTheEndsMeetingAChangedSectionChange) {
+  const EndsEditedCase& c = GetParam();
+  const std::vector<std::array<double, 4>> own =
+      c.cross ? std::vector<std::array<double, 4>>{{0, 0, 4000, 0}, {4000, 0, 8000, 0}, {4000, 0, 4000, 3000},
+                                                    {4000, 0, 4000, -3000}}
+              : kTee;
+  const std::string design =
+      c.cross ? Typed(1, kRectangular) + OwnFlow(2, 300, kRectangular) + OwnFlow(3, 400, kRectangular) +
+                    OwnFlow(4, 500, kRectangular) + "select 1131 #1\n" + Height(1, 250) + Height(2, 250) +
+                    Height(3, 250) + Height(4, 250) + kDivided + "pickname 1020 6\n"
+              : Typed(1, kRectangular) + OwnFlow(2, 600, kRectangular) + OwnFlow(3, 300, kRectangular) +
+                    "select 1131 #1\n" + Height(1, 250) + Height(2, 250) + Height(3, 250) + kDivided +
+                    "pickname 1020 5\n";
+  qor::test::TempDir temp;
+  const std::string profile = temp / "profile";
+  const qor::test::ProgramRun written = RunRoute(temp, Turned(own, c.degrees),
+                                                 design + "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n", profile);
+  ASSERT_EQ(written.exitCode, 0) << written.err << written.out;
+  const std::string edited = temp / "edited.dxf";
+  const qor::test::ProgramRun edit = EditWritten(temp, profile, "written.dxf", c.change, "edited");
+  ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
+  ASSERT_NE(edit.out.find("ended 1041 1"), std::string::npos) << edit.out;
+  const qor::test::EzdxfRun read = qor::test::RunEzdxf(kFittingInOwnFrame, {edited, std::to_string(c.degrees)});
+  if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
+  ASSERT_EQ(read.exitCode, 0) << read.output;
+  EXPECT_EQ(read.output, c.fitting);
+  const ReadBack rules = ReadWritten(edited, true);
+  EXPECT_EQ(rules.faults, std::vector<std::string>()) << rules.output;
+}
+
+const EndsEditedCase kEndsEditedCases[] = {
+    // Branch 3 (the preview's names 7 to 9) 250 wide: its end 300 + 150 + 125 = 575 off the axis, 250 x 250;
+    // branch 4's stays at 512.5, 125 x 250. Branch 4 (names 10 to 12) likewise to the other side, branch 3's end
+    // staying at 500, 100 x 250. The trunk (names 1 to 3) 400 wide: both ends move with the trunk's side, to
+    // 400 + 150 + 50 = 600 and 400 + 150 + 62.5 = 612.5, their widths kept.
+    {"CrossBranch3Width250At290", 290, true, "pickname 1020 7\nset 1044 250\n",
+     "3459 VPH0000-0032 A 300 A3 125 A4 250 B 250 B3 250 B4 250 3700.0,0.0 4300.0,0.0 4000.0,-512.5 4000.0,575.0"},
+    {"CrossBranch3Width250At0", 0, true, "pickname 1020 7\nset 1044 250\n",
+     "3459 VPH0000-0032 A 300 A3 125 A4 250 B 250 B3 250 B4 250 3700.0,0.0 4300.0,0.0 4000.0,-512.5 4000.0,575.0"},
+    {"CrossBranch4Width250At290", 290, true, "pickname 1020 10\nset 1044 250\n",
+     "3459 VPH0000-0032 A 300 A3 100 A4 250 B 250 B3 250 B4 250 3700.0,0.0 4300.0,0.0 4000.0,500.0 4000.0,-575.0"},
+    {"CrossTrunkWidth400At290", 290, true, "pickname 1020 1\nset 1044 400\n",
+     "3459 VPH0000-0032 A 400 A3 100 A4 125 B 250 B3 250 B4 250 3700.0,0.0 4300.0,0.0 4000.0,600.0 4000.0,-612.5"},
+    // Every section 300 high: A 300, branch 3's end 100 at 500, branch 4's 125 at 512.5, every B 300.
+    {"CrossHeight300At290", 290, true, "click 1037\nset 1045 300\n",
+     "3459 VPH0000-0032 A 300 A3 100 A4 125 B 300 B3 300 B4 300 3700.0,0.0 4300.0,0.0 4000.0,500.0 4000.0,-512.5"},
+    // The tee's branch (names 7 to 9) 160 wide: its end 100 + 100 + 150 + 80 = 430 off the axis; every section
+    // 300 high: A stays 200 and the branch 100, its end at 400.
+    {"TeeBranchWidth160At110", 110, false, "pickname 1020 7\nset 1044 160\n",
+     "1411 VPH0000-0008 A 200 A3 160 B 250 B3 250 3700.0,0.0 4300.0,0.0 4000.0,430.0"},
+    {"TeeHeight300At110", 110, false, "click 1037\nset 1045 300\n",
+     "1411 VPH0000-0008 A 200 A3 100 B 300 B3 300 3700.0,0.0 4300.0,0.0 4000.0,400.0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Route, RouteFittingEndsEdited, ::testing::ValuesIn(kEndsEditedCases),
+                         [](const ::testing::TestParamInfo<EndsEditedCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The totals an edit writes are those of the route it writes: a route of three round tees in series (the trunk
+// (0,0)-(3000,0)-(5500,0)-(8000,0)-(12500,0), sections 1 to 4, its end 200 m3/h; branches 3000 up from each joint,
+// sections 5 to 7, of 300, 200 and 400 m3/h; RouteV sizes them d 280, 250, 225, 125, 150, 125 and 180) written by
+// RouteV with a tee at each joint and the labels of the longest path's and the route's totals, then edited with one
+// section's diameter changed. What the edit wrote, edited again without a change, gives the same totals and the
+// same three tees: an edit that booked the losses of parts at the sizes they had before, or of parts it did not
+// write, would write other totals than the route it wrote gives.
+struct TotalsEditedCase {
+  const char* name;
+  std::string change;  // the editor's steps after the layer is chosen: a section picked, its diameter
+};
+
+class RouteTotalsEdited : public ::testing::TestWithParam<TotalsEditedCase> {};
+
+// The totals labels of the drawing ("18.30Pa"), sorted, and the tees (VPS0000-0020) it holds.
+constexpr char kTotalsAndTees[] = R"PY(
+import sys, ezdxf
+msp = ezdxf.readfile(sys.argv[1]).modelspace()
+print(' '.join(sorted(e.dxf.text for e in msp.query('TEXT') if e.dxf.text.endswith('Pa'))))
+print(sum(1 for e in msp.query('INSERT') if e.has_xdata('QOR_DATA') and e.get_xdata('QOR_DATA')[0][1] == 'VPS0000-0020'))
+)PY";
+
+TEST_P(RouteTotalsEdited, AnEditWritesTheTotalsOfTheRouteItWrites) {
+  const TotalsEditedCase& c = GetParam();
+  const std::vector<std::array<double, 4>> lines = {{0, 0, 3000, 0},       {3000, 0, 5500, 0},   {5500, 0, 8000, 0},
+                                                    {8000, 0, 12500, 0},   {3000, 0, 3000, 3000}, {5500, 0, 5500, 3000},
+                                                    {8000, 0, 8000, 3000}};
+  std::string design = Typed(1, kRound) + Typed(2, kRound) + Typed(3, kRound) + OwnFlow(4, 200, kRound) +
+                       OwnFlow(5, 300, kRound) + OwnFlow(6, 200, kRound) + OwnFlow(7, 400, kRound) +
+                       "select 1131 #1\n" + kDivided;
+  // The tees at the ends of sections 1, 2 and 3 (the preview's fitting positions 9 to 11), then the totals labels.
+  for (const int position : {9, 10, 11}) {
+    design += "pickname 1020 " + std::to_string(position) + "\ndialog PPDlg\nclick IDOK\ndialog 1050\n";
+  }
+  design += "click 1169\ndialog 105\ncheck 1174\ncheck 1175\nclick IDOK\nclick IDOK\n";
+  qor::test::TempDir temp;
+  const std::string profile = temp / "profile";
+  const qor::test::ProgramRun written = RunRoute(temp, lines, design, profile);
+  ASSERT_EQ(written.exitCode, 0) << written.err << written.out;
+  const auto edit = [&](const std::string& name, const std::string& from, const std::string& change) {
+    const qor::test::ProgramRun run = EditWritten(temp, profile, from, change, name);
+    EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_NE(run.out.find("ended 1041 1"), std::string::npos) << run.out;
+    return qor::test::RunEzdxf(kTotalsAndTees, {temp / (name + ".dxf")});
+  };
+  const qor::test::EzdxfRun changed = edit("changed", "written.dxf", c.change);
+  if (!changed.available) GTEST_SKIP() << "ezdxf is not installed";
+  const qor::test::EzdxfRun again = edit("again", "changed.dxf", "");
+  ASSERT_EQ(changed.exitCode, 0) << changed.output;
+  // Both totals labels (two texts "N.NNPa"), and the three tees.
+  const std::string totals = changed.output.substr(0, changed.output.find('\n'));
+  EXPECT_EQ(std::count(totals.begin(), totals.end(), ' '), 1) << changed.output;
+  EXPECT_EQ(totals.size() >= 2 ? totals.substr(totals.size() - 2) : totals, "Pa") << changed.output;
+  EXPECT_EQ(changed.output.substr(changed.output.find('\n') + 1), "3");
+  EXPECT_EQ(again.output, changed.output);
+}
+
+// Section k is picked by one of its preview lines, named 3k - 2 to 3k: the trunk between the first two tees
+// (section 2), the end section beyond the last tee (4), the middle branch (6); wider and narrower.
+const TotalsEditedCase kTotalsEditedCases[] = {
+    {"TrunkBetweenTeesWider", "pickname 1020 4\nset 1043 315\n"},
+    {"EndSectionWider", "pickname 1020 10\nset 1043 315\n"},
+    {"EndSectionNarrower", "pickname 1020 10\nset 1043 100\n"},
+    {"BranchWider", "pickname 1020 16\nset 1043 315\n"},
+    {"BranchNarrower", "pickname 1020 16\nset 1043 100\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Route, RouteTotalsEdited, ::testing::ValuesIn(kTotalsEditedCases),
+                         [](const ::testing::TestParamInfo<TotalsEditedCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // A catalogue without a straight duct of a section's family: OK writes the fittings and the labels and tells which
 // part is missing and where, in place of leaving the sections bare without a word. On a round L ((0,0)-(4000,0),
