@@ -20,9 +20,9 @@ struct SizeListSetting {
 SizeListSetting ReadSizeListSetting(const std::string& path, const char* key);
 
 // The list of the first file in `paths` (empty paths skipped) whose key holds a size; false, with the list empty,
-// when none does. A key without one (empty, entries that are no sizes, a list separated by another character) is
-// no list: the next file's counts, and with none the list is told missing rather than a size guessed. A key that
-// cannot be used and entries left out of a list are told in `notes`, naming the file and the key, and which sizes
-// are used instead.
+// when none does. An empty key is one not given, as for every setting read through the outside-value gate. A key
+// that holds no size (entries that are no sizes, a list separated by another character, a text longer than is read)
+// is no list: the next file's counts, and with none the list is told missing rather than a size guessed. Such a key
+// and entries left out of a list are told in `notes`, naming the file and the key, and which sizes are used instead.
 bool LoadStandardSizeList(const std::vector<const std::string*>& paths, const char* key, StandardSizeList& out,
                           std::vector<std::string>& notes);
