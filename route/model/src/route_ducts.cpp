@@ -32,6 +32,15 @@ std::int32_t ConnectionA(const PartConnectionArray& connections) {
   return 0;
 }
 
+// The maker's part of the current record for the names and values, with its connections: the number of its
+// connection "A", 0 when the maker gives no part or the part has no "A".
+std::int32_t MakeConnected(const PartMaker& maker, ItemRecordset* database, const std::string& names,
+                           const std::string& values, ResbufChain& entities, ResbufChain& itemData,
+                           PartConnectionArray& connections) {
+  if (!maker.Make(database, 0, names, values, entities, itemData)) return 0;
+  return ReadPartConnections(database, 0, entities.get(), connections) ? ConnectionA(connections) : 0;
+}
+
 std::string Fixed2(double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.2f", value);
@@ -136,10 +145,7 @@ bool RouteStage::PlaceDuctPiece(RouteObject& object, RouteSegment& section, cons
   ResbufChain entities;
   ResbufChain itemData;
   PartConnectionArray connections;
-  const std::int32_t insertion = maker_->Make(database_, 0, names, values, entities, itemData) &&
-                                         ReadPartConnections(database_, 0, entities.get(), connections)
-                                     ? ConnectionA(connections)
-                                     : 0;
+  const std::int32_t insertion = MakeConnected(*maker_, database_, names, values, entities, itemData, connections);
   if (insertion == 0) return false;
 
   std::unique_ptr<RoutePart> part = MakePart(std::move(entities), std::move(itemData), connections, insertion,
@@ -186,10 +192,7 @@ void RouteStage::PlaceRoundTransition(RouteObject& object, std::string& names, s
   ResbufChain entities;
   ResbufChain itemData;
   PartConnectionArray connections;
-  const std::int32_t insertion = maker_->Make(database_, 0, names, values, entities, itemData) &&
-                                         ReadPartConnections(database_, 0, entities.get(), connections)
-                                     ? ConnectionA(connections)
-                                     : 0;
+  const std::int32_t insertion = MakeConnected(*maker_, database_, names, values, entities, itemData, connections);
   const RouteObject* keyed = FindRouteObject(object.Key, &route_.ObjectLists.Objects);
   if (insertion == 0 || keyed == nullptr || keyed->Direction.Length() == 0.0) return;
   Vector3D direction = keyed->Direction;
