@@ -426,12 +426,8 @@ int RouteStage::PlaceConnectedObject(const PartConnectionArray& connections, con
 
   // The section the connection leads into.
   const bool openEnd = part.TypeCode == RouteDesign::kNodeOpenEnd;
-  // A joint of a route read from the drawing: its "B" goes on in the section given.
-  const bool readJoint =
-      route_.ReadFromDrawing && part.Position != nullptr && part.Position->Key < route_.AutoPositionCount;
   std::int32_t index = segmentIndex;
-  if (!(connector == "A" || openEnd ||
-        (connector == "B" && part.TypeCode == RouteDesign::kNodeStraight && readJoint))) {
+  if (!(connector == "A" || openEnd)) {
     index = FindSectionAt(segmentIndex, part.Side, direction);
     // Every connection of a fitting lies on a section's axis: one that leaves the node where no section does (the
     // square outlets of a cross at branches of 45 degrees) means the item does not fit here.

@@ -73,7 +73,6 @@ bool CRouteEditDlg::BuildSections() {
   // axes keep (the air state, each section's values).
   Route.KindIsV = app == nullptr || app->KindIsV;
   Route.DimensionsOnly = !Route.KindIsV || !airInput;
-  Route.ReadFromDrawing = true;
   LoadRememberedValues(Route, Route.KindIsV, Route.DimensionsOnly, drawingScale);
   if (app != nullptr) {
     std::vector<std::string> notes;

@@ -534,8 +534,6 @@ class RouteDesign {
   std::int32_t PartKeyCounter = kFirstPartKey;
   // The length the straight ducts are divided into (millimetres, as typed); empty or not above 0: no division.
   std::string DivisionText;
-  // The route was read back from the drawing (an edit): a joint read there goes on in the section given.
-  bool ReadFromDrawing = false;
   // The stamp every entity of the route carries (kCreationStampApp): the text of CreationStamp, unless the route
   // was read back with a stamp of its own, which an edit keeps.
   std::string StampText() const;
