@@ -630,13 +630,26 @@ INSTANTIATE_TEST_SUITE_P(Route, RouteFittingEndsEdited, ::testing::ValuesIn(kEnd
 // The totals an edit writes are those of the route it writes: a route of three round tees in series (the trunk
 // (0,0)-(3000,0)-(5500,0)-(8000,0)-(12500,0), sections 1 to 4, its end 200 m3/h; branches 3000 up from each joint,
 // sections 5 to 7, of 300, 200 and 400 m3/h; RouteV sizes them d 280, 250, 225, 125, 150, 125 and 180) written by
-// RouteV with a tee at each joint and the labels of the longest path's and the route's totals, then edited with one
-// section's diameter changed. What the edit wrote, edited again without a change, gives the same totals and the
-// same three tees: an edit that booked the losses of parts at the sizes they had before, or of parts it did not
-// write, would write other totals than the route it wrote gives.
+// RouteV with a tee VPS0000-0020 at each joint and the labels of the longest path's and the route's totals, then
+// edited with one section's diameter changed, and what that edit wrote edited again without a change.
+// The figures by hand (air at 20 C, 1.2 kg/m3, nu 1.5117e-5 m2/s, k = 0.15 mm; v = Q / 3600 / (pi d^2 / 4),
+// lambda = 1.318 / ln(5.74 / Re^0.9 + k / (3.7 d))^2, R = lambda / d x 1.2 v^2 / 2 to 0.01 Pa/m):
+//   d 280 at 1100 m3/h: v 4.9623, Re 91915, lambda 0.020672, R 1.09    d 250 at 800: v 4.5271, Re 74869, R 1.06
+//   d 225 at 600: v 4.1917, Re 62391, R 1.04     d 125 at 200: v 4.5271, Re 37434, lambda 0.025586, R 2.52
+//   d 150 at 300: v 4.7157, Re 46793, R 2.16     d 180 at 400: v 4.3664, Re 51992, R 1.49
+//   d 315 at 800: R 0.34; at 200: R 0.03        d 100 at 200: R 7.68     d 200 at 200: v 1.7684, Re 23397, R 0.25
+// The round tee (400 long, A and B 200 either side of its node) has no loss coefficient of its own and the route
+// gives this one none: the totals are the friction of the ducts, each section's length less what the tees take
+// of it: section 1 3000 - 200 = 2800, sections 2 and 3 2500 - 400 = 2100, section 4 4500 - 200 = 4300, a branch
+// 3000 less the tee's reach into it, the trunk's diameter, 150 and half the branch's (505, 462.5 and 465 as
+// written: 2495, 2537.5, 2535). The longest path is the trunk, sections 1 to 4 (12.5 m).
+// As written: path 1.09 x 2.8 + 1.06 x 2.1 + 1.04 x 2.1 + 2.52 x 4.3 = 3.052 + 2.226 + 2.184 + 10.836 = 18.298,
+// the route adds 2.16 x 2.495 + 2.52 x 2.5375 + 1.49 x 2.535 = 5.3892 + 6.3945 + 3.77715: 33.85885.
 struct TotalsEditedCase {
   const char* name;
-  std::string change;  // the editor's steps after the layer is chosen: a section picked, its diameter
+  std::string change;   // the editor's steps after the layer is chosen: a section picked, its diameter
+  std::string refusal;  // what the message the change is refused with says; empty: the change is taken
+  const char* totals;   // the totals labels as written by the edit, sorted as text
 };
 
 class RouteTotalsEdited : public ::testing::TestWithParam<TotalsEditedCase> {};
@@ -661,37 +674,55 @@ TEST_P(RouteTotalsEdited, AnEditWritesTheTotalsOfTheRouteItWrites) {
   for (const int position : {9, 10, 11}) {
     design += "pickname 1020 " + std::to_string(position) + "\ndialog PPDlg\nclick IDOK\ndialog 1050\n";
   }
-  design += "click 1169\ndialog 105\ncheck 1174\ncheck 1175\nclick IDOK\nclick IDOK\n";
+  design += "click 1169\ndialog 105\ncheck 1174\ncheck 1175\nclick IDOK\nclick 1168\nmessagebox OK\nclick IDOK\n";
   qor::test::TempDir temp;
   const std::string profile = temp / "profile";
   const qor::test::ProgramRun written = RunRoute(temp, lines, design, profile);
   ASSERT_EQ(written.exitCode, 0) << written.err << written.out;
+  // RouteV's own table: the totals the labels carry.
+  EXPECT_EQ(qor::test::TableTotal(written.out, "COLUMN_PL_ALL_1"), "18.298") << written.out;
+  EXPECT_EQ(qor::test::TableTotal(written.out, "COLUMN_PL_ALL_2"), "33.85885") << written.out;
   const auto edit = [&](const std::string& name, const std::string& from, const std::string& change) {
     const qor::test::ProgramRun run = EditWritten(temp, profile, from, change, name);
     EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
     EXPECT_NE(run.out.find("ended 1041 1"), std::string::npos) << run.out;
-    return qor::test::RunEzdxf(kTotalsAndTees, {temp / (name + ".dxf")});
+    return std::pair(run, qor::test::RunEzdxf(kTotalsAndTees, {temp / (name + ".dxf")}));
   };
-  const qor::test::EzdxfRun changed = edit("changed", "written.dxf", c.change);
+  // A refused size is told as the size box hands it over (the focus moved on).
+  const auto [changedRun, changed] =
+      edit("changed", "written.dxf", c.change + (c.refusal.empty() ? "" : "focus 1051\nmessagebox OK\n"));
+  if (!c.refusal.empty()) {
+    EXPECT_NE(changedRun.out.find(c.refusal), std::string::npos) << changedRun.out;
+  }
   if (!changed.available) GTEST_SKIP() << "ezdxf is not installed";
-  const qor::test::EzdxfRun again = edit("again", "changed.dxf", "");
+  const auto [againRun, again] = edit("again", "changed.dxf", "");
   ASSERT_EQ(changed.exitCode, 0) << changed.output;
-  // Both totals labels (two texts "N.NNPa"), and the three tees.
-  const std::string totals = changed.output.substr(0, changed.output.find('\n'));
-  EXPECT_EQ(std::count(totals.begin(), totals.end(), ' '), 1) << changed.output;
-  EXPECT_EQ(totals.size() >= 2 ? totals.substr(totals.size() - 2) : totals, "Pa") << changed.output;
-  EXPECT_EQ(changed.output.substr(changed.output.find('\n') + 1), "3");
-  EXPECT_EQ(again.output, changed.output);
+  // The totals labels of the route the edit wrote, its three tees, and the same from an unchanged edit of that.
+  EXPECT_EQ(changed.output, std::string(c.totals) + "\n3") << changed.output << changedRun.out;
+  EXPECT_EQ(again.output, changed.output) << againRun.out;
 }
 
 // Section k is picked by one of its preview lines, named 3k - 2 to 3k: the trunk between the first two tees
-// (section 2), the end section beyond the last tee (4), the middle branch (6); wider and narrower.
+// (section 2), the end section beyond the last tee (4), the middle branch (6); wider and narrower. A tee's ends
+// take the sections' new diameters; its reach into a branch follows its trunk's diameter (section 2 at 315: the
+// middle branch 3000 - (315 + 150 + 62.5) = 2472.5) and its branch's (section 6 at 315: 3000 - (250 + 150 +
+// 157.5) = 2442.5; at 100: 3000 - (250 + 150 + 50) = 2550).
+//  - section 2 d 315: path 18.298 - 1.06 x 2.1 + 0.34 x 2.1 = 16.786, route 33.85885 - 1.512 - 2.52 x 2.5375 +
+//    2.52 x 2.4725 = 32.18305 (16.79, 32.18);
+//  - section 4 d 315: 18.298 - 10.836 + 0.03 x 4.3 = 7.591, route 23.15185; d 100: + 7.68 x 4.3 = 40.486, route
+//    56.04685; d 200 (the run of the last tee of 225 into 200): + 0.25 x 4.3 = 8.537, route 24.09785;
+//  - section 6 d 315: the route 33.85885 - 6.3945 + 0.03 x 2.4425 = 27.537625; d 100: + 7.68 x 2.55 = 47.04835.
+// A diameter beyond what the tee's outlet can take (1250 at most) leaves the last tee no way to fit: the size is
+// refused, naming it, and the route written as it was, with its totals.
 const TotalsEditedCase kTotalsEditedCases[] = {
-    {"TrunkBetweenTeesWider", "pickname 1020 4\nset 1043 315\n"},
-    {"EndSectionWider", "pickname 1020 10\nset 1043 315\n"},
-    {"EndSectionNarrower", "pickname 1020 10\nset 1043 100\n"},
-    {"BranchWider", "pickname 1020 16\nset 1043 315\n"},
-    {"BranchNarrower", "pickname 1020 16\nset 1043 100\n"},
+    {"TrunkBetweenTeesWider", "pickname 1020 4\nset 1043 315\n", "", "16.79Pa 32.18Pa"},
+    {"EndSectionWider", "pickname 1020 10\nset 1043 315\n", "", "23.15Pa 7.59Pa"},
+    {"EndSectionNarrower", "pickname 1020 10\nset 1043 100\n", "", "40.49Pa 56.05Pa"},
+    {"EndSectionNarrowerThanTheTee", "pickname 1020 10\nset 1043 200\n", "", "24.10Pa 8.54Pa"},
+    {"EndSectionBeyondTheTee", "pickname 1020 10\nset 1043 1400\n",
+     "The size 1400", "18.30Pa 33.86Pa"},
+    {"BranchWider", "pickname 1020 16\nset 1043 315\n", "", "18.30Pa 27.54Pa"},
+    {"BranchNarrower", "pickname 1020 16\nset 1043 100\n", "", "18.30Pa 47.05Pa"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Route, RouteTotalsEdited, ::testing::ValuesIn(kTotalsEditedCases),
