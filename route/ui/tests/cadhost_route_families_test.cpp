@@ -527,8 +527,9 @@ struct EndsEditedCase {
   std::string fitting;  // the fitting as kFittingInOwnFrame gives it after the edit
 };
 
-// The fitting of the written drawing (argv: the drawing, the route's turn in degrees): its type, its sizes (the
-// item data A, B, A1.. B4 it has) and its connections turned back into the route's own frame.
+// The fitting of the written drawing (argv: the drawing, the route's turn in degrees; a cross, a tee or a
+// transition): its type, its sizes (the item data A, B, A1.. B4 it has) and its connections turned back into the
+// route's own frame.
 constexpr char kFittingInOwnFrame[] = R"PY(
 import sys, math, re, ezdxf
 turn = math.radians(float(sys.argv[2]))
@@ -541,7 +542,7 @@ for e in ezdxf.readfile(sys.argv[1]).modelspace().query('INSERT'):
         continue
     data = [v for c, v in e.get_xdata('QOR_DATA')]
     pairs = dict(zip(data[1::2], data[2::2]))
-    if pairs.get('_TYPE') not in ('3459', '1411'):
+    if pairs.get('_TYPE') not in ('3459', '1411', '8579'):
         continue
     r = math.radians(e.dxf.rotation)
     def world(p):
@@ -624,6 +625,55 @@ const EndsEditedCase kEndsEditedCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Route, RouteFittingEndsEdited, ::testing::ValuesIn(kEndsEditedCases),
                          [](const ::testing::TestParamInfo<EndsEditedCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The rectangular reducer VPH0000-0007 (300 long) that RouteV put where a rectangular section (0,0)-(4000,0) of
+// 500 m3/h at height 250 (125 x 250) runs into a round one (4000,0)-(8000,0) (d 200): as written its inlet A x B
+// is 125 x 250 and its outlet A1 x B1 the round section's 200 on both sides, A at (4000,0), B at (4300,0). After
+// an edit each end has the whole size of the section it meets and nothing else changes: the round section (the
+// preview's names 4 to 6) at d 160 gives the outlet 160 x 160 (250 alike); the rectangular one (names 1 to 3) at
+// height 300 gives the inlet 125 x 300 and leaves the outlet 200 x 200. The ducts keep their sections' families and sizes (the rules with the sizes).
+struct ReducerEditedCase {
+  const char* name;
+  std::string change;   // the editor's steps after the layer is chosen
+  std::string reducer;  // as kFittingInOwnFrame gives it after the edit
+};
+
+class RouteReducerEdited : public ::testing::TestWithParam<ReducerEditedCase> {};
+
+TEST_P(RouteReducerEdited, EachEndTakesTheWholeSizeOfTheSectionItMeets) {
+  const ReducerEditedCase& c = GetParam();
+  qor::test::TempDir temp;
+  const std::string profile = temp / "profile";
+  const qor::test::ProgramRun written =
+      RunRoute(temp, kStraight,
+               TwoFamilies(kRectangular, kRound, 1) + "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n", profile);
+  ASSERT_EQ(written.exitCode, 0) << written.err << written.out;
+  const std::string edited = temp / "edited.dxf";
+  const qor::test::ProgramRun edit = EditWritten(temp, profile, "written.dxf", c.change, "edited");
+  ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
+  ASSERT_NE(edit.out.find("ended 1041 1"), std::string::npos) << edit.out;
+  const qor::test::EzdxfRun read = qor::test::RunEzdxf(kFittingInOwnFrame, {edited, "0"});
+  if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
+  ASSERT_EQ(read.exitCode, 0) << read.output;
+  EXPECT_EQ(read.output, c.reducer);
+  const ReadBack rules = ReadWritten(edited, true);
+  EXPECT_EQ(rules.faults, std::vector<std::string>()) << rules.output;
+}
+
+const ReducerEditedCase kReducerEditedCases[] = {
+    {"Unchanged", "", "8579 VPH0000-0007 A 125 A1 200 B 250 B1 200 4000.0,0.0 4300.0,0.0"},
+    {"RoundSectionDiameter160", "pickname 1020 4\nset 1043 160\n",
+     "8579 VPH0000-0007 A 125 A1 160 B 250 B1 160 4000.0,0.0 4300.0,0.0"},
+    {"RoundSectionDiameter250", "pickname 1020 4\nset 1043 250\n",
+     "8579 VPH0000-0007 A 125 A1 250 B 250 B1 250 4000.0,0.0 4300.0,0.0"},
+    {"RectangularSectionHeight300", "pickname 1020 1\nset 1045 300\n",
+     "8579 VPH0000-0007 A 125 A1 200 B 300 B1 200 4000.0,0.0 4300.0,0.0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Route, RouteReducerEdited, ::testing::ValuesIn(kReducerEditedCases),
+                         [](const ::testing::TestParamInfo<ReducerEditedCase>& info) {
                            return std::string(info.param.name);
                          });
 
