@@ -110,7 +110,7 @@ std::vector<PartChoice> RouteStage::ChoicesOfParts() const {
   return choices;
 }
 
-RouteStage::ChoicePlaced RouteStage::PlaceChoice(const PartChoice& choice, std::vector<bool>& losing) {
+RouteStage::ChoicePlaced RouteStage::PlaceChoice(const PartChoice& choice, Derived& derived) {
   // The free fitting position nearest to where the part stood.
   RouteObject* position = nullptr;
   double nearest = std::numeric_limits<double>::infinity();
@@ -130,9 +130,10 @@ RouteStage::ChoicePlaced RouteStage::PlaceChoice(const PartChoice& choice, std::
   const double reach = std::fmax(choice.Reach, route_.UnitsPerMetre() * 0.001) +
                        route_.Context().PointTolerance.equalPoint();
   if (position == nullptr || nearest > reach) return ChoicePlaced::kNoPosition;
-  const auto lose = [&](std::int32_t section) {
-    if (section >= 0 && static_cast<std::size_t>(section) < losing.size()) {
-      losing[static_cast<std::size_t>(section)] = true;
+  const auto lose = [&](std::int32_t section, bool refusingValues = false) {
+    if (section >= 0 && static_cast<std::size_t>(section) < derived.sectionsLosingParts.size()) {
+      derived.sectionsLosingParts[static_cast<std::size_t>(section)] = true;
+      if (refusingValues) derived.sectionsRefusingValues[static_cast<std::size_t>(section)] = true;
     }
     return ChoicePlaced::kLost;
   };
@@ -146,7 +147,9 @@ RouteStage::ChoicePlaced RouteStage::PlaceChoice(const PartChoice& choice, std::
   insertion.facing = Vector3D::XAxis;
   route_.GetFittingPlacement(*position, insertion.facing, insertion.point);
   PartList list(database_, route_.Context());
-  if (PrepareInsertion(insertion, list, choice.Values.get()) != kPrepared) return lose(insertion.segmentIndex);
+  if (const int prepared = PrepareInsertion(insertion, list, choice.Values.get()); prepared != kPrepared) {
+    return lose(insertion.segmentIndex, prepared == kRefused);
+  }
   // A bend whose size the route changed takes the radius of its new size; at its own size it keeps its radius.
   if (insertion.type == RouteDesign::kBend) {
     const std::string size = ConnectionParameterName(insertion.connections, "A", insertion.pipeType, 0);
@@ -196,6 +199,7 @@ RouteStage::Derived RouteStage::Derive(const std::vector<PartChoice>& choices, b
   Derived result;
   const std::size_t count = static_cast<std::size_t>(std::max<std::int32_t>(route_.Sections.GetSize(), 0));
   result.sectionsLosingParts.assign(count, false);
+  result.sectionsRefusingValues.assign(count, false);
   const bool positions = route_.AutoPositionCount > 0 || !choices.empty();
 
   // The parts, positions and ducts of before go.
@@ -234,13 +238,13 @@ RouteStage::Derived RouteStage::Derive(const std::vector<PartChoice>& choices, b
   route_.CreateFittingPositions();
   std::vector<std::size_t> waiting;
   for (std::size_t i = 0; i < choices.size(); ++i) {
-    const ChoicePlaced placed = PlaceChoice(choices[i], result.sectionsLosingParts);
+    const ChoicePlaced placed = PlaceChoice(choices[i], result);
     if (placed == ChoicePlaced::kNoPosition) waiting.push_back(i);
     if (placed == ChoicePlaced::kLost) result.dropped.push_back(i);
   }
   for (const std::size_t i : waiting) {
     if (MadeByStage(choices[i])) continue;
-    if (PlaceChoice(choices[i], result.sectionsLosingParts) == ChoicePlaced::kPlaced) continue;
+    if (PlaceChoice(choices[i], result) == ChoicePlaced::kPlaced) continue;
     result.dropped.push_back(i);
     // Where it stood: the section whose axis lies nearest.
     std::int32_t nearest = -1;

@@ -163,7 +163,7 @@ BOOL CRouteEditDlg::OnInitDialog() {
     if (!settings.empty()) combo.AttachHistory(settings.c_str(), MakeRouteIniKey(h.history).c_str(), h.count);
     SelectIniValueInCombo(h.last, combo);  // the kind's own key is made by the reading
   }
-  EnableSizeCombos(-1);
+  EnableSizeCombos();
   // The switches it remembers are 0 or 1, and the labels and bends are drawn with the numbers of [DESC]: those
   // that cannot be taken are told as it opens.
   std::vector<std::string> notes = std::move(Route.UnusableValues);
@@ -197,7 +197,7 @@ BOOL CRouteEditDlg::OnInitDialog() {
     }
   }
   FillCombosFromSelection();
-  EnableSizeCombos(PickedPipeType());
+  EnableSizeCombos();
   // The size texts are written when the route had them, as it was written.
   drawDim = hadSizeTexts ? 1 : 0;
   preview.SetPanCursors(kPanCursor, kPanCursor);

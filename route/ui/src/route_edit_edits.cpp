@@ -112,14 +112,17 @@ int CRouteEditDlg::ApplyEdit(int kind, const char* typed) {
   Route.UpdateSectionValues();
   const std::vector<bool> before = lostSections;
   std::vector<bool> lost = Derive();
-  // With the size a part no longer fits where it stood: the route stays as it was.
+  // With the size a part no longer fits where it stood: the route stays as it was, and the user is told why.
   bool refused = false;
+  bool outsideParts = false;
   for (std::size_t k = 0; k < lost.size(); ++k) {
-    refused = refused || (lost[k] && (k >= before.size() || !before[k]));
+    const bool newly = lost[k] && (k >= before.size() || !before[k]);
+    refused = refused || newly;
+    outsideParts = outsideParts || (newly && k < valuesRefused.size() && valuesRefused[k]);
   }
   if (refused) {
     RestoreSizes(step.sections);
-    RefuseSize(kSizeLeavesNoLength, kind, size);
+    RefuseSize(outsideParts ? kSizeOutsideParts : kSizeLeavesNoLength, kind, size);
     return 0;
   }
   lostSections = std::move(lost);
@@ -190,6 +193,6 @@ void CRouteEditDlg::Undo() {
   undoText.Format("Steps for Undo: %zu", undoSteps.size());
   undoButton.EnableWindow(undoSteps.empty() ? FALSE : TRUE);
   FillCombosFromSelection();
-  EnableSizeCombos(PickedPipeType());
+  EnableSizeCombos();
   UpdateData(FALSE);
 }

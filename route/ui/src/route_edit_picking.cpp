@@ -58,28 +58,19 @@ bool CRouteEditDlg::IsPicked(std::int32_t section) const {
   return std::find(selection.begin(), selection.end(), section) != selection.end();
 }
 
-int CRouteEditDlg::PickedPipeType() const {
-  int shared = -1;
-  for (std::size_t i = 0; i < selection.size(); ++i) {
-    const RouteSegment* section = Route.Sections.GetAt(selection[i]);
-    if (section == nullptr) return -1;
-    // A width and height for rectangular sections, a diameter for the others.
-    const int type = section->Dimensions->PipeType == RouteDimensions::kRectangular ? RouteDimensions::kRectangular
-                                                                                     : section->Dimensions->PipeType;
-    const bool rectangular = type == RouteDimensions::kRectangular;
-    if (i == 0) {
-      shared = type;
-    } else if (rectangular != (shared == RouteDimensions::kRectangular)) {
-      return -1;
-    }
+void CRouteEditDlg::EnableSizeCombos() {
+  // A width and height for the rectangular sections picked, a diameter for the others: a size typed goes to the
+  // picked sections it measures (ApplyEdit), so a pick of both families offers every box.
+  bool rectangular = false;
+  bool other = false;
+  for (const std::int32_t k : selection) {
+    const RouteSegment* section = Route.Sections.GetAt(k);
+    if (section == nullptr) continue;
+    (section->Dimensions->PipeType == RouteDimensions::kRectangular ? rectangular : other) = true;
   }
-  return shared;
-}
-
-void CRouteEditDlg::EnableSizeCombos(int pipeType) {
-  diameterCombo.EnableWindow(pipeType != -1 && pipeType != RouteDimensions::kRectangular);
-  widthCombo.EnableWindow(pipeType == RouteDimensions::kRectangular);
-  heightCombo.EnableWindow(pipeType == RouteDimensions::kRectangular);
+  diameterCombo.EnableWindow(other);
+  widthCombo.EnableWindow(rectangular);
+  heightCombo.EnableWindow(rectangular);
 }
 
 void CRouteEditDlg::PickByKey(int k) {
@@ -99,7 +90,7 @@ void CRouteEditDlg::PickByKey(int k) {
   }
   preview.Invalidate();
   FillCombosFromSelection();
-  EnableSizeCombos(PickedPipeType());
+  EnableSizeCombos();
   UpdateData(FALSE);
 }
 
@@ -117,7 +108,7 @@ void CRouteEditDlg::SelectByRectangle(int x0, int y0, int x1, int y1) {
     MarkSection(k, true);
   }
   FillCombosFromSelection();
-  EnableSizeCombos(PickedPipeType());
+  EnableSizeCombos();
   preview.Invalidate();
 }
 
@@ -156,7 +147,7 @@ void CRouteEditDlg::OnSelectAll() {
     MarkSection(k, true);
   }
   FillCombosFromSelection();
-  EnableSizeCombos(PickedPipeType());
+  EnableSizeCombos();
   preview.Invalidate();
 }
 
@@ -164,6 +155,6 @@ void CRouteEditDlg::OnSelectNone() {
   for (const std::int32_t k : std::vector<std::int32_t>(selection)) MarkSection(k, false);
   selection.clear();
   currentSection = -1;
-  EnableSizeCombos(-1);
+  EnableSizeCombos();
   preview.Invalidate();
 }

@@ -148,6 +148,7 @@ std::vector<bool> CRouteEditDlg::Derive() {
   RouteStage stage = Stage();
   const RouteStage::Derived derived = stage.Derive(choices, true);
   missingStraightDucts = stage.MissingStraightDucts;
+  valuesRefused = derived.sectionsRefusingValues;
   return derived.sectionsLosingParts;
 }
 

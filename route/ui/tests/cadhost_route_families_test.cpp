@@ -633,7 +633,8 @@ INSTANTIATE_TEST_SUITE_P(Route, RouteFittingEndsEdited, ::testing::ValuesIn(kEnd
 // is 125 x 250 and its outlet A1 x B1 the round section's 200 on both sides, A at (4000,0), B at (4300,0). After
 // an edit each end has the whole size of the section it meets and nothing else changes: the round section (the
 // preview's names 4 to 6) at d 160 gives the outlet 160 x 160 (250 alike); the rectangular one (names 1 to 3) at
-// height 300 gives the inlet 125 x 300 and leaves the outlet 200 x 200. The ducts keep their sections' families and sizes (the rules with the sizes).
+// height 300 gives the inlet 125 x 300 and leaves the outlet 200 x 200. With every section picked (both
+// families) a height goes to the rectangular one and a diameter to the round one, as when each is picked alone. The ducts keep their sections' families and sizes (the rules with the sizes).
 struct ReducerEditedCase {
   const char* name;
   std::string change;   // the editor's steps after the layer is chosen
@@ -670,6 +671,10 @@ const ReducerEditedCase kReducerEditedCases[] = {
      "8579 VPH0000-0007 A 125 A1 250 B 250 B1 250 4000.0,0.0 4300.0,0.0"},
     {"RectangularSectionHeight300", "pickname 1020 1\nset 1045 300\n",
      "8579 VPH0000-0007 A 125 A1 200 B 300 B1 200 4000.0,0.0 4300.0,0.0"},
+    {"EverySectionHeight300", "click 1037\nset 1045 300\n",
+     "8579 VPH0000-0007 A 125 A1 200 B 300 B1 200 4000.0,0.0 4300.0,0.0"},
+    {"EverySectionDiameter160", "click 1037\nset 1043 160\n",
+     "8579 VPH0000-0007 A 125 A1 160 B 250 B1 160 4000.0,0.0 4300.0,0.0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Route, RouteReducerEdited, ::testing::ValuesIn(kReducerEditedCases),
@@ -762,15 +767,21 @@ TEST_P(RouteTotalsEdited, AnEditWritesTheTotalsOfTheRouteItWrites) {
 //  - section 4 d 315: 18.298 - 10.836 + 0.03 x 4.3 = 7.591, route 23.15185; d 100: + 7.68 x 4.3 = 40.486, route
 //    56.04685; d 200 (the run of the last tee of 225 into 200): + 0.25 x 4.3 = 8.537, route 24.09785;
 //  - section 6 d 315: the route 33.85885 - 6.3945 + 0.03 x 2.4425 = 27.537625; d 100: + 7.68 x 2.55 = 47.04835.
-// A diameter beyond what the tee's outlet can take (1250 at most) leaves the last tee no way to fit: the size is
-// refused, naming it, and the route written as it was, with its totals.
+// A diameter the tee's outlet cannot take (80 to 1250) leaves the last tee no way to fit: the size is refused,
+// naming it and why, and the route written as it was, with its totals.
 const TotalsEditedCase kTotalsEditedCases[] = {
     {"TrunkBetweenTeesWider", "pickname 1020 4\nset 1043 315\n", "", "16.79Pa 32.18Pa"},
     {"EndSectionWider", "pickname 1020 10\nset 1043 315\n", "", "23.15Pa 7.59Pa"},
     {"EndSectionNarrower", "pickname 1020 10\nset 1043 100\n", "", "40.49Pa 56.05Pa"},
     {"EndSectionNarrowerThanTheTee", "pickname 1020 10\nset 1043 200\n", "", "24.10Pa 8.54Pa"},
     {"EndSectionBeyondTheTee", "pickname 1020 10\nset 1043 1400\n",
-     "The size 1400", "18.30Pa 33.86Pa"},
+     "\"The size 1400 is one a fitting it reaches cannot take (outside the item's sizes in the item database): the "
+     "route stays as it was.\" [OK] warning",
+     "18.30Pa 33.86Pa"},
+    {"EndSectionBelowTheTee", "pickname 1020 10\nset 1043 50\n",
+     "\"The size 50 is one a fitting it reaches cannot take (outside the item's sizes in the item database): the "
+     "route stays as it was.\" [OK] warning",
+     "18.30Pa 33.86Pa"},
     {"BranchWider", "pickname 1020 16\nset 1043 315\n", "", "18.30Pa 27.54Pa"},
     {"BranchNarrower", "pickname 1020 16\nset 1043 100\n", "", "18.30Pa 47.05Pa"},
 };

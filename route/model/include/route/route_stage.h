@@ -186,6 +186,8 @@ class RouteStage {
     // stood at (one mark a section).
     std::vector<std::size_t> dropped;
     std::vector<bool> sectionsLosingParts;
+    // Of those, the sections where a part refused a value the route gives it (a size outside its ranges).
+    std::vector<bool> sectionsRefusingValues;
   };
   // Everything the route derives, made again from its sections and the choices (see the top of this file). The
   // parts, positions and ducts of before go; each section starts again from its axis as it was drawn, without
@@ -228,9 +230,9 @@ class RouteStage {
   bool GoToFirst(const std::string& filter) const;
   // Places one choice again (Derive) at the free fitting position nearest to where it stood, within its reach (a
   // millimetre at least). kPlaced; kNoPosition (nothing changed, none lies that near); kLost (it did not fit, its
-  // section marked in losing).
+  // section marked in the sections losing parts, and in those refusing values where the part refused the route's).
   enum class ChoicePlaced { kPlaced, kNoPosition, kLost };
-  ChoicePlaced PlaceChoice(const PartChoice& choice, std::vector<bool>& losing);
+  ChoicePlaced PlaceChoice(const PartChoice& choice, Derived& derived);
   // A part the stage made itself (a duct or a transition) of the choice's item stands where the choice stood: the
   // choice was that part as written.
   bool MadeByStage(const PartChoice& choice) const;

@@ -137,7 +137,7 @@ class CRouteEditDlg : public CDialog,
   // The route stage over the route, the item database and the part wizard.
   RouteStage Stage();
   // Everything derived again from the sections and the parts chosen (route/route_stage.h); the sections whose parts
-  // no longer stood, each marked.
+  // no longer stood, each marked (those where a part refused a size the route gave it in valuesRefused).
   std::vector<bool> Derive();
   // RouteDialogHooks: the route's objects take state-keeping sketches of the preview (never shown); messages as
   // the module's.
@@ -166,9 +166,9 @@ class CRouteEditDlg : public CDialog,
   // A rectangle pick of the preview (window pixels of the two clicks): the sections whose ends it takes join.
   void SelectByRectangle(int x0, int y0, int x1, int y1) override;
   void FillCombosFromSelection();
-  void EnableSizeCombos(int pipeType);
-  // The pipe type the picked sections share; -1 for none picked or different ones.
-  int PickedPipeType() const;
+  // The size boxes the picked sections take: the diameter for round ones, width and height for rectangular ones;
+  // none while nothing is picked.
+  void EnableSizeCombos();
   afx_msg void OnSelectAll();
   afx_msg void OnSelectNone();
 
@@ -182,11 +182,13 @@ class CRouteEditDlg : public CDialog,
   int ApplyEdit(int kind, const char* text) override;
   // A size (kinds 0 to 2) outside its declaration (kEditorSizes) is refused before it changes anything, naming it
   // (message kSizeNotPositive; kSizeNotDrawn for one too large to be drawn); one with which a part no longer fits
-  // its sections (a part longer than its section and the run beyond) is refused after the trial and the route given
-  // back as it was (kSizeLeavesNoLength). A refused size writes no settings key and makes no undo step; the size
-  // boxes show the picked sections' sizes again.
+  // its sections is refused after the trial and the route given back as it was: kSizeOutsideParts where a part
+  // takes no such size (outside its catalogue's ranges), else kSizeLeavesNoLength (a part longer than its section
+  // and the run beyond). A refused size writes no settings key and makes no undo step; the size boxes show the
+  // picked sections' sizes again.
   static constexpr UINT kSizeNotPositive = 130;
   static constexpr UINT kSizeLeavesNoLength = 131;
+  static constexpr UINT kSizeOutsideParts = 220;
   static constexpr UINT kSizeNotDrawn = 281;
   // The sizes of every section, as an undo step keeps them.
   struct SectionSizes {
@@ -261,6 +263,7 @@ class CRouteEditDlg : public CDialog,
   // place again (a mark each).
   std::vector<PartChoice> choices;
   std::vector<bool> lostSections;
+  std::vector<bool> valuesRefused;
   // The families without a straight duct in the item database, with the sections left without ducts.
   std::map<std::string, std::vector<bool>> missingStraightDucts;
   // The route was written with its labels (its texts hold one beyond the size texts).
