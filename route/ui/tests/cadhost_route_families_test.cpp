@@ -686,7 +686,8 @@ INSTANTIATE_TEST_SUITE_P(Route, RouteReducerEdited, ::testing::ValuesIn(kReducer
 // (0,0)-(3000,0)-(5500,0)-(8000,0)-(12500,0), sections 1 to 4, its end 200 m3/h; branches 3000 up from each joint,
 // sections 5 to 7, of 300, 200 and 400 m3/h; RouteV sizes them d 280, 250, 225, 125, 150, 125 and 180) written by
 // RouteV with a tee VPS0000-0020 at each joint and the labels of the longest path's and the route's totals, then
-// edited with one section's diameter changed, and what that edit wrote edited again without a change.
+// edited with one section's size changed, and what that edit wrote edited again without a change; the same route
+// rectangular below, whose tees have a loss of their own.
 // The figures by hand (air at 20 C, 1.2 kg/m3, nu 1.5117e-5 m2/s, k = 0.15 mm; v = Q / 3600 / (pi d^2 / 4),
 // lambda = 1.318 / ln(5.74 / Re^0.9 + k / (3.7 d))^2, R = lambda / d x 1.2 v^2 / 2 to 0.01 Pa/m):
 //   d 280 at 1100 m3/h: v 4.9623, Re 91915, lambda 0.020672, R 1.09    d 250 at 800: v 4.5271, Re 74869, R 1.06
@@ -702,19 +703,21 @@ INSTANTIATE_TEST_SUITE_P(Route, RouteReducerEdited, ::testing::ValuesIn(kReducer
 // the route adds 2.16 x 2.495 + 2.52 x 2.5375 + 1.49 x 2.535 = 5.3892 + 6.3945 + 3.77715: 33.85885.
 struct TotalsEditedCase {
   const char* name;
-  std::string change;   // the editor's steps after the layer is chosen: a section picked, its diameter
+  int family;           // every section's: kRound or kRectangular
+  std::string change;   // the editor's steps after the layer is chosen: a section picked, its size
   std::string refusal;  // what the message the change is refused with says; empty: the change is taken
   const char* totals;   // the totals labels as written by the edit, sorted as text
 };
 
 class RouteTotalsEdited : public ::testing::TestWithParam<TotalsEditedCase> {};
 
-// The totals labels of the drawing ("18.30Pa"), sorted, and the tees (VPS0000-0020) it holds.
+// The totals labels of the drawing ("18.30Pa"), sorted, and the tees (VPS0000-0020, VPH0000-0008) it holds.
 constexpr char kTotalsAndTees[] = R"PY(
 import sys, ezdxf
 msp = ezdxf.readfile(sys.argv[1]).modelspace()
 print(' '.join(sorted(e.dxf.text for e in msp.query('TEXT') if e.dxf.text.endswith('Pa'))))
-print(sum(1 for e in msp.query('INSERT') if e.has_xdata('QOR_DATA') and e.get_xdata('QOR_DATA')[0][1] == 'VPS0000-0020'))
+tees = ('VPS0000-0020', 'VPH0000-0008')
+print(sum(1 for e in msp.query('INSERT') if e.has_xdata('QOR_DATA') and e.get_xdata('QOR_DATA')[0][1] in tees))
 )PY";
 
 TEST_P(RouteTotalsEdited, AnEditWritesTheTotalsOfTheRouteItWrites) {
@@ -722,9 +725,11 @@ TEST_P(RouteTotalsEdited, AnEditWritesTheTotalsOfTheRouteItWrites) {
   const std::vector<std::array<double, 4>> lines = {{0, 0, 3000, 0},       {3000, 0, 5500, 0},   {5500, 0, 8000, 0},
                                                     {8000, 0, 12500, 0},   {3000, 0, 3000, 3000}, {5500, 0, 5500, 3000},
                                                     {8000, 0, 8000, 3000}};
-  std::string design = Typed(1, kRound) + Typed(2, kRound) + Typed(3, kRound) + OwnFlow(4, 200, kRound) +
-                       OwnFlow(5, 300, kRound) + OwnFlow(6, 200, kRound) + OwnFlow(7, 400, kRound) +
-                       "select 1131 #1\n" + kDivided;
+  std::string design = Typed(1, c.family) + Typed(2, c.family) + Typed(3, c.family) + OwnFlow(4, 200, c.family) +
+                       OwnFlow(5, 300, c.family) + OwnFlow(6, 200, c.family) + OwnFlow(7, 400, c.family) +
+                       "select 1131 #1\n";
+  for (int section = 1; section <= 7 && c.family == kRectangular; ++section) design += Height(section, 250);
+  design += kDivided;
   // The tees at the ends of sections 1, 2 and 3 (the preview's fitting positions 9 to 11), then the totals labels.
   for (const int position : {9, 10, 11}) {
     design += "pickname 1020 " + std::to_string(position) + "\ndialog PPDlg\nclick IDOK\ndialog 1050\n";
@@ -735,8 +740,9 @@ TEST_P(RouteTotalsEdited, AnEditWritesTheTotalsOfTheRouteItWrites) {
   const qor::test::ProgramRun written = RunRoute(temp, lines, design, profile);
   ASSERT_EQ(written.exitCode, 0) << written.err << written.out;
   // RouteV's own table: the totals the labels carry.
-  EXPECT_EQ(qor::test::TableTotal(written.out, "COLUMN_PL_ALL_1"), "18.298") << written.out;
-  EXPECT_EQ(qor::test::TableTotal(written.out, "COLUMN_PL_ALL_2"), "33.85885") << written.out;
+  const bool round = c.family == kRound;
+  EXPECT_EQ(qor::test::TableTotal(written.out, "COLUMN_PL_ALL_1"), round ? "18.298" : "83.6439") << written.out;
+  EXPECT_EQ(qor::test::TableTotal(written.out, "COLUMN_PL_ALL_2"), round ? "33.85885" : "92.2092") << written.out;
   const auto edit = [&](const std::string& name, const std::string& from, const std::string& change) {
     const qor::test::ProgramRun run = EditWritten(temp, profile, from, change, name);
     EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
@@ -769,27 +775,84 @@ TEST_P(RouteTotalsEdited, AnEditWritesTheTotalsOfTheRouteItWrites) {
 //  - section 6 d 315: the route 33.85885 - 6.3945 + 0.03 x 2.4425 = 27.537625; d 100: + 7.68 x 2.55 = 47.04835.
 // A diameter the tee's outlet cannot take (80 to 1250) leaves the last tee no way to fit: the size is refused,
 // naming it and why, and the route written as it was, with its totals.
+// The same route rectangular, every section 250 high (the width from the flow at 5 m/s up to the next standard
+// width: 250, 180, 140, 100, 100, 100, 100), with the rectangular tee VPH0000-0008 at each joint (600 long, its run
+// ends the trunk's size, its branch end the trunk's width, 150 and half the branch's width off the axis). The ducts:
+// section 1 2700, 2 and 3 1900, 4 4200, the branches 3000 - (250 + 150 + 50) = 2550, 3000 - (180 + 150 + 50) =
+// 2620 and 3000 - (140 + 150 + 50) = 2660. R with d_h = 2ab / (a + b) and lambda x (1.1 - 0.1 x 250 / a):
+//   250 x 250 at 1100: v 4.8889, d_h 250, Re 80853, lambda 0.021278, R 1.22
+//   180 x 250 at 800: v 4.9383, d_h 209.30, Re 68374, lambda 0.022184 x 0.96111, R 1.49
+//   140 x 250 at 600: v 4.7619, R 1.62       100 x 250 at 200: v 2.2222, R 0.49; at 300: v 3.3333, R 1.03; at
+//   400: v 4.4444, R 1.75                    250 x 250 at 800: v 3.5556, R 0.68; at 200: v 0.8889, R 0.06
+//   140 x 250 at 800: v 6.3492, R 2.77
+// Each tee's zeta on a route from one start is 1.7, its loss Z = 1.7 x 1.2 x v^2 / 2 at its trunk's velocity (to
+// 0.0001 Pa, as the table keeps it): 24.3793, 24.8743 and 23.1293 as written. Every tee stands on the path.
+//  - as written: path 1.22 x 2.7 + 1.49 x 1.9 + 1.62 x 1.9 + 0.49 x 4.2 = 11.261 + 72.3829 = 83.6439, the route
+//    adds 1.03 x 2.55 + 0.49 x 2.62 + 1.75 x 2.66 = 8.5653: 92.2092;
+//  - section 2 250 wide: its R 0.68 and the second tee's Z 1.7 x 1.2 x 3.5556^2 / 2 = 12.8948 (the branch beyond
+//    it 3000 - (250 + 150 + 50) = 2550): path 3.294 + 1.292 + 3.078 + 2.058 + 24.3793 + 12.8948 + 23.1293 =
+//    70.1254, route + 2.6265 + 0.49 x 2.55 + 4.655 = 78.6564; 140 wide: R 2.77, Z 41.1187 (the branch 2660):
+//    102.3203 and 110.9052;
+//  - section 4 250 wide (R 0.06; the tee's run end keeps its trunk's size): path 83.6439 - 2.058 + 0.252 =
+//    81.8379, route 90.4032;
+//  - section 6 250 wide (R 0.06, the branch 3000 - (180 + 150 + 125) = 2545): the route 92.2092 - 1.2838 + 0.1527
+//    = 91.0781;
+//  - section 7 2500 wide, more than the tee's branch takes (100 to 2000): refused, the route as written.
 const TotalsEditedCase kTotalsEditedCases[] = {
-    {"TrunkBetweenTeesWider", "pickname 1020 4\nset 1043 315\n", "", "16.79Pa 32.18Pa"},
-    {"EndSectionWider", "pickname 1020 10\nset 1043 315\n", "", "23.15Pa 7.59Pa"},
-    {"EndSectionNarrower", "pickname 1020 10\nset 1043 100\n", "", "40.49Pa 56.05Pa"},
-    {"EndSectionNarrowerThanTheTee", "pickname 1020 10\nset 1043 200\n", "", "24.10Pa 8.54Pa"},
-    {"EndSectionBeyondTheTee", "pickname 1020 10\nset 1043 1400\n",
+    {"TrunkBetweenTeesWider", kRound, "pickname 1020 4\nset 1043 315\n", "", "16.79Pa 32.18Pa"},
+    {"EndSectionWider", kRound, "pickname 1020 10\nset 1043 315\n", "", "23.15Pa 7.59Pa"},
+    {"EndSectionNarrower", kRound, "pickname 1020 10\nset 1043 100\n", "", "40.49Pa 56.05Pa"},
+    {"EndSectionNarrowerThanTheTee", kRound, "pickname 1020 10\nset 1043 200\n", "", "24.10Pa 8.54Pa"},
+    {"EndSectionBeyondTheTee", kRound, "pickname 1020 10\nset 1043 1400\n",
      "\"The size 1400 is one a fitting it reaches cannot take (outside the item's sizes in the item database): the "
      "route stays as it was.\" [OK] warning",
      "18.30Pa 33.86Pa"},
-    {"EndSectionBelowTheTee", "pickname 1020 10\nset 1043 50\n",
+    {"EndSectionBelowTheTee", kRound, "pickname 1020 10\nset 1043 50\n",
      "\"The size 50 is one a fitting it reaches cannot take (outside the item's sizes in the item database): the "
      "route stays as it was.\" [OK] warning",
      "18.30Pa 33.86Pa"},
-    {"BranchWider", "pickname 1020 16\nset 1043 315\n", "", "18.30Pa 27.54Pa"},
-    {"BranchNarrower", "pickname 1020 16\nset 1043 100\n", "", "18.30Pa 47.05Pa"},
+    {"BranchWider", kRound, "pickname 1020 16\nset 1043 315\n", "", "18.30Pa 27.54Pa"},
+    {"BranchNarrower", kRound, "pickname 1020 16\nset 1043 100\n", "", "18.30Pa 47.05Pa"},
+    {"RectangularWrittenAgain", kRectangular, "", "", "83.64Pa 92.21Pa"},
+    {"RectangularTrunkBetweenTeesWider", kRectangular, "pickname 1020 4\nset 1044 250\n", "", "70.13Pa 78.66Pa"},
+    {"RectangularTrunkBetweenTeesNarrower", kRectangular, "pickname 1020 4\nset 1044 140\n", "", "102.32Pa 110.91Pa"},
+    {"RectangularEndSectionWider", kRectangular, "pickname 1020 10\nset 1044 250\n", "", "81.84Pa 90.40Pa"},
+    {"RectangularBranchWider", kRectangular, "pickname 1020 16\nset 1044 250\n", "", "83.64Pa 91.08Pa"},
+    {"RectangularBranchBeyondTheTee", kRectangular, "pickname 1020 19\nset 1044 2500\n",
+     "\"The size 2500 is one a fitting it reaches cannot take (outside the item's sizes in the item database): the "
+     "route stays as it was.\" [OK] warning",
+     "83.64Pa 92.21Pa"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Route, RouteTotalsEdited, ::testing::ValuesIn(kTotalsEditedCases),
                          [](const ::testing::TestParamInfo<TotalsEditedCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// A size with which a fitting would reach beyond its section is refused as such: a round L of 500 m3/h (d 200)
+// whose second leg (4000,0)-(4000,600) is short, its bend VPS0000-0034 (r = d, 200: A at (3800,0), B at
+// (4000,200)). Every section at d 630 would give the bend r 630, more than the 600 of the second leg: the size is
+// refused naming why, and the route is written as it was.
+TEST(RouteEditorRefusal, ASizeThatLeavesASectionNoLengthIsNamedAndTheRouteKept) {
+  qor::test::TempDir temp;
+  const std::string profile = temp / "profile";
+  const qor::test::ProgramRun written =
+      RunRoute(temp, {{0, 0, 4000, 0}, {4000, 0, 4000, 600}},
+               kRoundL + "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n", profile);
+  ASSERT_EQ(written.exitCode, 0) << written.err << written.out;
+  const qor::test::ProgramRun edit =
+      EditWritten(temp, profile, "written.dxf", "click 1037\nset 1043 630\nfocus 1051\nmessagebox OK\n", "edited");
+  ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
+  EXPECT_NE(edit.out.find("\"The size 630 leaves a straight piece with no length: the route stays as it was.\""),
+            std::string::npos)
+      << edit.out;
+  const ReadBack read = ReadWritten(temp / "edited.dxf", true);
+  if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
+  EXPECT_EQ(read.faults, std::vector<std::string>()) << read.output;
+  EXPECT_NE(std::find(read.parts.begin(), read.parts.end(), "899 VPS0000-0034 200 - @3800,0 3800,0 4000,200"),
+            read.parts.end())
+      << read.output;
+}
 
 // A catalogue without a straight duct of a section's family: OK writes the fittings and the labels and tells which
 // part is missing and where, in place of leaving the sections bare without a word. On a round L ((0,0)-(4000,0),

@@ -237,11 +237,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedSize{"round", 1043, "0", "The size 0 is not a positive number", "LAST_DIAM"},
         // 1e300 mm is beyond any drawing.
         RefusedSize{"round", 1043, "1e300", "The size 1e300 cannot be drawn", "LAST_DIAM"},
-        // The bend's radius follows the diameter (200 for 200): 1e9 takes 1e9 - 200 of each straight, far more than
-        // 3800 and 2300.
-        RefusedSize{"round", 1043, "1e9", "The size 1e9 leaves a straight piece with no length", "LAST_DIAM"},
-        // 2500 takes 2300 of each: the second straight (2300) is left with none.
-        RefusedSize{"round", 1043, "2500", "The size 2500 leaves a straight piece with no length", "LAST_DIAM"},
+        // The bend takes diameters of 80 to 1250 (its item's sizes): 1e9 and 2500 are none it can take.
+        RefusedSize{"round", 1043, "1e9", "The size 1e9 is one a fitting it reaches cannot take", "LAST_DIAM"},
+        RefusedSize{"round", 1043, "2500", "The size 2500 is one a fitting it reaches cannot take", "LAST_DIAM"},
         RefusedSize{"rectangular", 1044, "abc", "The size abc is not a positive number", "LAST_WIDTH"},
         RefusedSize{"rectangular", 1044, "1 60", "The size 1 60 is not a positive number", "LAST_WIDTH"},
         RefusedSize{"rectangular", 1044, "-50", "The size -50 is not a positive number", "LAST_WIDTH"},

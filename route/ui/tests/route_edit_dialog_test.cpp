@@ -441,16 +441,17 @@ TEST(EditorSizes, ASizeIsOneNumberAboveZeroThatCanBeDrawn) {
   }
 }
 
-// A size with which the bend no longer fits (its radius, the diameter, longer than section 2's 2500 less the duct
-// it needs) is refused after the trial: the route as it was, no step, nothing stored.
-TEST_F(RouteEditTest, ASizeThatLeavesAPartNoRoomIsRefusedAndTheRouteKept) {
+// A size with which the bend no longer fits (a diameter outside the 80 to 1250 its item takes) is refused after the
+// trial, saying why: the route as it was, no step, nothing stored.
+TEST_F(RouteEditTest, ASizeABendCannotTakeIsRefusedAndTheRouteKept) {
   CRouteEditDlg& dialog = Open();
   dialog.OnSelectAll();
   const std::size_t parts = dialog.Route.ObjectLists.Parts.GetCount();
   Edit(0, "3000");
   ASSERT_FALSE(driver_.MessageBoxes().empty());
   EXPECT_EQ(driver_.MessageBoxes().back().text,
-            "The size 3000 leaves a straight piece with no length: the route stays as it was.");
+            "The size 3000 is one a fitting it reaches cannot take (outside the item's sizes in the item database): "
+            "the route stays as it was.");
   EXPECT_EQ(Diameter(0), "200");
   EXPECT_EQ(Diameter(1), "200");
   EXPECT_EQ(dialog.Route.ObjectLists.Parts.GetCount(), parts);
