@@ -567,6 +567,22 @@ std::vector<std::array<double, 4>> Turned(const std::vector<std::array<double, 4
   return turned;
 }
 
+// EditRouteV with the steps on what RouteV wrote (written.dxf in temp): the fitting afterwards as
+// kFittingInOwnFrame reads it in the route's frame (turned by the degrees), and the rules with the ducts' sizes.
+void ExpectEditedFitting(const qor::test::TempDir& temp, const std::string& profile, const std::string& steps,
+                         double degrees, const std::string& fitting) {
+  const std::string edited = temp / "edited.dxf";
+  const qor::test::ProgramRun edit = EditWritten(temp, profile, "written.dxf", steps, "edited");
+  ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
+  ASSERT_NE(edit.out.find("ended 1041 1"), std::string::npos) << edit.out;
+  const qor::test::EzdxfRun read = qor::test::RunEzdxf(kFittingInOwnFrame, {edited, std::to_string(degrees)});
+  if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
+  ASSERT_EQ(read.exitCode, 0) << read.output;
+  EXPECT_EQ(read.output, fitting);
+  const ReadBack rules = ReadWritten(edited, true);
+  EXPECT_EQ(rules.faults, std::vector<std::string>()) << rules.output;
+}
+
 class RouteFittingEndsEdited : public ::testing::TestWithParam<EndsEditedCase> {};
 
 TEST_P(RouteFittingEndsEdited, OnlyTheEndsMeetingAChangedSectionChange) {
@@ -587,16 +603,7 @@ TEST_P(RouteFittingEndsEdited, OnlyTheEndsMeetingAChangedSectionChange) {
   const qor::test::ProgramRun written = RunRoute(temp, Turned(own, c.degrees),
                                                  design + "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n", profile);
   ASSERT_EQ(written.exitCode, 0) << written.err << written.out;
-  const std::string edited = temp / "edited.dxf";
-  const qor::test::ProgramRun edit = EditWritten(temp, profile, "written.dxf", c.change, "edited");
-  ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
-  ASSERT_NE(edit.out.find("ended 1041 1"), std::string::npos) << edit.out;
-  const qor::test::EzdxfRun read = qor::test::RunEzdxf(kFittingInOwnFrame, {edited, std::to_string(c.degrees)});
-  if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
-  ASSERT_EQ(read.exitCode, 0) << read.output;
-  EXPECT_EQ(read.output, c.fitting);
-  const ReadBack rules = ReadWritten(edited, true);
-  EXPECT_EQ(rules.faults, std::vector<std::string>()) << rules.output;
+  ExpectEditedFitting(temp, profile, c.change, c.degrees, c.fitting);
 }
 
 const EndsEditedCase kEndsEditedCases[] = {
@@ -651,16 +658,7 @@ TEST_P(RouteReducerEdited, EachEndTakesTheWholeSizeOfTheSectionItMeets) {
       RunRoute(temp, kStraight,
                TwoFamilies(kRectangular, kRound, 1) + "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n", profile);
   ASSERT_EQ(written.exitCode, 0) << written.err << written.out;
-  const std::string edited = temp / "edited.dxf";
-  const qor::test::ProgramRun edit = EditWritten(temp, profile, "written.dxf", c.change, "edited");
-  ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
-  ASSERT_NE(edit.out.find("ended 1041 1"), std::string::npos) << edit.out;
-  const qor::test::EzdxfRun read = qor::test::RunEzdxf(kFittingInOwnFrame, {edited, "0"});
-  if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
-  ASSERT_EQ(read.exitCode, 0) << read.output;
-  EXPECT_EQ(read.output, c.reducer);
-  const ReadBack rules = ReadWritten(edited, true);
-  EXPECT_EQ(rules.faults, std::vector<std::string>()) << rules.output;
+  ExpectEditedFitting(temp, profile, c.change, 0, c.reducer);
 }
 
 const ReducerEditedCase kReducerEditedCases[] = {
