@@ -796,19 +796,22 @@ TEST_P(RouteTotalsEdited, AnEditWritesTheTotalsOfTheRouteItWrites) {
 //  - section 6 250 wide (R 0.06, the branch 3000 - (180 + 150 + 125) = 2545): the route 92.2092 - 1.2838 + 0.1527
 //    = 91.0781;
 //  - section 7 2500 wide, more than the tee's branch takes (100 to 2000): refused, the route as written.
+// The message refusing a size a fitting cannot take, as the host reports it.
+std::string OutsideTheFittings(const std::string& size) {
+  return "\"The size " + size +
+         " is one a fitting it reaches cannot take (outside the item's sizes in the item database): the route stays "
+         "as it was.\" [OK] warning";
+}
+
 const TotalsEditedCase kTotalsEditedCases[] = {
     {"TrunkBetweenTeesWider", kRound, "pickname 1020 4\nset 1043 315\n", "", "16.79Pa 32.18Pa"},
     {"EndSectionWider", kRound, "pickname 1020 10\nset 1043 315\n", "", "23.15Pa 7.59Pa"},
     {"EndSectionNarrower", kRound, "pickname 1020 10\nset 1043 100\n", "", "40.49Pa 56.05Pa"},
     {"EndSectionNarrowerThanTheTee", kRound, "pickname 1020 10\nset 1043 200\n", "", "24.10Pa 8.54Pa"},
     {"EndSectionBeyondTheTee", kRound, "pickname 1020 10\nset 1043 1400\n",
-     "\"The size 1400 is one a fitting it reaches cannot take (outside the item's sizes in the item database): the "
-     "route stays as it was.\" [OK] warning",
-     "18.30Pa 33.86Pa"},
+     OutsideTheFittings("1400"), "18.30Pa 33.86Pa"},
     {"EndSectionBelowTheTee", kRound, "pickname 1020 10\nset 1043 50\n",
-     "\"The size 50 is one a fitting it reaches cannot take (outside the item's sizes in the item database): the "
-     "route stays as it was.\" [OK] warning",
-     "18.30Pa 33.86Pa"},
+     OutsideTheFittings("50"), "18.30Pa 33.86Pa"},
     {"BranchWider", kRound, "pickname 1020 16\nset 1043 315\n", "", "18.30Pa 27.54Pa"},
     {"BranchNarrower", kRound, "pickname 1020 16\nset 1043 100\n", "", "18.30Pa 47.05Pa"},
     {"RectangularWrittenAgain", kRectangular, "", "", "83.64Pa 92.21Pa"},
@@ -817,9 +820,7 @@ const TotalsEditedCase kTotalsEditedCases[] = {
     {"RectangularEndSectionWider", kRectangular, "pickname 1020 10\nset 1044 250\n", "", "81.84Pa 90.40Pa"},
     {"RectangularBranchWider", kRectangular, "pickname 1020 16\nset 1044 250\n", "", "83.64Pa 91.08Pa"},
     {"RectangularBranchBeyondTheTee", kRectangular, "pickname 1020 19\nset 1044 2500\n",
-     "\"The size 2500 is one a fitting it reaches cannot take (outside the item's sizes in the item database): the "
-     "route stays as it was.\" [OK] warning",
-     "83.64Pa 92.21Pa"},
+     OutsideTheFittings("2500"), "83.64Pa 92.21Pa"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Route, RouteTotalsEdited, ::testing::ValuesIn(kTotalsEditedCases),
