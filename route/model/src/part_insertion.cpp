@@ -626,8 +626,12 @@ int RouteStage::PlaceConnectedObject(const PartConnectionArray& connections, con
   route_.ObjectLists.Objects.AddTail(std::move(made));
   if (transition) {
     const std::string roundEnd = turned ? value(names, std::string()) : std::string();
-    if ((turned && roundEnd.empty()) || !PlaceRoundTransition(object, transitionNames, transitionValues, roundEnd)) {
-      route_.ShowMessage(kNoTransitionInCatalogue, MB_ICONEXCLAMATION, families.c_str());
+    const TransitionPlaced placed = turned && roundEnd.empty()
+                                        ? TransitionPlaced::kNotMade
+                                        : PlaceRoundTransition(object, transitionNames, transitionValues, roundEnd);
+    if (placed != TransitionPlaced::kPlaced) {
+      route_.ShowMessage(placed == TransitionPlaced::kNoRoom ? kNoRoomForTransition : kNoTransitionInCatalogue,
+                         MB_ICONEXCLAMATION, families.c_str());
       return 0;
     }
     if (object.Entity != nullptr) object.Entity->SetHidden(true);

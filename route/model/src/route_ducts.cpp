@@ -181,10 +181,10 @@ bool RouteStage::PlaceDuctPiece(RouteObject& object, RouteSegment& section, cons
 
 bool RouteStage::HasRoundTransition() const { return maker_ != nullptr && GoToFirst(kTransitionFilter); }
 
-bool RouteStage::PlaceRoundTransition(RouteObject& object, std::string& names, std::string& values,
-                                      const std::string& roundEnd) {
+RouteStage::TransitionPlaced RouteStage::PlaceRoundTransition(RouteObject& object, std::string& names,
+                                                              std::string& values, const std::string& roundEnd) {
   RouteSegment* section = route_.Sections.GetAt(object.SegmentIndex);
-  if (maker_ == nullptr || section == nullptr || !GoToFirst(kTransitionFilter)) return false;
+  if (maker_ == nullptr || section == nullptr || !GoToFirst(kTransitionFilter)) return TransitionPlaced::kNotMade;
   int recordId = -1;
   database_->GetRecordId(&recordId);
   BSTR idText = nullptr;
@@ -202,7 +202,7 @@ bool RouteStage::PlaceRoundTransition(RouteObject& object, std::string& names, s
   // Turned round, the transition stands with its round end "B" on the object's start and runs against its own
   // direction into the section; its rectangular end "A" is the outlet the section goes on from.
   const std::int32_t inlet = turned ? ConnectionNumber(connections, "B") : a;
-  if (a == 0 || inlet == 0 || keyed == nullptr || keyed->Direction.Length() == 0.0) return false;
+  if (a == 0 || inlet == 0 || keyed == nullptr || keyed->Direction.Length() == 0.0) return TransitionPlaced::kNotMade;
   Vector3D direction = keyed->Direction;
   direction.Normalize();
   Vector3D along = direction;
@@ -220,7 +220,7 @@ bool RouteStage::PlaceRoundTransition(RouteObject& object, std::string& names, s
   part->Dimensions->TypeMatch = "VPH*";
 
   // The far end at the transition's outlet (its reach along the object's direction), or the section's end when it
-  // reaches that far.
+  // reaches that far; a transition reaching beyond the section does not fit.
   const PartConnection* outlet = connections.Find(turned ? "A" : "B");
   Point3D far = object.StartPoint;
   if (outlet != nullptr) {
@@ -228,7 +228,9 @@ bool RouteStage::PlaceRoundTransition(RouteObject& object, std::string& names, s
     far.Transform(part->Placement);
   }
   const double length = (far.x - object.StartPoint.x) * direction.x + (far.y - object.StartPoint.y) * direction.y;
-  const bool shorter = length < section->Dimensions->LengthSum - route_.Context().PointTolerance.equalPoint();
+  const double tolerance = route_.Context().PointTolerance.equalPoint();
+  if (length > section->Dimensions->LengthSum + tolerance) return TransitionPlaced::kNoRoom;
+  const bool shorter = length < section->Dimensions->LengthSum - tolerance;
   if (!shorter) {
     Point3D start, end;
     section->CurrentAxis(start, end);
@@ -241,7 +243,7 @@ bool RouteStage::PlaceRoundTransition(RouteObject& object, std::string& names, s
   ++route_.PartKeyCounter;
   route_.ObjectLists.Parts.AddTail(std::move(part));
   if (route_.Hooks != nullptr) route_.Hooks->Repaint();
-  return true;
+  return TransitionPlaced::kPlaced;
 }
 
 void RouteStage::ContinueBeyondTransition(const RouteObject& object, RouteSegment& section, RoutePart& transition,

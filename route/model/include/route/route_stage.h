@@ -176,10 +176,11 @@ class RouteStage {
   // and the diameter. Without `roundEnd` its rectangular end "A" stands on the object's start and its round end
   // takes the object's diameter; with it (a round part's end opening onto a rectangular section) it is turned
   // round: its round end "B" of that diameter on the object's start, its rectangular end into the section. Joined
-  // to the route's parts under the next part key; false (nothing placed) when the item database or the part maker
-  // gives none.
-  bool PlaceRoundTransition(RouteObject& object, std::string& names, std::string& values,
-                            const std::string& roundEnd = std::string());
+  // to the route's parts under the next part key. Nothing is placed when the item database or the part maker gives
+  // none (kNotMade) or the transition reaches beyond what is left of the section (kNoRoom).
+  enum class TransitionPlaced { kPlaced, kNotMade, kNoRoom };
+  TransitionPlaced PlaceRoundTransition(RouteObject& object, std::string& names, std::string& values,
+                                        const std::string& roundEnd = std::string());
   // The families (their item-ID patterns) without a straight duct in the item database, each with the sections on
   // which no ducts could therefore be written.
   std::map<std::string, std::vector<bool>> MissingStraightDucts;
