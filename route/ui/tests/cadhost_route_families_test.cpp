@@ -505,6 +505,35 @@ TEST(RouteFamiliesJoined, APartOfTheOtherFamilyIsRefusedWithAWord) {
   EXPECT_EQ(run.out.find("VTO0000-0003 _TYPE"), std::string::npos) << run.out;
 }
 
+// The rectangular offset VPH0000-0012 (600 long, shifting the run 200 aside) at the joint of a rectangular section
+// (125 x 250) with a round one (d 200): its outlet B of 125 x 250 opens onto the round section and gets the
+// transition 125 x 250 to d 200 there, so that no joint joins two families. Only the families are looked at here:
+// the offset at a straight joint shifts the route beyond it off its axis in either family.
+TEST(RouteFamiliesJoined, TheRectangularOffsetsOutletOntoARoundSectionGetsATransition) {
+  qor::test::TempDir temp;
+  constexpr int kOffset = 2;
+  const qor::test::ProgramRun run =
+      RunRoute(temp, kStraight,
+               TwoFamilies(kRectangular, kRound, kOffset) + "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n",
+               temp / "profile");
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  ASSERT_NE(run.out.find("result: 1 "), std::string::npos) << run.out;
+  const ReadBack read = ReadWritten(temp / "written.dxf", true);
+  if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
+  EXPECT_EQ(std::count_if(read.faults.begin(), read.faults.end(),
+                          [](const std::string& fault) { return fault.rfind("MIXED", 0) == 0; }),
+            0)
+      << read.output;
+  const auto transition = std::find_if(read.parts.begin(), read.parts.end(), [](const std::string& part) {
+    return part.rfind("8579 VPH0000-0006 125x250/200 - ", 0) == 0;
+  });
+  EXPECT_NE(transition, read.parts.end()) << read.output;
+  EXPECT_NE(std::find_if(read.parts.begin(), read.parts.end(),
+                         [](const std::string& part) { return part.rfind("16771 VPH0000-0012 125x250 ", 0) == 0; }),
+            read.parts.end())
+      << read.output;
+}
+
 // A fitting whose end opens onto a section of the other family where no transition can join them is refused with
 // a word, once, and nothing of it is written: the rectangular bend VPH0000-0001 at 125 x 250 (r 400, taking 400 of
 // each leg) at the corner of a rectangular leg (0,0)-(4000,0) and a round one of d 200, both of 500 m3/h.
