@@ -26,6 +26,8 @@ constexpr std::uint32_t kPartLongerThanSection = 86;
 constexpr std::uint32_t kPartValueMissing = 142;
 constexpr std::uint32_t kAcrossFamilies = 144;
 constexpr std::uint32_t kPartOfOtherFamily = 203;
+constexpr std::uint32_t kNoTransitionInCatalogue = 204;
+constexpr std::uint32_t kNoRoomForTransition = 205;
 constexpr std::int32_t kRectangular = RouteDimensions::kRectangular;
 constexpr std::int32_t kRound = RouteDimensions::kRoundDuct;
 constexpr std::int32_t kBendType = 899;
@@ -34,6 +36,27 @@ constexpr std::int32_t kEndType = 33155;
 constexpr std::int32_t kBranchType = 1411;
 constexpr std::int32_t kCrossType = 3459;
 constexpr std::int32_t kTwoBranchType = 1073807489;
+
+// The family of a connection by its size names ("#d", "#d1", "#DN": round; "#A/#B", "#A3/#B3": rectangular) and
+// of a section by its pipe type (round, spiral and flexible ducts are round: they have a diameter only). kNone: the
+// names or the type say no family, and nothing is judged by it.
+enum class Family { kNone, kRectangular, kRound };
+
+Family FamilyOfSize(const std::string& size) {
+  const std::size_t at = size.find_first_not_of('#');
+  if (at == std::string::npos) return Family::kNone;
+  if (size[at] == 'd' || size[at] == 'D') return Family::kRound;
+  if (size[at] == 'A' || size[at] == 'B') return Family::kRectangular;
+  return Family::kNone;
+}
+
+Family FamilyOfPipe(std::int32_t pipeType) {
+  if (pipeType == kRectangular) return Family::kRectangular;
+  if (pipeType == kRound || pipeType == RouteDimensions::kSpiralDuct || pipeType == RouteDimensions::kFlexibleDuct) {
+    return Family::kRound;
+  }
+  return Family::kNone;
+}
 
 double Parameter(const resbuf_16* itemData, const std::string& name) {
   std::string text;
@@ -92,12 +115,9 @@ int RouteStage::PrepareInsertion(Insertion& insertion, PartList& list, const res
   // a transition.
   if (type != RouteDesign::kStraightDuct && position != nullptr) {
     const PartConnection* a = insertion.connections.Find("A");
-    const std::string size = a != nullptr ? a->size : std::string();
-    const bool roundEnd = size.find_first_of("dD") != std::string::npos;
-    const bool rectangularEnd = !roundEnd && size.find('/') != std::string::npos;
-    const std::int32_t kind = position->Dimensions->PipeType;
-    const bool roundSection = kind == kRound || kind == RouteDimensions::kSpiralDuct;
-    if ((roundEnd && kind == kRectangular) || (rectangularEnd && roundSection)) {
+    const Family end = FamilyOfSize(a != nullptr ? a->size : std::string());
+    const Family section = FamilyOfPipe(position->Dimensions->PipeType);
+    if (end != Family::kNone && section != Family::kNone && end != section) {
       const std::string families = position->GetTypeMatch() + " / " + insertion.itemId;
       route_.ShowMessage(kPartOfOtherFamily, MB_ICONEXCLAMATION, families.c_str());
       return kRefused;
@@ -321,11 +341,22 @@ int RouteStage::ContinueAtConnections(const PartConnectionArray& connections, co
     if (name == "c") branch = n;
   }
   if (a == 0) return 0;
-  // The moves the connections make of the route beyond them: a part refused at a later connection takes them back.
+  // The moves the connections make of the route beyond them, and the transitions made at its ends: a part refused
+  // at a later connection takes them back.
   walkedShifts_.clear();
+  const std::int32_t firstMade = route_.PartKeyCounter;
   const int result =
       ContinueAtEach(connections, partChain, itemData, part, type, segmentIndex, mirror, warn, a, b, c, branch);
   if (result != 1) {
+    for (NodeList* node = route_.ObjectLists.Parts.GetHead(); node != nullptr;) {
+      NodeList* next = node->GetNext();
+      auto* made = dynamic_cast<RoutePart*>(node);
+      if (made != nullptr && made->MadeByStage && made->Key >= firstMade) {
+        route_.GiveBackPartReach(*made);
+        route_.ObjectLists.Parts.Remove(made);
+      }
+      node = next;
+    }
     for (auto walk = walkedShifts_.rbegin(); walk != walkedShifts_.rend(); ++walk) {
       RouteSegment* section = route_.Sections.GetAt(walk->first);
       Vector3D back = walk->second;
@@ -439,12 +470,29 @@ int RouteStage::PlaceConnectedObject(const PartConnectionArray& connections, con
   RouteSegment* section = route_.Sections.GetAt(index);
   if (section == nullptr) return 1;
 
+  // Every joint joins one family. An end of the other family than the section it opens onto gets the catalogue's
+  // rectangular-to-round transition there: a rectangular end onto a round section its rectangular end, a round end
+  // onto a rectangular section its round end (the transition turned round). A transition's own rectangular outlet
+  // onto a round section takes the section's diameter on both its sides instead. Without that transition in the
+  // catalogue the part does not stand.
+  route_.BuildFamilyFilter(*section);
+  const Family endFamily = FamilyOfSize(record.size);
+  const Family sectionFamily = FamilyOfPipe(section->Dimensions->PipeType);
+  const bool otherFamily = endFamily != Family::kNone && sectionFamily != Family::kNone && endFamily != sectionFamily;
+  const bool transitionOutlet = type == kTransitionType && connector == "B" && endFamily == Family::kRectangular;
+  const bool transition = otherFamily && !transitionOutlet;
+  const bool turned = transition && endFamily == Family::kRound;
+  const std::string families = section->Dimensions->TypeMatch + " / " + part.ItemId;
+  if (transition && !HasRoundTransition()) {
+    route_.ShowMessage(kNoTransitionInCatalogue, MB_ICONEXCLAMATION, families.c_str());
+    return 0;
+  }
+
   auto made = std::make_unique<RouteObject>(part.Position != nullptr ? part.Position->Key : 0);
   RouteObject& object = *made;
   // The route beyond the connection keeps its section's family: its ducts are written with the section's type and
   // sizes, whatever the part that opens onto it.
   object.SetDimensions(section->Dimensions.get(), route_.DimensionsOnly);
-  route_.BuildFamilyFilter(*section);
   object.Dimensions->PipeType = section->Dimensions->PipeType;
   object.Dimensions->TypeMatch = section->Dimensions->TypeMatch;
   object.SegmentIndex = index;
@@ -468,7 +516,7 @@ int RouteStage::PlaceConnectedObject(const PartConnectionArray& connections, con
   const std::size_t slash = names.find('/');
   const bool twoSides = slash != std::string::npos;
   const bool rectangularObject = object.Dimensions->PipeType == kRectangular;
-  if (rectangularObject && part.Dimensions->PipeType == kRectangular && !twoSides) return 1;
+  if (rectangularObject && part.Dimensions->PipeType == kRectangular && !twoSides && !turned) return 1;
   const std::string width = twoSides ? value(names.substr(0, slash), section->GetWidth(RouteSegment::kEffective))
                                      : section->GetWidth(RouteSegment::kEffective);
   const std::string height = twoSides ? value(slash + 2 <= names.size() ? names.substr(slash + 2) : std::string(),
@@ -477,6 +525,11 @@ int RouteStage::PlaceConnectedObject(const PartConnectionArray& connections, con
   if (rectangularObject) {
     object.SetWidthText(width);
     object.SetHeightText(height);
+    // A transition turned round: its rectangular end has the section's sides, its round end the part's diameter.
+    if (turned) {
+      transitionNames = "#A/#B";
+      transitionValues = width + "/" + height;
+    }
   } else {
     if (twoSides) {
       transitionNames = "#A/#B";
@@ -536,6 +589,11 @@ int RouteStage::PlaceConnectedObject(const PartConnectionArray& connections, con
     object.SegmentIndex = index;
   }
   part.EndLength[static_cast<std::size_t>(end)] = reach - beyond;
+  // The transition needs the section beyond the part's end.
+  if (transition && section->Dimensions->LengthSum < tolerance) {
+    route_.ShowMessage(kNoRoomForTransition, MB_ICONEXCLAMATION, families.c_str());
+    return 0;
+  }
 
   // The section's own position at the connection point goes under the part.
   const AcGePoint3d at(point.x, point.y, 0.0);
@@ -562,10 +620,16 @@ int RouteStage::PlaceConnectedObject(const PartConnectionArray& connections, con
   if (route_.Hooks != nullptr) object.Entity = route_.Hooks->AddConnectionMarker(object);
   part.AttachedKeys.push_back(object.Key);
   route_.ObjectLists.Objects.AddTail(std::move(made));
-  const bool rectangularKind = part.TypeCode == RouteDesign::kNodeBranch90 ||
-                               (part.TypeCode >= RouteDesign::kNodeCross && part.TypeCode <= RouteDesign::kNodeSplit);
-  if (part.Dimensions->PipeType == kRectangular && rectangularKind && section->Dimensions->PipeType != kRectangular) {
-    PlaceRoundTransition(object, transitionNames, transitionValues);
+  if (transition) {
+    const std::string roundEnd = turned ? value(names, std::string()) : std::string();
+    const TransitionPlaced placed = turned && roundEnd.empty()
+                                        ? TransitionPlaced::kNotMade
+                                        : PlaceRoundTransition(object, transitionNames, transitionValues, roundEnd);
+    if (placed != TransitionPlaced::kPlaced) {
+      route_.ShowMessage(placed == TransitionPlaced::kNoRoom ? kNoRoomForTransition : kNoTransitionInCatalogue,
+                         MB_ICONEXCLAMATION, families.c_str());
+      return 0;
+    }
     if (object.Entity != nullptr) object.Entity->SetHidden(true);
   }
   return 1;

@@ -1,5 +1,5 @@
 // The parts the stage makes itself: the straight ducts from a route object on, and the rectangular-to-round
-// transition where a rectangular fitting opens onto a round section.
+// transition where a part's end opens onto a section of the other family.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,13 +24,14 @@ namespace {
 constexpr std::int32_t kStraightDuctType = 387;
 constexpr char kTransitionFilter[] = "ID LIKE \"VPH0000-0006\" ";
 
-// The 1-based number of the first connection named "A"; 0 when none is.
-std::int32_t ConnectionA(const PartConnectionArray& connections) {
+// The 1-based number of the first connection of the name; 0 when none is.
+std::int32_t ConnectionNumber(const PartConnectionArray& connections, const char* name) {
   for (std::size_t i = 0; i < connections.GetCount(); ++i) {
-    if (connections[i].name == "A") return static_cast<std::int32_t>(i + 1);
+    if (connections[i].name == name) return static_cast<std::int32_t>(i + 1);
   }
   return 0;
 }
+std::int32_t ConnectionA(const PartConnectionArray& connections) { return ConnectionNumber(connections, "A"); }
 
 // The maker's part of the current record for the names and values, with its connections: the number of its
 // connection "A", 0 when the maker gives no part or the part has no "A".
@@ -178,27 +179,38 @@ bool RouteStage::PlaceDuctPiece(RouteObject& object, RouteSegment& section, cons
   return true;
 }
 
-void RouteStage::PlaceRoundTransition(RouteObject& object, std::string& names, std::string& values) {
+bool RouteStage::HasRoundTransition() const { return maker_ != nullptr && GoToFirst(kTransitionFilter); }
+
+RouteStage::TransitionPlaced RouteStage::PlaceRoundTransition(RouteObject& object, std::string& names,
+                                                              std::string& values, const std::string& roundEnd) {
   RouteSegment* section = route_.Sections.GetAt(object.SegmentIndex);
-  if (maker_ == nullptr || section == nullptr || !GoToFirst(kTransitionFilter)) return;
+  if (maker_ == nullptr || section == nullptr || !GoToFirst(kTransitionFilter)) return TransitionPlaced::kNotMade;
   int recordId = -1;
   database_->GetRecordId(&recordId);
   BSTR idText = nullptr;
   database_->GetItemId(&idText);
   const std::string itemId = qor::route::TakeText(idText);
 
+  const bool turned = !roundEnd.empty();
   names += "/#d";
-  values += "/" + object.GetDiameterText();
+  values += "/" + (turned ? roundEnd : object.GetDiameterText());
   ResbufChain entities;
   ResbufChain itemData;
   PartConnectionArray connections;
-  const std::int32_t insertion = MakeConnected(*maker_, database_, names, values, entities, itemData, connections);
+  const std::int32_t a = MakeConnected(*maker_, database_, names, values, entities, itemData, connections);
   const RouteObject* keyed = FindRouteObject(object.Key, &route_.ObjectLists.Objects);
-  if (insertion == 0 || keyed == nullptr || keyed->Direction.Length() == 0.0) return;
+  // Turned round, the transition stands with its round end "B" on the object's start and runs against its own
+  // direction into the section; its rectangular end "A" is the outlet the section goes on from.
+  const std::int32_t inlet = turned ? ConnectionNumber(connections, "B") : a;
+  if (a == 0 || inlet == 0 || keyed == nullptr || keyed->Direction.Length() == 0.0) return TransitionPlaced::kNotMade;
   Vector3D direction = keyed->Direction;
   direction.Normalize();
-  std::unique_ptr<RoutePart> part = MakePart(std::move(entities), std::move(itemData), connections, insertion,
-                                             direction, object.StartPoint, route_.UnitsPerMetre());
+  Vector3D along = direction;
+  if (turned) along *= -1.0;
+  std::unique_ptr<RoutePart> part = MakePart(std::move(entities), std::move(itemData), connections, inlet, along,
+                                             object.StartPoint, route_.UnitsPerMetre());
+  // Written and read back by its "A", as every part is.
+  part->InsertionConnection = a;
   part->SegmentIndex = object.SegmentIndex;
   part->Key = route_.PartKeyCounter;
   part->RecordId = recordId;
@@ -207,16 +219,18 @@ void RouteStage::PlaceRoundTransition(RouteObject& object, std::string& names, s
   part->Dimensions->PipeType = RouteDimensions::kRectangular;
   part->Dimensions->TypeMatch = "VPH*";
 
-  // The far end at the transition's connection "B" (its reach along the object's direction), or the section's end
-  // when it reaches that far.
-  const PartConnection* outlet = connections.Find("B");
+  // The far end at the transition's outlet (its reach along the object's direction), or the section's end when it
+  // reaches that far; a transition reaching beyond the section does not fit.
+  const PartConnection* outlet = connections.Find(turned ? "A" : "B");
   Point3D far = object.StartPoint;
   if (outlet != nullptr) {
     far = outlet->start;
     far.Transform(part->Placement);
   }
   const double length = (far.x - object.StartPoint.x) * direction.x + (far.y - object.StartPoint.y) * direction.y;
-  const bool shorter = length < section->Dimensions->LengthSum - route_.Context().PointTolerance.equalPoint();
+  const double tolerance = route_.Context().PointTolerance.equalPoint();
+  if (length > section->Dimensions->LengthSum + tolerance) return TransitionPlaced::kNoRoom;
+  const bool shorter = length < section->Dimensions->LengthSum - tolerance;
   if (!shorter) {
     Point3D start, end;
     section->CurrentAxis(start, end);
@@ -229,6 +243,7 @@ void RouteStage::PlaceRoundTransition(RouteObject& object, std::string& names, s
   ++route_.PartKeyCounter;
   route_.ObjectLists.Parts.AddTail(std::move(part));
   if (route_.Hooks != nullptr) route_.Hooks->Repaint();
+  return TransitionPlaced::kPlaced;
 }
 
 void RouteStage::ContinueBeyondTransition(const RouteObject& object, RouteSegment& section, RoutePart& transition,
@@ -242,7 +257,12 @@ void RouteStage::ContinueBeyondTransition(const RouteObject& object, RouteSegmen
   beyond.SetDimensions(section.Dimensions.get(), route_.DimensionsOnly);
   beyond.Dimensions->PipeType = object.Dimensions->PipeType;
   beyond.Dimensions->TypeMatch = object.GetTypeMatch();
-  beyond.SetDiameterText(object.GetDiameterText());
+  if (object.Dimensions->PipeType == RouteDimensions::kRectangular) {
+    beyond.SetWidthText(object.GetWidthText());
+    beyond.SetHeightText(object.GetHeightText());
+  } else {
+    beyond.SetDiameterText(object.GetDiameterText());
+  }
   beyond.SegmentIndex = object.SegmentIndex;
   beyond.Description = "B";
   beyond.TypeCode = RouteDesign::kNodeStraight;

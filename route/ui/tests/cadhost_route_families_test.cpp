@@ -5,7 +5,10 @@
 //  - every straight duct written on a section (both its connections on the section's axis) is of the section's
 //    family (its item ID's series: VPH rectangular, VPS round) and has the section's size;
 //  - every section has ducts;
-//  - every connection of every part meets a connection of another part, or lies on an open end of the route.
+//  - every connection of every part meets a connection of another part, or lies on an open end of the route;
+//  - every joint joins one family: where two parts meet, both their connections there are rectangular or both are
+//    round, but for a transition's rectangular outlet written square at the round diameter it meets (the
+//    rectangular reducer into a round section).
 // Sections are sized as the profile gives them: round at 5 m/s to the next standard diameter, rectangular by the
 // height chosen (side B fixed) and the width from the flow at 5 m/s up to the next standard width (100, 125, 140,
 // 150, 160, 180, 200, 250, ...).
@@ -32,16 +35,17 @@
 namespace {
 
 // The saved drawing read back (argv: the drawing, 1 to check the ducts' families and sizes): each part as "type
-// item size L @x,y" with " x,y" for each connection point (whole millimetres), then a line for each fault of the
+// item size L @x,y" with " x,y" for each connection point (whole millimetres; the size "d", "AxB", or "AxB/d" for
+// the rectangular-to-round transition), then a line for each fault of the
 // rules above: "WRONG" (a duct of another family or size than its section's), "OFF" (a duct on no section), "LOOSE"
 // (a connection that meets nothing), "ASIDE" (a connection on no section's axis), "BARE" (a section without
-// ducts).
+// ducts), "MIXED" (two parts joined by connections of different families).
 constexpr char kReadBack[] = R"PY(
 import sys, math, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 def text(p):
     return ','.join('0' if v == '-0' else v for v in ('%.0f,%.0f' % p).split(','))
-parts, sections = [], []
+parts, sections, joints = [], [], []
 for e in doc.modelspace():
     if not e.has_xdata('QOR_DATA'):
         continue
@@ -52,12 +56,18 @@ for e in doc.modelspace():
         sections.append((pairs.get('_TYPEMATCH', '')[:3], size, (e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)))
     elif e.dxftype() == 'INSERT':
         size = pairs.get('d') or '%sx%s' % (pairs.get('A'), pairs.get('B'))
+        if 'd' in pairs and 'A' in pairs:
+            size = '%sx%s/%s' % (pairs['A'], pairs['B'], pairs['d'])
         r = math.radians(e.dxf.rotation)
         def world(p):
             x, y = p[0] * e.dxf.xscale, p[1] * e.dxf.yscale
             return (e.dxf.insert.x + x * math.cos(r) - y * math.sin(r), e.dxf.insert.y + x * math.sin(r) + y * math.cos(r))
         points = [v for c, v in e.get_xdata('QOR_INSPT')][1:] if e.has_xdata('QOR_INSPT') else []
         ends = [world(points[i]) for i in range(0, len(points), 2)]
+        # Each connection's name and size as the part's "_PTS" lists them: a count, then size, two numbers and
+        # name for each connection, in the order of its points.
+        listed = pairs.get('_PTS', '').replace('\\U+000A', '\n').split('\n')[1:]
+        joints.append([(listed[i + 3], listed[i]) for i in range(0, len(listed) - 3, 4)])
         parts.append((pairs.get('_TYPE'), data[0], size, pairs.get('L', '-'), (e.dxf.insert.x, e.dxf.insert.y), ends))
 def near(p, q):
     return math.hypot(p[0] - q[0], p[1] - q[1]) < 0.5
@@ -92,6 +102,25 @@ for n, (kind, item, size, length, at, ends) in enumerate(parts):
 for k, count in enumerate(ducts):
     if count == 0:
         print('BARE section %d' % (k + 1))
+# A connection's family by its size: two sides (125/250) rectangular, one (200) round. Where two parts meet, their
+# connections are of one family, unless one is a transition's rectangular outlet "B" of the round diameter on both
+# sides (200/200) meeting that diameter.
+def family(size):
+    return 'rectangular' if '/' in size else 'round'
+def outlet_of_diameter(n, name, size, other):
+    return parts[n][0] == '8579' and name == 'B' and size.split('/') == [other, other]
+for n in range(len(parts)):
+    for m in range(n + 1, len(parts)):
+        for i, p in enumerate(parts[n][5]):
+            for j, q in enumerate(parts[m][5]):
+                if not near(p, q) or i >= len(joints[n]) or j >= len(joints[m]):
+                    continue
+                (name, size), (other_name, other_size) = joints[n][i], joints[m][j]
+                if family(size) == family(other_size) or outlet_of_diameter(n, name, size, other_size) or \
+                        outlet_of_diameter(m, other_name, other_size, size):
+                    continue
+                print('MIXED %s %s %s / %s %s %s @%s' % (parts[n][1], name, size, parts[m][1], other_name, other_size,
+                                                         text(p)))
 )PY";
 
 // A section picked in the preview takes the family of the type combo's entry (0 rectangular ducts, 1 round ducts,
@@ -186,7 +215,7 @@ ReadBack ReadWritten(const std::string& drawing, bool sizes) {
   std::istringstream lines(read.output);
   for (std::string line; std::getline(lines, line);) {
     bool fault = false;
-    for (const char* mark : {"WRONG", "OFF", "LOOSE", "ASIDE", "BARE"}) fault = fault || line.rfind(mark, 0) == 0;
+    for (const char* mark : {"WRONG", "OFF", "LOOSE", "ASIDE", "BARE", "MIXED"}) fault = fault || line.rfind(mark, 0) == 0;
     (fault ? result.faults : result.parts).push_back(line);
   }
   return result;
@@ -230,6 +259,10 @@ std::string TeeFamilies(int run, int branch) {
   return script + kDivided + "pickname 1020 5\n";
 }
 const std::vector<std::array<double, 4>> kTee = {{0, 0, 4000, 0}, {4000, 0, 8000, 0}, {4000, 0, 4000, 3000}};
+std::string RoundTeeFamilies() {
+  return Typed(1, kRound) + OwnFlow(2, 600, kRectangular) + OwnFlow(3, 300, kRectangular) + "select 1131 #1\n" +
+         Height(2, 250) + Height(3, 250) + kDivided + "pickname 1020 5\n";
+}
 
 // The cross VPH0000-0032 where a trunk (0,0)-(4000,0) of 1700 meets the run (4000,0)-(8000,0) of 600, a branch
 // (4000,0)-(4000,3000) of 900 to the left and one (4000,0)-(4000,-2500) of 200 to the right, every rectangular
@@ -289,8 +322,8 @@ const FamilyCase kFamilyCases[] = {
     // 5.0^2 / 2 = 25.5 Pa on the trunk. The longest path (trunk and run, 8 m against 7 m) 1.44 x 3.7 + 1.04 x 3.4 =
     // 8.864 + 25.5 = 34.364 Pa; the route adds 2.16 x 2.3 = 4.968: 39.332 Pa.
     {"TeeWithRoundRunAndBranch", kTee, TeeFamilies(kRound, kRound),
-     {"8579 VPH0000-0006 225 - @4300,0 4300,0 4600,0",
-      "8579 VPH0000-0006 150 - @4000,400 4000,400 4000,700",
+     {"8579 VPH0000-0006 200x250/225 - @4300,0 4300,0 4600,0",
+      "8579 VPH0000-0006 100x250/150 - @4000,400 4000,400 4000,700",
       "1411 VPH0000-0008 200x250 - @3700,0 3700,0 4300,0 4000,400",
       "387 VPH0000-0005 200x250 700.00 @3700,0 3700,0 3000,0",
       "387 VPH0000-0005 200x250 1000.00 @3000,0 3000,0 2000,0",
@@ -328,13 +361,97 @@ const FamilyCase kFamilyCases[] = {
       "387 VPS0000-0001 200 700.00 @7300,0 7300,0 8000,0"},
      "11.3224", "11.3224"},
     // A straight duct offered at the joint lies on the section beyond it: of the other family, it is refused with
-    // a word, and the transition the user then puts there joins them.
+    // a word, and the reducer the user then puts there joins them: the rectangular one into the round section as
+    // above; the round one (the only other part the joint of a round section offers) with the transition turned
+    // round at its outlet into the rectangular section, as in RoundReducerIntoRectangular.
     {"StraightDuctRefusedIntoRound", kStraight, TwoFamilies(kRectangular, kRound, 0) + DuctRefused("VPH* / VPS*") +
          Pick(4, 1), {}},
     {"StraightDuctRefusedIntoRectangular", kStraight, TwoFamilies(kRound, kRectangular, 0) +
          DuctRefused("VPS* / VPH*") + Pick(4, 1), {}},
-    {"BendIntoRound", kTurn, TwoFamilies(kRectangular, kRound, 0), {}},
-    {"BendIntoRectangular", kTurn, TwoFamilies(kRound, kRectangular, 0), {}},
+    // Every end of a fitting that opens onto a section of the other family gets the catalogue's transition
+    // VPH0000-0006 (300 long, rectangular end A, round end B): the section goes on from its far end in its own
+    // family, 300 shorter. The rectangular bend VPH0000-0001 at 125 x 250 (r 400, taking 400 of each leg: A at
+    // (3600,0), B at (4000,400)) into the round leg of d 200: the transition 125 x 250 to d 200 from (4000,400) to
+    // (4000,700); section 1 keeps 3600 (600, then 1000 three times back to the start), section 2 3000 - 400 - 300 =
+    // 2300 (1000, 1000, 300).
+    {"BendIntoRound", kTurn, TwoFamilies(kRectangular, kRound, 0),
+     {"8579 VPH0000-0006 125x250/200 - @4000,400 4000,400 4000,700",
+      "899 VPH0000-0001 125x250 - @3600,0 3600,0 4000,400",
+      "387 VPH0000-0005 125x250 600.00 @3600,0 3600,0 3000,0",
+      "387 VPH0000-0005 125x250 1000.00 @3000,0 3000,0 2000,0",
+      "387 VPH0000-0005 125x250 1000.00 @2000,0 2000,0 1000,0",
+      "387 VPH0000-0005 125x250 1000.00 @1000,0 1000,0 0,0",
+      "387 VPS0000-0001 200 1000.00 @4000,700 4000,700 4000,1700",
+      "387 VPS0000-0001 200 1000.00 @4000,1700 4000,1700 4000,2700",
+      "387 VPS0000-0001 200 300.00 @4000,2700 4000,2700 4000,3000"}},
+    // The reverse: a round end onto a rectangular section gets the transition turned round, its round end B at the
+    // part's end and its rectangular end A (where it is written) 300 on in the section. The round bend VPS0000-0034
+    // at d 200 (r 200: A at (3800,0), B at (4000,200)) into the rectangular leg of 125 x 250: the transition from
+    // (4000,200) to A at (4000,500); section 1 keeps 3800 (800, then 1000 three times), section 2 3000 - 200 - 300
+    // = 2500 (1000, 1000, 500).
+    {"BendIntoRectangular", kTurn, TwoFamilies(kRound, kRectangular, 0),
+     {"8579 VPH0000-0006 125x250/200 - @4000,500 4000,500 4000,200",
+      "899 VPS0000-0034 200 - @3800,0 3800,0 4000,200",
+      "387 VPS0000-0001 200 800.00 @3800,0 3800,0 3000,0",
+      "387 VPS0000-0001 200 1000.00 @3000,0 3000,0 2000,0",
+      "387 VPS0000-0001 200 1000.00 @2000,0 2000,0 1000,0",
+      "387 VPS0000-0001 200 1000.00 @1000,0 1000,0 0,0",
+      "387 VPH0000-0005 125x250 1000.00 @4000,500 4000,500 4000,1500",
+      "387 VPH0000-0005 125x250 1000.00 @4000,1500 4000,1500 4000,2500",
+      "387 VPH0000-0005 125x250 500.00 @4000,2500 4000,2500 4000,3000"}},
+    // The round reducer VPS0000-0010 (250 long) at the joint of the round section (d 200) with the rectangular one
+    // (125 x 250): d 200 to the outlet d1 125 (the rectangular section's width, as the route gives a round part's
+    // end there) from (4000,0) to (4250,0), the transition turned round from d 125 at (4250,0) to 125 x 250 at
+    // (4550,0); section 1 keeps its 4000 (1000 four times back to the start), section 2 4000 - 250 - 300 = 3450
+    // (1000 three times, 450).
+    {"RoundReducerIntoRectangular", kStraight, TwoFamilies(kRound, kRectangular, 1),
+     {"8579 VPH0000-0006 125x250/125 - @4550,0 4550,0 4250,0",
+      "8579 VPS0000-0010 200 250 @4000,0 4000,0 4250,0",
+      "387 VPS0000-0001 200 1000.00 @4000,0 4000,0 3000,0",
+      "387 VPS0000-0001 200 1000.00 @3000,0 3000,0 2000,0",
+      "387 VPS0000-0001 200 1000.00 @2000,0 2000,0 1000,0",
+      "387 VPS0000-0001 200 1000.00 @1000,0 1000,0 0,0",
+      "387 VPH0000-0005 125x250 1000.00 @4550,0 4550,0 5550,0",
+      "387 VPH0000-0005 125x250 1000.00 @5550,0 5550,0 6550,0",
+      "387 VPH0000-0005 125x250 1000.00 @6550,0 6550,0 7550,0",
+      "387 VPH0000-0005 125x250 450.00 @7550,0 7550,0 8000,0"}},
+    // The spiral bend VPK0000-0004 at d 200 (r 250: A at (3750,0), B at (4000,250)) into a rectangular leg of
+    // 125 x 250: the transition turned round from (4000,250) to A at (4000,550); section 1 keeps 3750 (750, then
+    // 1000 three times), section 2 3000 - 250 - 300 = 2450 (1000, 1000, 450).
+    {"SpiralBendIntoRectangular", kTurn, Typed(2, kRectangular) + OwnFlow(1, 500, kSpiral) + "select 1131 #1\n" +
+         Height(2, 250) + kDivided + "pickname 1020 4\n",
+     {"8579 VPH0000-0006 125x250/200 - @4000,550 4000,550 4000,250",
+      "899 VPK0000-0004 200 - @3750,0 3750,0 4000,250",
+      "387 VPK0000-0001 200 750.00 @3750,0 3750,0 3000,0",
+      "387 VPK0000-0001 200 1000.00 @3000,0 3000,0 2000,0",
+      "387 VPK0000-0001 200 1000.00 @2000,0 2000,0 1000,0",
+      "387 VPK0000-0001 200 1000.00 @1000,0 1000,0 0,0",
+      "387 VPH0000-0005 125x250 1000.00 @4000,550 4000,550 4000,1550",
+      "387 VPH0000-0005 125x250 1000.00 @4000,1550 4000,1550 4000,2550",
+      "387 VPH0000-0005 125x250 450.00 @4000,2550 4000,2550 4000,3000"}},
+    // The round tee VPS0000-0020 (400 long, its branch at its middle) on a round trunk of 900 m3/h (1000 sqrt(4 x
+    // 900 / 3600 / (pi x 5)) = 252.3 up to the standard 280) with a rectangular run of 600 (140 x 250) and branch of
+    // 300 (100 x 250): its outlet d1 140 and branch d2 100 (the sections' widths), A at (3800,0), B at (4200,0),
+    // the branch end 140 + 140 + 150 + 50 = 480 above the axis (the trunk's half, the tee's reach of the trunk's
+    // half, 150 and the branch's half). Each of those ends gets the transition turned round: d 140 at (4200,0) to
+    // 140 x 250 at (4500,0), d 100 at (4000,480) to 100 x 250 at (4000,780). The trunk keeps 3800 (800, then 1000
+    // three times), the run 4000 - 200 - 300 = 3500 (1000 three times, 500), the branch 3000 - 480 - 300 = 2220
+    // (1000, 1000, 220).
+    {"RoundTeeWithRectangularRunAndBranch", kTee, RoundTeeFamilies(),
+     {"8579 VPH0000-0006 140x250/140 - @4500,0 4500,0 4200,0",
+      "8579 VPH0000-0006 100x250/100 - @4000,780 4000,780 4000,480",
+      "1411 VPS0000-0020 280 - @3800,0 3800,0 4200,0 4000,480",
+      "387 VPS0000-0001 280 800.00 @3800,0 3800,0 3000,0",
+      "387 VPS0000-0001 280 1000.00 @3000,0 3000,0 2000,0",
+      "387 VPS0000-0001 280 1000.00 @2000,0 2000,0 1000,0",
+      "387 VPS0000-0001 280 1000.00 @1000,0 1000,0 0,0",
+      "387 VPH0000-0005 140x250 1000.00 @4500,0 4500,0 5500,0",
+      "387 VPH0000-0005 140x250 1000.00 @5500,0 5500,0 6500,0",
+      "387 VPH0000-0005 140x250 1000.00 @6500,0 6500,0 7500,0",
+      "387 VPH0000-0005 140x250 500.00 @7500,0 7500,0 8000,0",
+      "387 VPH0000-0005 100x250 1000.00 @4000,780 4000,780 4000,1780",
+      "387 VPH0000-0005 100x250 1000.00 @4000,1780 4000,1780 4000,2780",
+      "387 VPH0000-0005 100x250 220.00 @4000,2780 4000,2780 4000,3000"}},
     // Each family of the type combo on an L ((0,0)-(4000,0), then up 3000; 500 m3/h at the route's start) with the
     // bend its node offers. The spiral ducts are round: d 200 (1000 sqrt(4 x 500 / 3600 / (pi x 5)) = 188.1 up to
     // the standard 200), v = 4.4210, R 1.34 (as the round ducts). Their bend VPK0000-0004 keeps its catalogue
@@ -387,6 +504,171 @@ TEST(RouteFamiliesJoined, APartOfTheOtherFamilyIsRefusedWithAWord) {
   EXPECT_NE(run.out.find("result: 1 "), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("VTO0000-0003 _TYPE"), std::string::npos) << run.out;
 }
+
+// The rectangular offset VPH0000-0012 (600 long, shifting the run 200 aside) at the joint of a rectangular section
+// (125 x 250) with a round one (d 200): its outlet B of 125 x 250 opens onto the round section and gets the
+// transition 125 x 250 to d 200 there, so that no joint joins two families. Only the families are looked at here:
+// the offset at a straight joint shifts the route beyond it off its axis in either family.
+TEST(RouteFamiliesJoined, TheRectangularOffsetsOutletOntoARoundSectionGetsATransition) {
+  qor::test::TempDir temp;
+  constexpr int kOffset = 2;
+  const qor::test::ProgramRun run =
+      RunRoute(temp, kStraight,
+               TwoFamilies(kRectangular, kRound, kOffset) + "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n",
+               temp / "profile");
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  ASSERT_NE(run.out.find("result: 1 "), std::string::npos) << run.out;
+  const ReadBack read = ReadWritten(temp / "written.dxf", true);
+  if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
+  EXPECT_EQ(std::count_if(read.faults.begin(), read.faults.end(),
+                          [](const std::string& fault) { return fault.rfind("MIXED", 0) == 0; }),
+            0)
+      << read.output;
+  const auto transition = std::find_if(read.parts.begin(), read.parts.end(), [](const std::string& part) {
+    return part.rfind("8579 VPH0000-0006 125x250/200 - ", 0) == 0;
+  });
+  EXPECT_NE(transition, read.parts.end()) << read.output;
+  EXPECT_NE(std::find_if(read.parts.begin(), read.parts.end(),
+                         [](const std::string& part) { return part.rfind("16771 VPH0000-0012 125x250 ", 0) == 0; }),
+            read.parts.end())
+      << read.output;
+}
+
+// A fitting whose end opens onto a section of the other family where no transition can join them is refused with
+// a word, once, and nothing of it is written: the rectangular bend VPH0000-0001 at 125 x 250 (r 400, taking 400 of
+// each leg) at the corner of a rectangular leg (0,0)-(4000,0) and a round one of d 200, both of 500 m3/h.
+//  - The catalogue without the transition VPH0000-0006.
+//  - The round leg 500 long: the bend leaves 100 of it, less than the transition's 300.
+struct RefusedJointCase {
+  const char* name;
+  double roundLeg;           // the round leg's length up from the corner
+  bool withoutTransition;    // VPH0000-0006 taken out of the catalogue
+  const char* message;
+};
+
+class RouteFamiliesRefused : public ::testing::TestWithParam<RefusedJointCase> {};
+
+TEST_P(RouteFamiliesRefused, AFittingWhoseEndNoTransitionCanJoinIsRefusedOnceWithAWord) {
+  const RefusedJointCase& c = GetParam();
+  qor::test::TempDir temp;
+  const std::string profile = temp / "profile";
+  std::filesystem::copy(qor::test::SourceDir() + "/samples/profile", profile,
+                        std::filesystem::copy_options::recursive);
+  if (c.withoutTransition) {
+    std::filesystem::copy_file(qor::test::BinDir() + "/QOR_V.MDB", profile + "/DAT/QOR_V.MDB");
+    qor::itemdb::RecordsetPtr db =
+        qor::itemdb::OpenDatabaseFile(profile + "/DAT/QOR_V.MDB", qor::itemdb::OpenMode::ReadWrite);
+    ASSERT_NE(db, nullptr);
+    ASSERT_EQ(db->GoToItemById("VPH0000-0006"), kItemDbOk);
+    ASSERT_EQ(db->DeleteItem(), kItemDbOk);
+  }
+  const std::string message = std::string("\"") + c.message + "\"";
+  const qor::test::ProgramRun run =
+      RunRoute(temp, {{0, 0, 4000, 0}, {4000, 0, 4000, c.roundLeg}},
+               TwoFamilies(kRectangular, kRound, 0) + "dialog PPDlg\nclick IDOK\nmessagebox OK " + message +
+                   "\ndialog 1050\nclick IDOK\n",
+               profile);
+  // The script answers the one message; a second one would be answered by default and fail the run.
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("result: 1 "), std::string::npos) << run.out;
+  const std::size_t first = run.out.find(message);
+  ASSERT_NE(first, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find(message, first + 1), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("VPH0000-0001 _TYPE"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("VPH0000-0006 _TYPE"), std::string::npos) << run.out;
+}
+
+const RefusedJointCase kRefusedJointCases[] = {
+    {"NoTransitionInTheCatalogue", 3000, true,
+     "The item database has no transition from rectangular to round (VPH0000-0006) to join the part's end to the "
+     "section of the other family (VPS* / VPH0000-0001): the part is not placed."},
+    {"NoRoomForTheTransition", 500, false,
+     "The part's end meets a section of the other family (VPS* / VPH0000-0001) with no room left in it for a "
+     "transition: the part is not placed."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Route, RouteFamiliesRefused, ::testing::ValuesIn(kRefusedJointCases),
+                         [](const ::testing::TestParamInfo<RefusedJointCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The route editor cannot change a section's family (its size boxes take a diameter for the round sections, a
+// width or height for the rectangular ones): a route of both families that RouteV wrote is derived again by every
+// edit, and each joint of two families keeps its transition, with the whole size of each section it meets. One
+// section picked in the preview by one of its lines (section k's are named 3k - 2 to 3k) and its size changed; the
+// drawing read back as kReadBack gives it (with its rules).
+struct JoinedEditCase {
+  const char* name;
+  int first;   // the families of the rectangular leg (0,0)-(4000,0) and the one up from the corner, as in
+  int second;  // TwoFamilies, with the bend the corner offers
+  std::string change;  // the editor's steps after the layer is chosen
+  std::vector<std::string> parts;  // every part after the edit, in the drawing's order
+};
+
+class RouteFamiliesJoinedEdited : public ::testing::TestWithParam<JoinedEditCase> {};
+
+TEST_P(RouteFamiliesJoinedEdited, EachJointOfTwoFamiliesKeepsItsTransitionAtTheNewSizes) {
+  const JoinedEditCase& c = GetParam();
+  qor::test::TempDir temp;
+  const std::string profile = temp / "profile";
+  const qor::test::ProgramRun written = RunRoute(
+      temp, kTurn, TwoFamilies(c.first, c.second, 0) + "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n", profile);
+  ASSERT_EQ(written.exitCode, 0) << written.err << written.out;
+  const qor::test::ProgramRun edit = EditWritten(temp, profile, "written.dxf", c.change, "edited");
+  ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
+  ASSERT_NE(edit.out.find("ended 1041 1"), std::string::npos) << edit.out;
+  const ReadBack read = ReadWritten(temp / "edited.dxf", true);
+  if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
+  EXPECT_EQ(read.faults, std::vector<std::string>()) << read.output;
+  EXPECT_EQ(read.parts, c.parts) << read.output;
+}
+
+const JoinedEditCase kJoinedEditCases[] = {
+    // The rectangular bend into the round leg (BendIntoRound), the round leg given d 250: the transition's round
+    // end takes 250, where it stood (the bend is unchanged: A (3600,0), B (4000,400); the transition to (4000,700));
+    // the round ducts d 250 over 2300 as before.
+    {"BendIntoRoundDiameter250", kRectangular, kRound, "pickname 1020 4\nset 1043 250\n",
+     {"8579 VPH0000-0006 125x250/250 - @4000,400 4000,400 4000,700",
+      "899 VPH0000-0001 125x250 - @3600,0 3600,0 4000,400",
+      "387 VPH0000-0005 125x250 600.00 @3600,0 3600,0 3000,0",
+      "387 VPH0000-0005 125x250 1000.00 @3000,0 3000,0 2000,0",
+      "387 VPH0000-0005 125x250 1000.00 @2000,0 2000,0 1000,0",
+      "387 VPH0000-0005 125x250 1000.00 @1000,0 1000,0 0,0",
+      "387 VPS0000-0001 250 1000.00 @4000,700 4000,700 4000,1700",
+      "387 VPS0000-0001 250 1000.00 @4000,1700 4000,1700 4000,2700",
+      "387 VPS0000-0001 250 300.00 @4000,2700 4000,2700 4000,3000"}},
+    // The rectangular leg given width 160: the bend takes the radius of that width, 100, and reaches 100 along each
+    // leg (A (3900,0), B (4000,100)); the transition 160 x 250 to d 200 follows it, from (4000,100) to (4000,400).
+    // Section 1 keeps 3900 (900, then 1000 three times), section 2 3000 - 100 - 300 = 2600 (1000, 1000, 600).
+    {"BendIntoRoundWidth160", kRectangular, kRound, "pickname 1020 1\nset 1044 160\n",
+     {"8579 VPH0000-0006 160x250/200 - @4000,100 4000,100 4000,400",
+      "899 VPH0000-0001 160x250 - @3900,0 3900,0 4000,100",
+      "387 VPH0000-0005 160x250 900.00 @3900,0 3900,0 3000,0",
+      "387 VPH0000-0005 160x250 1000.00 @3000,0 3000,0 2000,0",
+      "387 VPH0000-0005 160x250 1000.00 @2000,0 2000,0 1000,0",
+      "387 VPH0000-0005 160x250 1000.00 @1000,0 1000,0 0,0",
+      "387 VPS0000-0001 200 1000.00 @4000,400 4000,400 4000,1400",
+      "387 VPS0000-0001 200 1000.00 @4000,1400 4000,1400 4000,2400",
+      "387 VPS0000-0001 200 600.00 @4000,2400 4000,2400 4000,3000"}},
+    // The round bend into the rectangular leg (BendIntoRectangular), the rectangular leg given width 160: the
+    // transition turned round keeps its round end d 200 at the bend's B (4000,200) and takes 160 x 250 at its
+    // rectangular end (4000,500); the rectangular ducts 160 x 250 over 2500 as before.
+    {"BendIntoRectangularWidth160", kRound, kRectangular, "pickname 1020 4\nset 1044 160\n",
+     {"8579 VPH0000-0006 160x250/200 - @4000,500 4000,500 4000,200",
+      "899 VPS0000-0034 200 - @3800,0 3800,0 4000,200",
+      "387 VPS0000-0001 200 800.00 @3800,0 3800,0 3000,0",
+      "387 VPS0000-0001 200 1000.00 @3000,0 3000,0 2000,0",
+      "387 VPS0000-0001 200 1000.00 @2000,0 2000,0 1000,0",
+      "387 VPS0000-0001 200 1000.00 @1000,0 1000,0 0,0",
+      "387 VPH0000-0005 160x250 1000.00 @4000,500 4000,500 4000,1500",
+      "387 VPH0000-0005 160x250 1000.00 @4000,1500 4000,1500 4000,2500",
+      "387 VPH0000-0005 160x250 500.00 @4000,2500 4000,2500 4000,3000"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Route, RouteFamiliesJoinedEdited, ::testing::ValuesIn(kJoinedEditCases),
+                         [](const ::testing::TestParamInfo<JoinedEditCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The route editor on a route RouteV wrote, every piece picked (select all) and one size changed: after the edit
 // every part's connections lie on the route's axes and meet their neighbours (or the route's open ends), in either

@@ -138,10 +138,15 @@ class RouteStage {
   // The route object at one further connection (its line number `connection`, from 1) of a part just placed: it
   // takes the sizes of the section it leads into, gets a marker, and the section is shortened by the distance the
   // part reaches into it (given back when the part comes off); where the section is too short the part reaches on
-  // into the straight run beyond (LinkItemToSegment). Where the connection's family is not the section's, a
-  // rectangular part's connection opening onto a round section takes a transition ("VPH0000-0006"), any other part
-  // is refused (message 144). 1 done or nothing to do; 0 refused (a branch without a size: message 40); -1 the part
-  // is longer than its section and the run beyond (message 86 when warn is set). Beyond the second branch "c" of a
+  // into the straight run beyond (LinkItemToSegment). Every joint joins one family: where the connection's family
+  // (by its size names: "#d..." round, "#A.../#B..." rectangular) is not the section's (by its pipe type: round,
+  // spiral and flexible ducts are round), the catalogue's transition "VPH0000-0006" joins them, placed at the
+  // connection (PlaceRoundTransition: a rectangular end onto a round section at its rectangular end, a round end
+  // onto a rectangular section turned round, at its round end), and the section goes on beyond it; only a
+  // transition's own rectangular outlet "B" onto a round section takes the section's diameter on both sides
+  // instead. Without that transition in the item database (message 204), or without room for it in the section
+  // (205), the part is refused. 1 done or nothing to do; 0 refused (a branch without a size: message 40); -1 the
+  // part is longer than its section and the run beyond (message 86 when warn is set). Beyond the second branch "c" of a
   // fitting with two branches and beyond "B" of a transition or a branch fitting, the route beyond moves by the
   // part's end vector (WalkRouteTree); where it cannot: 0, with message 40 for a branch fitting, else 39.
   int PlaceConnectedObject(const PartConnectionArray& connections, const resbuf_16* partChain,
@@ -166,9 +171,16 @@ class RouteStage {
   // family without a straight duct in the database is noted in MissingStraightDucts. Nothing more once a step
   // fails.
   void PlaceStraightDuct(RouteObject& object);
-  // The rectangular-to-round transition "VPH0000-0006" at a route object: the caller's parameter names and values
-  // get "/#d" and the object's diameter. Joined to the route's parts under the next part key.
-  void PlaceRoundTransition(RouteObject& object, std::string& names, std::string& values);
+  // The rectangular-to-round transition "VPH0000-0006" at a route object, the section going on from its outlet
+  // (ContinueBeyondTransition): the caller's parameter names and values (its rectangular end's "#A/#B") get "/#d"
+  // and the diameter. Without `roundEnd` its rectangular end "A" stands on the object's start and its round end
+  // takes the object's diameter; with it (a round part's end opening onto a rectangular section) it is turned
+  // round: its round end "B" of that diameter on the object's start, its rectangular end into the section. Joined
+  // to the route's parts under the next part key. Nothing is placed when the item database or the part maker gives
+  // none (kNotMade) or the transition reaches beyond what is left of the section (kNoRoom).
+  enum class TransitionPlaced { kPlaced, kNotMade, kNoRoom };
+  TransitionPlaced PlaceRoundTransition(RouteObject& object, std::string& names, std::string& values,
+                                        const std::string& roundEnd = std::string());
   // The families (their item-ID patterns) without a straight duct in the item database, each with the sections on
   // which no ducts could therefore be written.
   std::map<std::string, std::vector<bool>> MissingStraightDucts;
@@ -228,6 +240,9 @@ class RouteStage {
                                 const Point3D& outlet, double length);
   // Makes the first item the filter finds the database's current record; false when there is none.
   bool GoToFirst(const std::string& filter) const;
+  // The item database has the transition PlaceRoundTransition makes, and there is a part maker to make it (the
+  // transition becomes the database's current record).
+  bool HasRoundTransition() const;
   // Places one choice again (Derive) at the free fitting position nearest to where it stood, within its reach (a
   // millimetre at least). kPlaced; kNoPosition (nothing changed, none lies that near); kLost (it did not fit, its
   // section marked in the sections losing parts, and in those refusing values where the part refused the route's).
