@@ -621,10 +621,14 @@ int RouteStage::PlaceConnectedObject(const PartConnectionArray& connections, con
   part.AttachedKeys.push_back(object.Key);
   route_.ObjectLists.Objects.AddTail(std::move(made));
   if (transition) {
+    // Turned round, the transition takes the diameter the part's data give its end.
     const std::string roundEnd = turned ? value(names, std::string()) : std::string();
-    const TransitionPlaced placed = turned && roundEnd.empty()
-                                        ? TransitionPlaced::kNotMade
-                                        : PlaceRoundTransition(object, transitionNames, transitionValues, roundEnd);
+    if (turned && roundEnd.empty()) {
+      const std::string missing = "\"" + names + "\" (" + part.ItemId + ")";
+      route_.ShowMessage(kPartValueMissing, MB_ICONEXCLAMATION, missing.c_str());
+      return 0;
+    }
+    const TransitionPlaced placed = PlaceRoundTransition(object, transitionNames, transitionValues, roundEnd);
     if (placed != TransitionPlaced::kPlaced) {
       route_.ShowMessage(placed == TransitionPlaced::kNoRoom ? kNoRoomForTransition : kNoTransitionInCatalogue,
                          MB_ICONEXCLAMATION, families.c_str());
