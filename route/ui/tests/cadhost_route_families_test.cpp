@@ -599,8 +599,8 @@ INSTANTIATE_TEST_SUITE_P(Route, RouteFamiliesRefused, ::testing::ValuesIn(kRefus
 // drawing read back as kReadBack gives it (with its rules).
 struct JoinedEditCase {
   const char* name;
-  int first;   // the families of the rectangular leg (0,0)-(4000,0) and the one up from the corner, as in
-  int second;  // TwoFamilies, with the bend the corner offers
+  std::vector<std::array<double, 4>> lines;
+  std::string design;  // RouteV's script after the pick, up to the part dialog
   std::string change;  // the editor's steps after the layer is chosen
   std::vector<std::string> parts;  // every part after the edit, in the drawing's order
 };
@@ -611,8 +611,8 @@ TEST_P(RouteFamiliesJoinedEdited, EachJointOfTwoFamiliesKeepsItsTransitionAtTheN
   const JoinedEditCase& c = GetParam();
   qor::test::TempDir temp;
   const std::string profile = temp / "profile";
-  const qor::test::ProgramRun written = RunRoute(
-      temp, kTurn, TwoFamilies(c.first, c.second, 0) + "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n", profile);
+  const qor::test::ProgramRun written =
+      RunRoute(temp, c.lines, c.design + "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n", profile);
   ASSERT_EQ(written.exitCode, 0) << written.err << written.out;
   const qor::test::ProgramRun edit = EditWritten(temp, profile, "written.dxf", c.change, "edited");
   ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
@@ -627,7 +627,7 @@ const JoinedEditCase kJoinedEditCases[] = {
     // The rectangular bend into the round leg (BendIntoRound), the round leg given d 250: the transition's round
     // end takes 250, where it stood (the bend is unchanged: A (3600,0), B (4000,400); the transition to (4000,700));
     // the round ducts d 250 over 2300 as before.
-    {"BendIntoRoundDiameter250", kRectangular, kRound, "pickname 1020 4\nset 1043 250\n",
+    {"BendIntoRoundDiameter250", kTurn, TwoFamilies(kRectangular, kRound, 0), "pickname 1020 4\nset 1043 250\n",
      {"8579 VPH0000-0006 125x250/250 - @4000,400 4000,400 4000,700",
       "899 VPH0000-0001 125x250 - @3600,0 3600,0 4000,400",
       "387 VPH0000-0005 125x250 600.00 @3600,0 3600,0 3000,0",
@@ -640,7 +640,7 @@ const JoinedEditCase kJoinedEditCases[] = {
     // The rectangular leg given width 160: the bend takes the radius of that width, 100, and reaches 100 along each
     // leg (A (3900,0), B (4000,100)); the transition 160 x 250 to d 200 follows it, from (4000,100) to (4000,400).
     // Section 1 keeps 3900 (900, then 1000 three times), section 2 3000 - 100 - 300 = 2600 (1000, 1000, 600).
-    {"BendIntoRoundWidth160", kRectangular, kRound, "pickname 1020 1\nset 1044 160\n",
+    {"BendIntoRoundWidth160", kTurn, TwoFamilies(kRectangular, kRound, 0), "pickname 1020 1\nset 1044 160\n",
      {"8579 VPH0000-0006 160x250/200 - @4000,100 4000,100 4000,400",
       "899 VPH0000-0001 160x250 - @3900,0 3900,0 4000,100",
       "387 VPH0000-0005 160x250 900.00 @3900,0 3900,0 3000,0",
@@ -653,7 +653,7 @@ const JoinedEditCase kJoinedEditCases[] = {
     // The round bend into the rectangular leg (BendIntoRectangular), the rectangular leg given width 160: the
     // transition turned round keeps its round end d 200 at the bend's B (4000,200) and takes 160 x 250 at its
     // rectangular end (4000,500); the rectangular ducts 160 x 250 over 2500 as before.
-    {"BendIntoRectangularWidth160", kRound, kRectangular, "pickname 1020 4\nset 1044 160\n",
+    {"BendIntoRectangularWidth160", kTurn, TwoFamilies(kRound, kRectangular, 0), "pickname 1020 4\nset 1044 160\n",
      {"8579 VPH0000-0006 160x250/200 - @4000,500 4000,500 4000,200",
       "899 VPS0000-0034 200 - @3800,0 3800,0 4000,200",
       "387 VPS0000-0001 200 800.00 @3800,0 3800,0 3000,0",
@@ -663,6 +663,44 @@ const JoinedEditCase kJoinedEditCases[] = {
       "387 VPH0000-0005 160x250 1000.00 @4000,500 4000,500 4000,1500",
       "387 VPH0000-0005 160x250 1000.00 @4000,1500 4000,1500 4000,2500",
       "387 VPH0000-0005 160x250 500.00 @4000,2500 4000,2500 4000,3000"}},
+    // The round tee on its round trunk with a rectangular run and branch (RoundTeeWithRectangularRunAndBranch), the
+    // branch (names 7 to 9) given width 160: the tee's branch end takes d2 160 and lies 280 + 150 + 80 = 510 above
+    // the axis (the trunk's diameter, 150 and the branch's half); its transition turned round runs from d 160 there
+    // to 160 x 250 at (4000,810), and the branch keeps 3000 - 510 - 300 = 2190 (1000, 1000, 190). The trunk and
+    // the run, with the run's transition, stay as written.
+    {"RoundTeeBranchWidth160", kTee, RoundTeeFamilies(), "pickname 1020 7\nset 1044 160\n",
+     {"8579 VPH0000-0006 140x250/140 - @4500,0 4500,0 4200,0",
+      "8579 VPH0000-0006 160x250/160 - @4000,810 4000,810 4000,510",
+      "1411 VPS0000-0020 280 - @3800,0 3800,0 4200,0 4000,510",
+      "387 VPS0000-0001 280 800.00 @3800,0 3800,0 3000,0",
+      "387 VPS0000-0001 280 1000.00 @3000,0 3000,0 2000,0",
+      "387 VPS0000-0001 280 1000.00 @2000,0 2000,0 1000,0",
+      "387 VPS0000-0001 280 1000.00 @1000,0 1000,0 0,0",
+      "387 VPH0000-0005 140x250 1000.00 @4500,0 4500,0 5500,0",
+      "387 VPH0000-0005 140x250 1000.00 @5500,0 5500,0 6500,0",
+      "387 VPH0000-0005 140x250 1000.00 @6500,0 6500,0 7500,0",
+      "387 VPH0000-0005 140x250 500.00 @7500,0 7500,0 8000,0",
+      "387 VPH0000-0005 160x250 1000.00 @4000,810 4000,810 4000,1810",
+      "387 VPH0000-0005 160x250 1000.00 @4000,1810 4000,1810 4000,2810",
+      "387 VPH0000-0005 160x250 190.00 @4000,2810 4000,2810 4000,3000"}},
+    // The same tee, its trunk (names 1 to 3) given d 315: the tee keeps its 400 between A (3800,0) and B (4200,0);
+    // its branch end lies 315 + 150 + 50 = 515 above the axis, the branch's transition from d 100 there to 100 x 250
+    // at (4000,815), the branch 3000 - 515 - 300 = 2185 (1000, 1000, 185); the run's end and its transition stay.
+    {"RoundTeeTrunkDiameter315", kTee, RoundTeeFamilies(), "pickname 1020 1\nset 1043 315\n",
+     {"8579 VPH0000-0006 140x250/140 - @4500,0 4500,0 4200,0",
+      "8579 VPH0000-0006 100x250/100 - @4000,815 4000,815 4000,515",
+      "1411 VPS0000-0020 315 - @3800,0 3800,0 4200,0 4000,515",
+      "387 VPS0000-0001 315 800.00 @3800,0 3800,0 3000,0",
+      "387 VPS0000-0001 315 1000.00 @3000,0 3000,0 2000,0",
+      "387 VPS0000-0001 315 1000.00 @2000,0 2000,0 1000,0",
+      "387 VPS0000-0001 315 1000.00 @1000,0 1000,0 0,0",
+      "387 VPH0000-0005 140x250 1000.00 @4500,0 4500,0 5500,0",
+      "387 VPH0000-0005 140x250 1000.00 @5500,0 5500,0 6500,0",
+      "387 VPH0000-0005 140x250 1000.00 @6500,0 6500,0 7500,0",
+      "387 VPH0000-0005 140x250 500.00 @7500,0 7500,0 8000,0",
+      "387 VPH0000-0005 100x250 1000.00 @4000,815 4000,815 4000,1815",
+      "387 VPH0000-0005 100x250 1000.00 @4000,1815 4000,1815 4000,2815",
+      "387 VPH0000-0005 100x250 185.00 @4000,2815 4000,2815 4000,3000"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Route, RouteFamiliesJoinedEdited, ::testing::ValuesIn(kJoinedEditCases),
