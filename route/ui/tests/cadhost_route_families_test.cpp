@@ -215,7 +215,9 @@ ReadBack ReadWritten(const std::string& drawing, bool sizes) {
   std::istringstream lines(read.output);
   for (std::string line; std::getline(lines, line);) {
     bool fault = false;
-    for (const char* mark : {"WRONG", "OFF", "LOOSE", "ASIDE", "BARE", "MIXED"}) fault = fault || line.rfind(mark, 0) == 0;
+    for (const char* mark : {"WRONG", "OFF", "LOOSE", "ASIDE", "BARE", "MIXED"}) {
+      fault = fault || line.rfind(mark, 0) == 0;
+    }
     (fault ? result.faults : result.parts).push_back(line);
   }
   return result;
@@ -961,7 +963,8 @@ INSTANTIATE_TEST_SUITE_P(Route, RouteFittingEndsEdited, ::testing::ValuesIn(kEnd
 // an edit each end has the whole size of the section it meets and nothing else changes: the round section (the
 // preview's names 4 to 6) at d 160 gives the outlet 160 x 160 (250 alike); the rectangular one (names 1 to 3) at
 // height 300 gives the inlet 125 x 300 and leaves the outlet 200 x 200. With every section picked (both
-// families) a height goes to the rectangular one and a diameter to the round one, as when each is picked alone. The ducts keep their sections' families and sizes (the rules with the sizes).
+// families) a height goes to the rectangular one and a diameter to the round one, as when each is picked alone.
+// The ducts keep their sections' families and sizes (the rules with the sizes).
 struct ReducerEditedCase {
   const char* name;
   std::string change;   // the editor's steps after the layer is chosen
