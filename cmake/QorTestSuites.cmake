@@ -8,6 +8,10 @@
 # CPU time of the kernel, scene, framework, settings and controls tests. A test is named for its suites, joined with
 # "+" ("acge_tests.Plane+MatrixElements"), so that ctest -R finds each suite by name.
 #
+# A suite named "...Properties" (support/property.h: rules checked on generated inputs) is a test of its own, labelled
+# `properties` beside the area's label, so that `ctest -L properties` runs every property, and a long property
+# spreads over the cores apart from the rest.
+#
 # Each group writes GoogleTest's report to QOR_TEST_RESULTS/<test>.xml, so that scripts/test.sh can say which cases
 # were skipped and why (ctest sees a group, whose cases may pass and skip in one run).
 #
@@ -56,6 +60,10 @@ foreach(line IN LISTS lines)
 endforeach()
 
 function(qor_add_suite_group group)
+  set(labels "${QOR_TEST_LABEL}")
+  if(group MATCHES "Properties$" AND NOT labels STREQUAL "properties")
+    list(APPEND labels properties)
+  endif()
   list(JOIN group "+" name)
   set(filter "")
   foreach(suite IN LISTS group)
@@ -66,12 +74,16 @@ function(qor_add_suite_group group)
   add_test("${QOR_TEST_NAME}.${name}" "${QOR_TEST_PROGRAM}" "--gtest_filter=${filter}"
            "--gtest_output=xml:${QOR_TEST_RESULTS}/${report}")
   set_tests_properties("${QOR_TEST_NAME}.${name}" PROPERTIES
-    LABELS "${QOR_TEST_LABEL}" WORKING_DIRECTORY "${QOR_TEST_WORKDIR}")
+    LABELS "${labels}" WORKING_DIRECTORY "${QOR_TEST_WORKDIR}")
 endfunction()
 
 set(group "")
 set(group_cases 0)
 foreach(suite IN LISTS suites)
+  if(suite MATCHES "Properties$")
+    qor_add_suite_group("${suite}")
+    continue()
+  endif()
   math(EXPR with "${group_cases} + ${cases_${suite}}")
   list(JOIN group "+" name)
   string(LENGTH "${QOR_TEST_NAME}.${name}+${suite}.xml" name_length)

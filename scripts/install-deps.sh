@@ -10,6 +10,8 @@ packages=(
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   python3 python3-ezdxf
+  # Properties over generated drawings (tests/support/generators), with its GoogleTest integration.
+  librapidcheck-dev
   clang libclang-rt-dev lld
   # The baselines of bench/big_drawing_bench only: Debian's two C++ drawing-file libraries. Nothing of the product
   # links them.
