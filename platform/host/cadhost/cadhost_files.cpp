@@ -193,6 +193,27 @@ std::string EscapeControls(std::string_view text) { return Escaped(text, false);
 void AppendReportText(std::string& out, std::string_view text) { AppendEscaped(out, text, true); }
 std::string ReportText(std::string_view text) { return Escaped(text, true); }
 
+std::string SystemText(std::string_view text) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::string(text);
+  }
+  std::u16string wide;
+  if (!res::Utf8ToUtf16(text, wide)) return std::string(text);
+  std::string out;
+  out.reserve(wide.size());
+  for (const char16_t unit : wide) {
+    if (const std::optional<char> byte = res::ByteOf(unit)) {
+      out.push_back(*byte);
+    } else {
+      // A letter beyond the first plane as the escapes of its two UTF-16 halves, as the drawing's reader holds it.
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(unit));
+      out += escape;
+    }
+  }
+  return out;
+}
+
 std::string PrepareProfile(const std::string& profile) {
   const std::string folder = profile.empty() ? win::ProfileFolder() : profile;
   std::error_code ec;

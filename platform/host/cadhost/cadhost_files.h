@@ -45,5 +45,10 @@ void AppendEscapedControls(std::string& out, std::string_view text);
 // EscapeControls escapes them (the code page's undefined bytes too, as \xNN).
 std::string ReportText(std::string_view text);
 void AppendReportText(std::string& out, std::string_view text);
+// The way back: a text the operating system hands over (a word of the command line), in its encoding, UTF-8, as a
+// text of the system: each letter its code page's byte, a letter the code page lacks as its escape "\U+XXXX" (a
+// drawing's texts hold such letters so: "КЛАПАН" names the drawing's layer of that name). A text that is not valid
+// UTF-8 is taken as the code page's own bytes, as a script file is.
+std::string SystemText(std::string_view text);
 
 }  // namespace qor::host

@@ -448,10 +448,14 @@ struct Refusal {
   std::string message;
 };
 
-// The commands of the run, in order.
+// The commands of the run, in order, their words as texts of the system (a layer word names the drawing's layer
+// of those letters).
 std::vector<CadHostOptions::Call> CallsOf(const CadHostOptions& options) {
   std::vector<CadHostOptions::Call> calls{{options.command, options.args}};
   calls.insert(calls.end(), options.then.begin(), options.then.end());
+  for (CadHostOptions::Call& call : calls) {
+    for (std::string& word : call.args) word = SystemText(word);
+  }
   return calls;
 }
 
@@ -467,7 +471,7 @@ Refusal CheckRun(const CadHostOptions& options, const HostModule* module, std::s
                                   module->name + " lists them)"};
     }
     if (std::string why = CheckCommandWords(*command, call.args); !why.empty()) {
-      return {kCadHostUsage, why};
+      return {kCadHostUsage, ReportText(why)};
     }
   }
   if (!options.script.empty()) {
