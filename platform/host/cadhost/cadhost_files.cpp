@@ -68,7 +68,7 @@ bool IsWriteProtected(const std::filesystem::path& file) {
   return (info.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0;
 }
 
-std::optional<std::string> CheckInputFile(std::string_view path, bool textFile) {
+std::optional<std::string> CheckInputFile(std::string_view path, InputKind kind) {
   const std::string host = win::HostPath(path);
   std::error_code ec;
   fs::file_status status = fs::status(host, ec);
@@ -79,11 +79,15 @@ std::optional<std::string> CheckInputFile(std::string_view path, bool textFile) 
   std::string head(kSniffBytes, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<std::size_t>(in.gcount()));
-  if (!textFile) return std::nullopt;
+  if (kind == InputKind::kAnyFile) return std::nullopt;
   if (head.empty()) return kEmptyFile;
   if (head.starts_with("AutoCAD Binary DXF")) return "is a binary DXF file; only text DXF files are read";
+  const bool strayNuls = kind == InputKind::kDrawing &&
+                         static_cast<std::size_t>(std::count(head.begin(), head.end(), '\0')) * 64 <= head.size();
   for (unsigned char c : head) {
-    if (c < 0x20 && !IsTextControl(c)) return "is not a text file (it begins \"" + Excerpt(head) + "\")";
+    if (c < 0x20 && !IsTextControl(c) && !(c == 0 && strayNuls)) {
+      return "is not a text file (it begins \"" + Excerpt(head) + "\")";
+    }
   }
   return std::nullopt;
 }

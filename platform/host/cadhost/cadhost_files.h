@@ -10,10 +10,14 @@
 
 namespace qor::host {
 
+// How an input file is checked: as any file, as a text (a script), or as a drawing: a text that may hold a stray
+// NUL byte, which its reader mends and tells with its line.
+enum class InputKind { kAnyFile, kText, kDrawing };
 // Why a file given as an input (a drawing or a script) cannot be read, in words; nullopt when it may be read (or
-// does not exist: the reader then says so). `textFile`: also refuses an empty file and one whose first bytes are
-// not text, naming the start of it escaped.
-std::optional<std::string> CheckInputFile(std::string_view path, bool textFile);
+// does not exist: the reader then says so). A text and a drawing: also refuses an empty file and one whose first
+// bytes are not text (a control character a text does not hold; for a drawing, NUL bytes more than one in 64 of
+// them: a UTF-16 text, a picture), naming the start of it escaped.
+std::optional<std::string> CheckInputFile(std::string_view path, InputKind kind);
 // What CheckInputFile says of an empty file.
 inline constexpr const char kEmptyFile[] = "is empty";
 

@@ -476,10 +476,10 @@ Refusal CheckRun(const CadHostOptions& options, const HostModule* module, std::s
   }
   if (!options.script.empty()) {
     // An empty script is a script of no steps (every prompt and dialog cancelled): said, not refused.
-    if (auto why = CheckInputFile(options.script, true); why && *why != kEmptyFile)
+    if (auto why = CheckInputFile(options.script, InputKind::kText); why && *why != kEmptyFile)
       return {kCadHostFailed, "script " + options.script + ": " + *why};
   }
-  if (auto why = CheckInputFile(options.drawing, true)) {
+  if (auto why = CheckInputFile(options.drawing, InputKind::kDrawing)) {
     return {kCadHostFailed, "drawing " + options.drawing + ": " + *why};
   }
   if (!options.output.empty()) {
@@ -564,7 +564,7 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
   std::vector<ScriptPart> parts(calls.size());
   if (!options.script.empty()) {
     RegisterCadHostSteps();
-    if (CheckInputFile(options.script, true) == kEmptyFile) {
+    if (CheckInputFile(options.script, InputKind::kText) == kEmptyFile) {
       err << "cadhost: script " << options.script << ": " << kEmptyFile
           << "; the command runs as without a script\n";
     }

@@ -143,9 +143,13 @@ class GroupReader {
   std::string_view WithoutZeros(std::string_view value, int line) {
     std::string mended(value);
     std::replace(mended.begin(), mended.end(), '\0', dxf::kReplacementChar);
-    if (warnings_ != nullptr)
+    if (warnings_ != nullptr) {
+      // Quoted in its letters once the encoding is known (a header's values are read before).
+      std::string scratch;
+      const std::string_view read = decoder_ != nullptr ? decoder_->Decode(mended, scratch) : mended;
       warnings_->push_back({line, "the value holds a NUL byte, which no text of a drawing can hold: it is read as \"" +
-                                    std::string(1, dxf::kReplacementChar) + "\" (" + dxf::QuoteText(mended) + ")"});
+                                      std::string(1, dxf::kReplacementChar) + "\" (" + dxf::QuoteText(read) + ")"});
+    }
     return repaired_.emplace_back(std::move(mended));
   }
 
