@@ -383,6 +383,18 @@ TEST(CadHostSystemText, WordsOfTheCommandLineAreReadFromUtf8) {
   for (const Row& row : rows) EXPECT_EQ(SystemText(row.typed), row.text) << row.typed;
 }
 
+// A mask and the words after it, typed in Czech and Russian letters, reach the item description in the system's
+// texts: its report gives them back letter for letter.
+TEST_F(CadHostDrawingFaults, AMaskWordReachesTheCommandInItsLetters) {
+  const std::string input = temp.Write("tables.dxf", TablesDrawing(false, ""));
+  const test::ProgramRun run = CadHost({input, "HOSTPROBE.crx", "ProbeDescribe", "40", "Pr\xC5\xAFtok %N",
+                                        "\xD0\x9A\xD0\xBB\xD0\xB0\xD0\xBF\xD0\xB0\xD0\xBD"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("text: LINE mask Pr\xC5\xAFtok %N \xD0\x9A\xD0\xBB\xD0\xB0\xD0\xBF\xD0\xB0\xD0\xBD\n"),
+            std::string::npos)
+      << run.out;
+}
+
 struct LayerWord {
   const char* what;
   const char* version;
