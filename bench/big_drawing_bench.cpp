@@ -91,6 +91,45 @@ std::string TextsDrawing(int count) {
   return t;
 }
 
+// The alphabets of BM_AlphabetTextsReadAndSave: Russian words in a UTF-8 drawing (release 2018), Czech words in the
+// same, Russian words in a Windows-1251 drawing (release 2000).
+enum Alphabet { kCyrillicUtf8, kCzechUtf8, kCyrillic1251 };
+constexpr int kAlphabetTexts = 100000;
+
+// The text of a drawing of `count` texts of words of the alphabet.
+std::string AlphabetTextsDrawing(int count, Alphabet alphabet) {
+  std::string t;
+  auto g = [&](int code, const std::string& value) {
+    char head[8];
+    std::snprintf(head, sizeof head, "%3d\r\n", code);
+    t += head;
+    t += value;
+    t += "\r\n";
+  };
+  const bool utf8 = alphabet != kCyrillic1251;
+  g(0, "SECTION"), g(2, "HEADER"), g(9, "$ACADVER"), g(1, utf8 ? "AC1032" : "AC1015"), g(9, "$DWGCODEPAGE");
+  g(3, utf8 ? "ANSI_1252" : "ANSI_1251"), g(9, "$HANDSEED"), g(5, "FFFFFF"), g(0, "ENDSEC");
+  g(0, "SECTION"), g(2, "ENTITIES");
+  // "Воздуховод приточный" (a supply-air duct) and "Vzduchotechnické potrubí" (a ventilation duct).
+  const std::string words = alphabet == kCyrillicUtf8
+                                ? "\xD0\x92\xD0\xBE\xD0\xB7\xD0\xB4\xD1\x83\xD1\x85\xD0\xBE\xD0\xB2\xD0\xBE\xD0\xB4 "
+                                  "\xD0\xBF\xD1\x80\xD0\xB8\xD1\x82\xD0\xBE\xD1\x87\xD0\xBD\xD1\x8B\xD0\xB9"
+                            : alphabet == kCzechUtf8
+                                ? "Vzduchotechnick\xC3\xA9 potrub\xC3\xAD \xC5\x99\xC3\xAD\xC4\x8Fka"
+                                : "\xC2\xEE\xE7\xE4\xF3\xF5\xEE\xE2\xEE\xE4 \xEF\xF0\xE8\xF2\xEE\xF7\xED\xFB\xE9";
+  for (int i = 0; i < count; ++i) {
+    char handle[16], x[32];
+    std::snprintf(handle, sizeof handle, "%X", 0x100 + i);
+    std::snprintf(x, sizeof x, "%d.5", i * 10);
+    g(0, "TEXT"), g(5, handle), g(100, "AcDbEntity"), g(8, "POPIS"), g(100, "AcDbText");
+    g(10, x), g(20, "125.25"), g(30, "0.0"), g(40, "2.5");
+    g(1, words + " " + std::to_string(i));
+    g(100, "AcDbText");
+  }
+  g(0, "ENDSEC"), g(0, "EOF");
+  return t;
+}
+
 void WriteFile(const std::string& path, const std::string& text) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr || std::fwrite(text.data(), 1, text.size(), file) != text.size()) std::abort();
@@ -312,6 +351,21 @@ void BM_PeakMemoryPerEntity(benchmark::State& state) {
   state.counters["save_x_file"] = static_cast<double>(saved - empty) / size;
 }
 BENCHMARK(BM_PeakMemoryPerEntity)->Arg(50000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 100,000 texts of Russian words in UTF-8 (0), Czech words in UTF-8 (1), Russian words in Windows-1251 (2), read and
+// saved beside the libraries, with the peak memory of the host's reading and saving in a fresh process as a ratio to
+// the file.
+void BM_AlphabetTextsReadAndSave(benchmark::State& state) {
+  const auto alphabet = static_cast<Alphabet>(state.range(0));
+  const DrawingFile file("alphabet.dxf", AlphabetTextsDrawing(kAlphabetTexts, alphabet), kAlphabetTexts);
+  ReadAndSaveBesideTheLibraries(state, file);
+  const long empty = PeakMemory("none", "");
+  const long saved = PeakMemory("host-save", file.path());
+  if (empty >= 0 && saved >= 0) {
+    state.counters["save_x_file"] = static_cast<double>(saved - empty) / static_cast<double>(file.size());
+  }
+}
+BENCHMARK(BM_AlphabetTextsReadAndSave)->DenseRange(0, 2)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One run for RunFresh: prints the process's peak memory in bytes.
 int RunOnce(const std::string& what, const std::string& path) {
