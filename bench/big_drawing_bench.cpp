@@ -21,6 +21,7 @@
 #include <dime/Output.h>
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +30,7 @@
 #include <utility>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -366,6 +368,68 @@ void BM_AlphabetTextsReadAndSave(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AlphabetTextsReadAndSave)->DenseRange(0, 2)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The peak memory of cadhost as a user runs it (the program beside this one), reading a drawing of `count` lines,
+// running a command that changes nothing and saving it: the peak the system keeps for the process (which counts the
+// pages of this program at the fork too; they are few here, the drawing written by a fresh process of its own).
+long CadHostPeak(const std::string& drawing, const std::string& output, const std::string& profile) {
+  char self[4096] = {};
+  if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return -1;
+  std::string program = self;
+  program = program.substr(0, program.rfind('/') + 1) + "cadhost";
+  std::string words[] = {program, "--profile", profile, drawing, "-o", output, "--overwrite", "QOR_INFO.crx",
+                         "QOR_INFO_MULTIPLE"};
+  char* argv[std::size(words) + 1] = {};
+  for (std::size_t i = 0; i < std::size(words); ++i) argv[i] = words[i].data();
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) ::dup2(null, STDOUT_FILENO);
+    ::execv(argv[0], argv);
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return usage.ru_maxrss * 1024L;
+}
+
+// A drawing of `count` lines written by a fresh process of this program, so that this one stays small.
+bool WriteLinesFresh(int count, const std::string& path) {
+  char self[4096] = {};
+  if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return false;
+  const std::string command = std::string(self) + " --write lines " + std::to_string(count) + " " + path;
+  return std::system(command.c_str()) == 0;
+}
+
+// cadhost reading and saving 200,000 lines: its peak as a ratio to the file (`peak_x_file`), and beyond its peak on a
+// drawing of one line, per line (`bytes_per_line`).
+void BM_CadHostPeakMemory(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  char folder[] = "/tmp/qor-cadhost-peak-XXXXXX";
+  if (::mkdtemp(folder) == nullptr) return state.SkipWithError("no scratch folder");
+  const std::string base = folder;
+  const std::string big = base + "/lines.dxf", small = base + "/line.dxf", out = base + "/out.dxf";
+  if (!WriteLinesFresh(count, big) || !WriteLinesFresh(1, small)) return state.SkipWithError("no drawing");
+  long peak = -1, empty = -1;
+  for (auto _ : state) {
+    empty = CadHostPeak(small, out, base + "/profile");
+    peak = CadHostPeak(big, out, base + "/profile");
+  }
+  std::FILE* file = std::fopen(big.c_str(), "rb");
+  std::fseek(file, 0, SEEK_END);
+  const double size = static_cast<double>(std::ftell(file));
+  std::fclose(file);
+  std::error_code ignored;  // a scratch folder left behind costs nothing
+  std::filesystem::remove_all(base, ignored);
+  if (peak < 0 || empty < 0) return state.SkipWithError("a cadhost run failed");
+  state.counters["file_MB"] = size / 1e6;
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["peak_x_file"] = static_cast<double>(peak) / size;
+  state.counters["bytes_per_line"] = (static_cast<double>(peak - empty) - size) / count;
+}
+BENCHMARK(BM_CadHostPeakMemory)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One run for RunFresh: prints the process's peak memory in bytes.
 int RunOnce(const std::string& what, const std::string& path) {

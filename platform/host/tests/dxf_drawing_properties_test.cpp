@@ -235,11 +235,11 @@ void CheckRoundTrip(const std::string& text, int damageLine) {
   RC_ASSERT(faults.empty());
 }
 
-QOR_PROPERTY(DxfDrawing, SoundDrawingComesBackRecordForRecord, 40, ()) {
+QOR_PROPERTY(DxfDrawing, SoundDrawingComesBackRecordForRecord, 100, ()) {
   CheckRoundTrip(test::DxfText(*test::gen::dxfDrawing()).text, 0);
 }
 
-QOR_PROPERTY(DxfDrawing, DamagedDrawingIsRefusedAtItsLineOrKeptWhole, 40, ()) {
+QOR_PROPERTY(DxfDrawing, DamagedDrawingIsRefusedAtItsLineOrKeptWhole, 100, ()) {
   const GeneratedFile file = test::DxfText(*test::gen::damagedDxfDrawing());
   RC_PRE(file.damageLine != 0);  // a drawing without a place for its damage (a NUL needs a text) is a sound one
   CheckRoundTrip(file.text, file.damageLine);
@@ -283,7 +283,7 @@ void CheckCommandCount(const std::string& text, std::size_t picked) {
   RC_ASSERT(faults.empty());
 }
 
-QOR_PROPERTY(DxfDrawing, CommandCountMatchesTheDrawing, 25, ()) {
+QOR_PROPERTY(DxfDrawing, CommandCountMatchesTheDrawing, 60, ()) {
   const GeneratedDrawing drawing = *test::gen::dxfDrawing();
   RC_PRE(drawing.HasHandles() && !drawing.entities.empty());
   CheckCommandCount(test::DxfText(drawing).text, *rc::gen::inRange<std::size_t>(1, 5));
