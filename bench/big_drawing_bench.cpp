@@ -65,10 +65,9 @@ std::string LinesDrawing(int count) {
   return text;
 }
 
-// The text of a drawing in code page 1250 of `count` texts, each holding letters of the code page ("\x9A" is s with
-// a caron, "\xE1" a with an acute), an escape of a letter it has (U+010D, c with a caron: read as "\xE8") and escapes
-// of two it lacks (U+0416, a Cyrillic letter, and U+4E2D, a CJK one: kept as they stand).
-std::string TextsDrawing(int count) {
+// The text of a drawing of the release and code page, of `count` TEXTs, the text of the i-th `textOf(i)`.
+template <typename TextOf>
+std::string TextEntitiesDrawing(int count, const char* release, const char* codePage, TextOf textOf) {
   std::string t;
   auto g = [&](int code, const std::string& value) {
     char head[8];
@@ -77,7 +76,7 @@ std::string TextsDrawing(int count) {
     t += value;
     t += "\r\n";
   };
-  g(0, "SECTION"), g(2, "HEADER"), g(9, "$ACADVER"), g(1, "AC1015"), g(9, "$DWGCODEPAGE"), g(3, "ANSI_1250");
+  g(0, "SECTION"), g(2, "HEADER"), g(9, "$ACADVER"), g(1, release), g(9, "$DWGCODEPAGE"), g(3, codePage);
   g(9, "$HANDSEED"), g(5, "FFFFFF"), g(0, "ENDSEC");
   g(0, "SECTION"), g(2, "ENTITIES");
   for (int i = 0; i < count; ++i) {
@@ -86,11 +85,20 @@ std::string TextsDrawing(int count) {
     std::snprintf(x, sizeof x, "%d.5", i * 10);
     g(0, "TEXT"), g(5, handle), g(100, "AcDbEntity"), g(8, "POPIS"), g(100, "AcDbText");
     g(10, x), g(20, "125.25"), g(30, "0.0"), g(40, "2.5");
-    g(1, "Potrub\xED \\U+010D." + std::to_string(i) + " \x9A\xE1 \\U+0416\\U+4E2D konec");
+    g(1, textOf(i));
     g(100, "AcDbText");
   }
   g(0, "ENDSEC"), g(0, "EOF");
   return t;
+}
+
+// The text of a drawing in code page 1250 of `count` texts, each holding letters of the code page ("\x9A" is s with
+// a caron, "\xE1" a with an acute), an escape of a letter it has (U+010D, c with a caron: read as "\xE8") and escapes
+// of two it lacks (U+0416, a Cyrillic letter, and U+4E2D, a CJK one: kept as they stand).
+std::string TextsDrawing(int count) {
+  return TextEntitiesDrawing(count, "AC1015", "ANSI_1250", [](int i) {
+    return "Potrub\xED \\U+010D." + std::to_string(i) + " \x9A\xE1 \\U+0416\\U+4E2D konec";
+  });
 }
 
 // The alphabets of BM_AlphabetTextsReadAndSave: Russian words in a UTF-8 drawing (release 2018), Czech words in the
@@ -100,18 +108,6 @@ constexpr int kAlphabetTexts = 100000;
 
 // The text of a drawing of `count` texts of words of the alphabet.
 std::string AlphabetTextsDrawing(int count, Alphabet alphabet) {
-  std::string t;
-  auto g = [&](int code, const std::string& value) {
-    char head[8];
-    std::snprintf(head, sizeof head, "%3d\r\n", code);
-    t += head;
-    t += value;
-    t += "\r\n";
-  };
-  const bool utf8 = alphabet != kCyrillic1251;
-  g(0, "SECTION"), g(2, "HEADER"), g(9, "$ACADVER"), g(1, utf8 ? "AC1032" : "AC1015"), g(9, "$DWGCODEPAGE");
-  g(3, utf8 ? "ANSI_1252" : "ANSI_1251"), g(9, "$HANDSEED"), g(5, "FFFFFF"), g(0, "ENDSEC");
-  g(0, "SECTION"), g(2, "ENTITIES");
   // "Воздуховод приточный" (a supply-air duct) and "Vzduchotechnické potrubí" (a ventilation duct).
   const std::string words = alphabet == kCyrillicUtf8
                                 ? "\xD0\x92\xD0\xBE\xD0\xB7\xD0\xB4\xD1\x83\xD1\x85\xD0\xBE\xD0\xB2\xD0\xBE\xD0\xB4 "
@@ -119,17 +115,9 @@ std::string AlphabetTextsDrawing(int count, Alphabet alphabet) {
                             : alphabet == kCzechUtf8
                                 ? "Vzduchotechnick\xC3\xA9 potrub\xC3\xAD \xC5\x99\xC3\xAD\xC4\x8Fka"
                                 : "\xC2\xEE\xE7\xE4\xF3\xF5\xEE\xE2\xEE\xE4 \xEF\xF0\xE8\xF2\xEE\xF7\xED\xFB\xE9";
-  for (int i = 0; i < count; ++i) {
-    char handle[16], x[32];
-    std::snprintf(handle, sizeof handle, "%X", 0x100 + i);
-    std::snprintf(x, sizeof x, "%d.5", i * 10);
-    g(0, "TEXT"), g(5, handle), g(100, "AcDbEntity"), g(8, "POPIS"), g(100, "AcDbText");
-    g(10, x), g(20, "125.25"), g(30, "0.0"), g(40, "2.5");
-    g(1, words + " " + std::to_string(i));
-    g(100, "AcDbText");
-  }
-  g(0, "ENDSEC"), g(0, "EOF");
-  return t;
+  const bool utf8 = alphabet != kCyrillic1251;
+  return TextEntitiesDrawing(count, utf8 ? "AC1032" : "AC1015", utf8 ? "ANSI_1252" : "ANSI_1251",
+                             [&](int i) { return words + " " + std::to_string(i); });
 }
 
 void WriteFile(const std::string& path, const std::string& text) {
