@@ -112,21 +112,37 @@ std::string Broken(const Cadhost& cadhost, const std::string& command, const Ite
   return broken.empty() ? broken : command + "\n" + broken + cadhost.out;
 }
 
-// A bill's rows as sorted lines, its header with the captions given back: what two runs must agree on.
+// A bill's rows, each as its fields named by their columns' titles (the captions given back) in the order of the
+// titles, the rows sorted: what two runs must agree on, whatever order a template gave the columns and the rows.
 std::vector<std::string> RowsOf(const std::string& bill, const std::map<std::string, std::string>& captions) {
-  std::vector<std::string> lines;
+  std::vector<std::vector<std::string>> lines;
   std::size_t at = 0;
   for (std::size_t end; (end = bill.find('\n', at)) != std::string::npos; at = end + 1) {
-    std::string line = bill.substr(at, end - at);
-    for (const auto& [given, title] : captions) {
-      if (const std::size_t found = line.find(given); found != std::string::npos && lines.size() == 1) {
-        line.replace(found, given.size(), title);
-      }
+    std::vector<std::string> fields;
+    const std::string line = bill.substr(at, end - at);
+    for (std::size_t from = 0;;) {
+      const std::size_t bar = line.find('|', from);
+      fields.push_back(line.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+      if (bar == std::string::npos) break;
+      from = bar + 1;
     }
-    lines.push_back(line);
+    lines.push_back(fields);
   }
-  if (lines.size() > 2) std::sort(lines.begin() + 2, lines.end());
-  return lines;
+  std::vector<std::string> rows;
+  if (lines.size() < 2) return rows;
+  std::vector<std::string> titles = lines[1];
+  for (std::string& title : titles) {
+    if (const auto given = captions.find(title); given != captions.end()) title = given->second;
+  }
+  for (std::size_t r = 2; r < lines.size(); ++r) {
+    std::map<std::string, std::string> named;
+    for (std::size_t c = 0; c < lines[r].size() && c < titles.size(); ++c) named[titles[c]] = lines[r][c];
+    std::string row;
+    for (const auto& [title, value] : named) row += title + "=" + value + "; ";
+    rows.push_back(row);
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
 }
 
 // ---- P1: conservation ----
@@ -176,7 +192,7 @@ QOR_PROPERTY(Evaluate, PairedBubblesAreEachCountedOnce, 10, ()) {
 // ---- P2: history ----
 
 // A run after a run on another drawing whose table definition the user changed gives the bill of a fresh profile,
-// the caption the user set aside.
+// but for what the user set (the caption) and what the template keeps on purpose (the order of its columns).
 QOR_PROPERTY(Evaluate, ARunAfterAnotherDrawingGivesAFreshRunsBill, 5, ()) {
   const ItemSet first = *qor::test::gen::itemSet(4);
   const ItemSet second = *qor::test::gen::itemSet(6);
