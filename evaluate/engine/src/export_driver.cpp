@@ -145,11 +145,13 @@ int CQvDatItemsEvaluate::ItemsEvaluateExport(HWND parent, QvTabExport kind) {
 int CQvDatItemsEvaluate::ItemsEvaluateExport(HWND parent, QvTabExport kind, const std::string& pluginFolder) {
   m_tabManager.saveItemsEvaluateArray(parent);
   if (kind == T::exportItabOnly || m_saveToItab) {
-    // The name and note asked for belong to the saved copy only.
+    // The name and note asked for belong to the saved copy only. A file that cannot be written has been told; the
+    // export chosen beside it goes on.
     CQvDatItemsEvaluate copy(*this);
-    if (!copy.ItemsEvaluateSaveToTemp(parent)) return -1;
+    const ItabSaving saved = copy.SaveToChosenItab(parent);
+    if (saved == ItabSaving::kCancelled) return -1;
+    if (kind == T::exportItabOnly) return saved == ItabSaving::kSaved ? 1 : -1;
   }
-  if (kind == T::exportItabOnly) return 1;
   const PluginChoice choice = ChoosePlugin(kind);
   if (choice.file == nullptr) return -1;
   if (kind == T::exportOpenOffice) PrependUreBinToPath();
@@ -248,11 +250,16 @@ std::optional<std::string> ChooseEvaluationFile(HWND parent, bool open) {
 
 }  // namespace
 
-bool CQvDatItemsEvaluate::ItemsEvaluateSaveToTemp(HWND parent) {
+bool CQvDatItemsEvaluate::ItemsEvaluateSaveToTemp(HWND parent) { return SaveToChosenItab(parent) == ItabSaving::kSaved; }
+
+CQvDatItemsEvaluate::ItabSaving CQvDatItemsEvaluate::SaveToChosenItab(HWND parent) {
   const std::optional<std::string> path = ChooseEvaluationFile(parent, false);
-  if (!path || !InputItemsEvaluateDataDlg(parent)) return false;
-  if (path->empty()) return true;
-  return ItemsEvaluateSaveToPath(path->c_str());
+  if (!path || !InputItemsEvaluateDataDlg(parent)) return ItabSaving::kCancelled;
+  if (path->empty()) return ItabSaving::kSaved;
+  if (ItemsEvaluateSaveToPath(path->c_str())) return ItabSaving::kSaved;
+  const std::string text = "The evaluation file could not be written to\n" + *path;
+  ev::ShowWarningBox(parent, text.c_str(), m_messageTitle.c_str());
+  return ItabSaving::kNotWritten;
 }
 
 bool CQvDatItemsEvaluate::AddItemsEvaluateFromTemp(HWND parent) {

@@ -260,16 +260,17 @@ bool CQvDatTable::SetTemplateFrom(const CQvDatTable* templ) {
     const CQvDatTable copy(*this);
     return SetTemplateFrom(&copy);
   }
+  // A column the template does not know stays shown or hidden as it was, after the template's (see LoadTemplate).
   for (size_t i = 0; i < m_columns.size(); ++i) {
     if (m_columns[i] == nullptr) continue;
     m_columns[i]->m_order = 20000 + static_cast<int>(i);
-    m_columns[i]->m_enabled = false;
   }
   for (size_t i = 0; i < templ->m_columns.size(); ++i) {
     const CQvDatTableColumn* source = templ->m_columns[i].get();
     if (source == nullptr) continue;
     CQvDatTableColumn* own = GetPtrFromStrTitle(source->m_title.c_str());
     if (own == nullptr) continue;
+    own->m_enabled = false;
     own->m_order = static_cast<int>(i) + 1;
     own->SetFromTemplate(source);
   }
@@ -315,9 +316,9 @@ void CQvDatTable::SetEnableColumnWithoutTemplateBubble() {
   const unsigned int second = GetColumnIDFromTableTypeEx(QvDatTableType::colExSecondFilter);
   if (filter == 0 || second == 0) return;
   for (const auto& column : m_columns) {
-    if (column == nullptr || !column->m_noTemplate) continue;
+    if (column == nullptr || !column->m_noTemplate || !m_enableByContent) continue;
     bool shown = false;
-    if (m_enableByContent) {
+    {
       for (const auto& item : m_items) {
         if (item != nullptr && item->ItemIsFitFilter(filter, m_filterMask.c_str(), m_filterMode, second)) {
           shown = shown || item->isExistColumnID(column->m_columnID);
@@ -331,9 +332,9 @@ void CQvDatTable::SetEnableColumnWithoutTemplateBubble() {
 void CQvDatTable::SetEnableColumnWithoutTemplateBlocks() {
   const unsigned int filter = GetColumnIDFromTableTypeEx(QvDatTableType::colExFilter);
   for (const auto& column : m_columns) {
-    if (column == nullptr || !column->m_noTemplate) continue;
+    if (column == nullptr || !column->m_noTemplate || !m_enableByContent) continue;
     bool shown = false;
-    if (m_enableByContent) {
+    {
       for (const auto& item : m_items) {
         if (item != nullptr && item->ItemIsFitFilter(filter, m_filterMask.c_str(), m_filterMode, 0) &&
             item->ItemIsFitFilterBlockAttrib(this)) {

@@ -1,6 +1,7 @@
 // The table-level pipeline steps: per-item forwarding, joining the texts of merged columns, moving grouped columns
 // together, units into headers, hiding empty columns and negating coordinates.
 #include <algorithm>
+#include <memory>
 
 #include "evaluate/number_text.h"
 #include "evaluate/table.h"
@@ -49,6 +50,28 @@ void CQvDatTable::SetIndexSequenceTab(int index) {
   }
 }
 
+// A row that lacks the leader's key but holds the text of another column joined under its merge name reads the
+// leader as the empty text: it gets that cell, so that the other texts are joined into it as into any row's.
+namespace {
+void GiveJoinedLeaderCell(const CQvDatTable& table, CQvDatTableItem& row, const CQvDatTableColumn& leader) {
+  for (int i = 0; i < row.GetSubItemCount(); ++i) {
+    if (CQvDatTableItem* sub = row.GetSubItem(i); sub != nullptr) GiveJoinedLeaderCell(table, *sub, leader);
+  }
+  if (row.GetCellFromID(leader.m_columnID) != nullptr) return;
+  for (const auto& other : table.m_columns) {
+    if (other == nullptr || other.get() == &leader || !other->m_enabled || other->m_mergeName != leader.m_mergeName ||
+        other->m_columnType == QvDatTableType::colNeverJoined) {
+      continue;
+    }
+    const CQvDatTableCell* cell = row.GetCellFromID(other->m_columnID);
+    if (cell != nullptr && cell->CellIsStrVal()) {
+      row.AddCell(std::make_unique<CQvDatTableCell>(leader.m_columnID, QvDatTableType::cellText));
+      return;
+    }
+  }
+}
+}  // namespace
+
 void CQvDatTable::MergeColumns() {
   std::vector<CQvDatTableColumn*> leaders;
   for (const auto& column : m_columns) {
@@ -64,6 +87,7 @@ void CQvDatTable::MergeColumns() {
   for (CQvDatTableColumn* leader : leaders) {
     for (const auto& item : m_items) {
       if (item == nullptr) continue;
+      GiveJoinedLeaderCell(*this, *item, *leader);
       CQvDatTableItem::ItemArray rows;
       CQvDatTableItem::CellArray cells;
       item->GetCellAndSubItemFromID(leader->m_columnID, rows, cells);

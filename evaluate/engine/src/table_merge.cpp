@@ -412,8 +412,13 @@ bool CQvDatTable::AssociateBubleItemsLR(CQvDatTableItem* left, CQvDatTableItem* 
               (a->CellIsRealVal() && b->CellIsRealVal() && a->m_val.m_real == b->m_val.m_real) ||
               (a->CellIsIntVal() && b->CellIsIntVal() && a->m_val.m_int == b->m_val.m_int);
     }
+    // A label equal on both sides is shown once, on the pair's row; a number that is summed stays on each side's
+    // row, equal or not, so that the rows and the sum row count both sides.
     const int typeEx = column->m_columnTypeEx;
-    if (typeEx != QvDatTableType::colExStaysOnSubRows && typeEx != QvDatTableType::colExFloorCount &&
+    const bool summed = column->m_sum || column->m_columnType == QvDatTableType::colQuantity ||
+                        column->m_columnType == QvDatTableType::colCount ||
+                        column->m_columnType == QvDatTableType::colQuantityAdded;
+    if (!summed && typeEx != QvDatTableType::colExStaysOnSubRows && typeEx != QvDatTableType::colExFloorCount &&
         (equal || typeEx == QvDatTableType::colExStaysOnParent)) {
       leftRow->RemoveAtCell(leftRow->GetCellFromID(id));
       rightRow->RemoveAtCell(rightRow->GetCellFromID(id));

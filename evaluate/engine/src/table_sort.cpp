@@ -2,7 +2,8 @@
 //
 // Every comparison here is a strict weak ordering, so that a sort gives one order whatever the input order and the
 // algorithm: cells of different value types are ordered by their type (reals, then texts and cells without a value,
-// then integers), a level's missing cell comes before a present one (after it in a descending level), and real
+// then integers), a level's missing cell comes before a present one (after it in a descending level) unless the
+// column holds texts (then it reads as the empty text), and real
 // values that are not numbers come after all numbers.
 #include <algorithm>
 #include <cmath>
@@ -81,6 +82,15 @@ int CompareBytes(std::string_view a, std::string_view b) { return Sign(qor::host
 
 }  // namespace
 
+namespace qor::evaluate {
+
+bool MissingReadsEmpty(const CQvDatTable* table, unsigned int column) {
+  const CQvDatTableColumn* found = table != nullptr ? table->GetPtrFromColumnID(column) : nullptr;
+  return found != nullptr && found->m_cellType == QvDatTableType::cellText;
+}
+
+}  // namespace qor::evaluate
+
 bool CQvDatTable::StringIsNum(const char* text) {
   if (text == nullptr) return true;
   for (; *text != '\0'; ++text) {
@@ -149,7 +159,15 @@ int CQvDatTable::compareTableItems(const CQvDatTableItem* a, const CQvDatTableIt
   if (lastA != lastB) return lastA ? 1 : -1;
   for (const auto& level : table->m_sort.m_items) {
     if (level == nullptr) continue;
-    int c = CompareCells(a->GetCellFromID(level->m_columnID), b->GetCellFromID(level->m_columnID), true);
+    const CQvDatTableCell* cellA = a->GetCellFromID(level->m_columnID);
+    const CQvDatTableCell* cellB = b->GetCellFromID(level->m_columnID);
+    // A text an item lacks reads as the empty text, as it shows.
+    if (qor::evaluate::MissingReadsEmpty(table, level->m_columnID)) {
+      static const CQvDatTableCell kEmpty(0, QvDatTableType::cellText);
+      if (cellA == nullptr) cellA = &kEmpty;
+      if (cellB == nullptr) cellB = &kEmpty;
+    }
+    int c = CompareCells(cellA, cellB, true);
     if (level->m_sortType != CQvDatSortItem::sortAscending) c = -c;
     if (c != 0) return c;
   }
@@ -182,9 +200,13 @@ class SortKeyWriter {
  public:
   explicit SortKeyWriter(std::string& out) : out_(out) {}
 
-  void Cell(const CQvDatTableCell* cell, bool descending) {
+  // `missingEmpty`: a missing cell reads as the empty text (a text column's).
+  void Cell(const CQvDatTableCell* cell, bool descending, bool missingEmpty) {
     const size_t start = out_.size();
-    if (cell == nullptr) {
+    if (cell == nullptr && missingEmpty) {
+      Byte(2);
+      Text(std::string_view());
+    } else if (cell == nullptr) {
       Byte(0);
     } else if (cell->CellIsRealVal()) {
       Byte(1);
@@ -263,9 +285,17 @@ std::uint64_t Prefix(const std::string& bytes, size_t at, size_t end) {
 
 void SortItemList(std::vector<std::unique_ptr<CQvDatTableItem>>& items, const CQvDatTable* table, bool bySequence) {
   if (table == nullptr || items.size() < 2) return;
-  std::vector<std::pair<unsigned int, bool>> levels;  // column, descending
+  struct Level {
+    unsigned int column;
+    bool descending;
+    bool missingEmpty;
+  };
+  std::vector<Level> levels;
   for (const auto& level : table->m_sort.m_items) {
-    if (level != nullptr) levels.emplace_back(level->m_columnID, level->m_sortType != CQvDatSortItem::sortAscending);
+    if (level != nullptr) {
+      levels.push_back({level->m_columnID, level->m_sortType != CQvDatSortItem::sortAscending,
+                        MissingReadsEmpty(table, level->m_columnID)});
+    }
   }
   // Each item's key, with its head (empty entries last; with `bySequence` its sequence first; last-kind items after
   // the others) and the first sixteen bytes of its cells beside it, which decide most comparisons.
@@ -291,7 +321,9 @@ void SortItemList(std::vector<std::unique_ptr<CQvDatTableItem>>& items, const CQ
     } else {
       const std::uint32_t sequence = bySequence ? static_cast<std::uint32_t>(item->m_indexSequenceTab) ^ 0x80000000u : 0;
       entry.head = std::uint64_t{sequence} << 8 | (item->m_kind == CQvDatTableItem::kKindLast ? 1u : 0u);
-      for (const auto& [column, descending] : levels) writer.Cell(item->GetCellFromID(column), descending);
+      for (const Level& level : levels) {
+        writer.Cell(item->GetCellFromID(level.column), level.descending, level.missingEmpty);
+      }
     }
     entry.end = static_cast<std::uint32_t>(bytes.size());
     entry.first = Prefix(bytes, entry.begin, entry.end);

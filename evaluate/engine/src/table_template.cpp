@@ -316,12 +316,18 @@ bool CQvDatTable::LoadTemplate(std::istream& in) {
   m_filterBlockAttrib = false;
   m_coordinateMultiply = false;
 
-  // Every column starts as a candidate not named by the template: disabled, behind every template column.
+  // Every column starts as a candidate not named by the template: behind every template column, shown as it was.
+  // A template holds the columns of the table it was made on; a column it does not know (a key of this drawing
+  // that the other lacked, an area where the other had none) is new to it, not hidden by the user, so it stays as
+  // the table module made it: shown, and so compared when equal items merge. Only a column the template names is
+  // shown or hidden as it says.
   std::map<CQvDatTableColumn*, int> orders;
+  std::map<CQvDatTableColumn*, bool> shownBefore;
   for (size_t i = 0; i < m_columns.size(); ++i) {
     CQvDatTableColumn* column = m_columns[i].get();
     if (column == nullptr) continue;
     orders[column] = 20000 + static_cast<int>(i);
+    shownBefore[column] = column->m_enabled;
     column->m_enabled = false;
     column->m_noTemplate = false;
   }
@@ -389,6 +395,8 @@ bool CQvDatTable::LoadTemplate(std::istream& in) {
   for (const auto& column : m_columns) {
     if (column != nullptr && std::find(named.begin(), named.end(), column.get()) == named.end()) {
       column->m_noTemplate = true;
+      const auto before = shownBefore.find(column.get());
+      column->m_enabled = before != shownBefore.end() && before->second;
     }
   }
   SortTableColumnsByOrder();

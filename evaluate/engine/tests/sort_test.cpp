@@ -101,10 +101,11 @@ TEST(SortCells, SameTypesKeepTheirDefinedOrder) {
 
 enum : unsigned { kGroup = 1, kName = 2, kValue = 3 };
 
-// A table sorted by two levels whose cells are of mixed types, some missing.
+// A table sorted by two levels whose cells are of mixed types, some missing. Its columns are number columns, where a
+// missing cell comes first (in a text column it reads as the empty text: TextColumnsReadAMissingCellAsEmpty).
 CQvDatTable TwoKeyTable(unsigned seed) {
   CQvDatTable table("t");
-  AddColumns(table, {{kGroup, "Group"}, {kName, "Name"}, {kValue, "Value"}});
+  AddColumns(table, {{kGroup, "Group", 0, T::cellReal}, {kName, "Name", 0, T::cellReal}, {kValue, "Value"}});
   table.m_sort.RemoveAll();
   table.m_sort.AddSortItem(std::make_unique<CQvDatSortItem>(kGroup, CQvDatSortItem::sortAscending));
   table.m_sort.AddSortItem(std::make_unique<CQvDatSortItem>(kName, CQvDatSortItem::sortDescending));
@@ -167,6 +168,42 @@ TEST(SortTable, TwoKeysOverMixedTypesGiveOneOrderWhateverTheInput) {
   EXPECT_LT(at("tG2/tx9"), at("tG2/t"));
   EXPECT_LT(at("tG2/t"), at("tG2/r1.500000"));
   EXPECT_LT(at("tG2/r1.500000"), at("tG2/-"));
+}
+
+// In a text column (a key's) an item that lacks the key shows the same empty cell as one that holds it empty: both
+// read as the empty text, so the next level orders them. Sorted by _DN ascending, then ID descending: M-5 (no _DN),
+// M-3 (_DN held empty) and M-2 (no _DN) by their IDs, then 20, 50 and 100 by their numbers.
+TEST(SortTable, TextColumnsReadAMissingCellAsEmpty) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    CQvDatTable table("t");
+    AddColumns(table, {{1, "ID"}, {2, "_DN"}});
+    table.m_sort.RemoveAll();
+    table.m_sort.AddSortItem(std::make_unique<CQvDatSortItem>(2, CQvDatSortItem::sortAscending));
+    table.m_sort.AddSortItem(std::make_unique<CQvDatSortItem>(1, CQvDatSortItem::sortDescending));
+    std::vector<std::unique_ptr<CQvDatTableItem>> items;
+    items.push_back(MakeItem({{1, "M-2"}}));
+    items.push_back(MakeItem({{1, "M-3"}, {2, ""}}));
+    items.push_back(MakeItem({{1, "M-5"}}));
+    items.push_back(MakeItem({{1, "M-9"}, {2, "100"}}));
+    items.push_back(MakeItem({{1, "M-8"}, {2, "20"}}));
+    items.push_back(MakeItem({{1, "M-7"}, {2, "50"}}));
+    std::mt19937 random(seed);
+    std::shuffle(items.begin(), items.end(), random);
+    for (auto& item : items) table.AddItem(std::move(item));
+    table.SortTableItems(false);
+    std::vector<std::string> ids;
+    for (const auto& item : table.m_items) ids.push_back(item->GetCellFromID(1)->GetCellStr());
+    EXPECT_EQ(ids, (std::vector<std::string>{"M-5", "M-3", "M-2", "M-8", "M-7", "M-9"})) << "seed " << seed;
+    // The comparison of two items says the same.
+    const auto find = [&table](const char* id) {
+      for (const auto& item : table.m_items) {
+        if (item->GetCellFromID(1)->GetCellStr() == std::string(id)) return item.get();
+      }
+      return static_cast<CQvDatTableItem*>(nullptr);
+    };
+    EXPECT_EQ(CQvDatTable::compareTableItems(find("M-5"), find("M-3"), &table, false), -1);
+    EXPECT_EQ(CQvDatTable::compareTableItems(find("M-3"), find("M-2"), &table, false), -1);
+  }
 }
 
 TEST(SortTable, SequenceIndexComesFirstAndEqualItemsKeepTheirOrder) {

@@ -117,6 +117,23 @@ TEST(TableOperations, JoiningMergedColumns) {
   EXPECT_TRUE(table.GetPtrFromColumnID(4)->m_enabled);
 }
 
+// A key an item lacks reads as the empty text when columns are joined too: M-2 (_PN 10, no _DN) shows "10" under
+// "DN/PN" as M-3 (_DN held empty, _PN 10) does, and M-4 (_DN 15, _PN 6) "15, 6"; an item holding neither gets no
+// cell.
+TEST(TableOperations, JoiningReadsAMissingLeaderAsEmpty) {
+  CQvDatTable table("t");
+  AddColumns(table, {{1, "ID"}, {2, "_DN"}, {3, "_PN"}});
+  for (unsigned id : {2u, 3u}) table.GetPtrFromColumnID(id)->m_mergeName = "DN/PN";
+  AddItem(table, {{1, "M-2"}, {3, "10"}});
+  AddItem(table, {{1, "M-3"}, {2, ""}, {3, "10"}});
+  AddItem(table, {{1, "M-4"}, {2, "15"}, {3, "6"}});
+  CQvDatTableItem* none = AddItem(table, {{1, "M-5"}});
+  table.MergeColumns();
+  EXPECT_EQ(Texts(table, 2), (std::vector<std::string>{"10", "10", "15, 6", ""}));
+  EXPECT_EQ(none->GetCellFromID(2), nullptr);
+  EXPECT_FALSE(table.GetPtrFromColumnID(3)->m_enabled);
+}
+
 TEST(TableOperations, JoiningBySpace) {
   CQvDatTable table("t");
   AddColumns(table, {{1, "A", T::colJoinedBySpace}, {2, "B", T::colJoinedBySpace}});
@@ -220,6 +237,28 @@ TEST_F(BubblePairs, LeftAndRightItemsBecomeTwoSubRows) {
   EXPECT_EQ(table_.GetItem(1)->GetCellFromID(1)->GetCellStr(), "X");
 }
 
+// A summed column (a count of column type 2, a length of type 1, any column with the sum flag) is never shown once
+// for both sides, even where the two are equal: each side's row keeps its number, so that the rows and the sum row
+// count both. O1/L and O1/P, 2 pieces and 2.5 m each: 2 + 2 pieces, 2.5 + 2.5 m on the two rows; none on the pair's.
+TEST(BubblePairsSummed, EqualNumbersStayOnBothSides) {
+  CQvDatTable table("bubbles");
+  AddColumns(table, {{1, "ID", 0, T::cellText, T::colExFilter}, {2, "Count", T::colCount, T::cellInt},
+                     {3, "Length", T::colQuantity, T::cellReal}, {4, "Note", 0, T::cellText}});
+  AddItem(table, {{1, "O1/L"}, {2, 2}, {3, 2.5}, {4, "x"}});
+  AddItem(table, {{1, "O1/P"}, {2, 2}, {3, 2.5}, {4, "x"}});
+  table.GetPtrFromColumnID(4)->m_sum = true;
+  table.AssociateBubleItemsLR();
+  ASSERT_EQ(table.GetItemCount(), 1);
+  const CQvDatTableItem* pair = table.GetItem(0);
+  ASSERT_EQ(pair->GetSubItemCount(), 2);
+  for (unsigned int column : {2u, 3u, 4u}) EXPECT_EQ(pair->GetCellFromID(column), nullptr) << column;
+  for (int side = 0; side < 2; ++side) {
+    EXPECT_EQ(pair->GetSubItem(side)->GetCellFromID(2)->GetCellInt(), 2);
+    EXPECT_DOUBLE_EQ(pair->GetSubItem(side)->GetCellFromID(3)->GetCellReal(), 2.5);
+    EXPECT_EQ(pair->GetSubItem(side)->GetCellFromID(4)->GetCellStr(), "x");
+  }
+}
+
 TEST_F(BubblePairs, PairingWithSubItemsFailsAndChangesNothing) {
   CQvDatTableItem* left = AddItem(table_, {{1, "B2/L"}});
   CQvDatTableItem* right = AddItem(table_, {{1, "B2/P"}});
@@ -255,7 +294,8 @@ TEST(TableOperations, EnablingColumnsNoTemplateCovered) {
   table.m_filterMask = "B*";
   CQvDatItemsEvaluate bubbles(T::evalBubbles, "V", "R\\", "", "C:\\", "", "");
   table.SetEnableColumnWithoutTemplate(&bubbles);
-  EXPECT_FALSE(table.GetPtrFromColumnID(3)->m_enabled);  // not enabled by content
+  EXPECT_TRUE(table.GetPtrFromColumnID(3)->m_enabled);  // new to the template: shown as it was
+  EXPECT_TRUE(table.GetPtrFromColumnID(4)->m_enabled);
   table.m_enableByContent = true;
   table.SetEnableColumnWithoutTemplate(&bubbles);
   EXPECT_TRUE(table.GetPtrFromColumnID(3)->m_enabled);

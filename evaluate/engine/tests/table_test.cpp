@@ -158,10 +158,11 @@ class TemplateTable : public testing::Test {
 TEST_F(TemplateTable, AppliesColumnsOrderFormatAndSettings) {
   templ_.m_sortByColumnID = 11;
   ASSERT_TRUE(table_.SetTemplateFrom(&templ_));
-  EXPECT_EQ(Titles(table_), (std::vector<std::string>{"Length", "Name", "Size", "Note"}));
+  // Note is new to the template, not hidden by it: it stays shown, after the template's shown columns.
+  EXPECT_EQ(Titles(table_), (std::vector<std::string>{"Length", "Name", "Note", "Size"}));
   EXPECT_TRUE(table_.GetPtrFromStrTitle("Length")->m_enabled);
   EXPECT_FALSE(table_.GetPtrFromStrTitle("Size")->m_enabled);
-  EXPECT_FALSE(table_.GetPtrFromStrTitle("Note")->m_enabled);  // not in the template
+  EXPECT_TRUE(table_.GetPtrFromStrTitle("Note")->m_enabled);
   EXPECT_EQ(table_.GetPtrFromStrTitle("Length")->m_caption, "Length [m]");
   EXPECT_EQ(table_.m_sortByColumnID, 1u);
   EXPECT_EQ(table_.m_filterMask, "VPH*");

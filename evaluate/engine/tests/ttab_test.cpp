@@ -138,7 +138,9 @@ TEST(TtabFile, GoldenTemplateAppliedToAnotherSetupGivesTheSameTemplate) {
   EXPECT_EQ(SaveTemplateText(*table), SaveTemplateText(*expected));
 }
 
-TEST(TtabFile, ColumnMissingFromTheTemplateEndsDisabledAfterTheTemplateColumns) {
+// A column the template does not know (a key of this drawing the other lacked) is new to it, not hidden by the user:
+// it stays shown, after the template's shown columns, and hidden it stays hidden.
+TEST(TtabFile, ColumnMissingFromTheTemplateStaysAsItWasAfterTheTemplateColumns) {
   auto table = MakeOtherSetup();
   auto extra = NewColumn(3, 0, "Extra");
   table->m_columns.insert(table->m_columns.begin(), std::move(extra));
@@ -146,12 +148,18 @@ TEST(TtabFile, ColumnMissingFromTheTemplateEndsDisabledAfterTheTemplateColumns) 
   ASSERT_EQ(table->GetColumnCount(), 4);
   EXPECT_EQ(table->GetColumn(0)->m_title, "Room\nname");
   EXPECT_EQ(table->GetColumn(1)->m_title, "Area");
-  EXPECT_EQ(table->GetColumn(2)->m_title, "Note");
-  const CQvDatTableColumn* last = table->GetColumn(3);
-  EXPECT_EQ(last->m_title, "Extra");
-  EXPECT_FALSE(last->m_enabled);
-  EXPECT_TRUE(last->m_noTemplate);
-  EXPECT_FALSE(table->GetColumn(2)->m_noTemplate);
+  const CQvDatTableColumn* extraRead = table->GetColumn(2);
+  EXPECT_EQ(extraRead->m_title, "Extra");
+  EXPECT_TRUE(extraRead->m_enabled);
+  EXPECT_TRUE(extraRead->m_noTemplate);
+  EXPECT_EQ(table->GetColumn(3)->m_title, "Note");
+  EXPECT_FALSE(table->GetColumn(3)->m_noTemplate);
+  auto hidden = MakeOtherSetup();
+  auto hiddenExtra = NewColumn(3, 0, "Extra");
+  hiddenExtra->m_enabled = false;
+  hidden->m_columns.insert(hidden->m_columns.begin(), std::move(hiddenExtra));
+  ASSERT_TRUE(LoadTemplateText(*hidden, GoldenTtab()));
+  EXPECT_FALSE(hidden->GetPtrFromStrTitle("Extra")->m_enabled);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(table->GetColumn(i)->m_order, i);
 }
 
@@ -253,7 +261,7 @@ TEST(TtabFile, VersionSixKeepsTheSortLevelsAndVersionSevenReplacesThem) {
   ASSERT_EQ(seven->m_sort.GetSortCount(), 1);
   EXPECT_EQ(seven->m_sort.GetSort(0)->m_columnID, 2u);
   EXPECT_EQ(seven->m_sort.GetSort(0)->m_sortType, CQvDatSortItem::sortDescending);
-  EXPECT_FALSE(seven->GetColumn(0)->m_enabled) << "no column record: every column is disabled";
+  EXPECT_TRUE(seven->GetColumn(0)->m_enabled) << "no column record: every column stays as it was";
 }
 
 TEST(TtabFile, NumbersAreWrittenInTheGeneralFormat) {

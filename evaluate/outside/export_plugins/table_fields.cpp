@@ -2,6 +2,7 @@
 #include "table_fields.h"
 
 #include <algorithm>
+#include <cmath>
 #include <charconv>
 
 #include "evaluate/table.h"
@@ -145,6 +146,18 @@ void TableFields::ReadSumRow(std::size_t row) {
   }
 }
 
+namespace {
+
+// A number at the column's rounding step (none for a step of 0 or less): the nearer multiple, halfway up.
+double RoundedToStep(double value, double step) {
+  if (!(step > 0.0) || !std::isfinite(value)) return value;
+  const double lo = std::floor(value / step) * step;
+  const double hi = std::ceil(value / step) * step;
+  return std::fabs(hi - value) <= std::fabs(value - lo) ? hi : lo;
+}
+
+}  // namespace
+
 std::string_view TableFields::Field(std::size_t column) {
   const Value* value = values_[column];
   if (value == nullptr) return {};
@@ -155,7 +168,8 @@ std::string_view TableFields::Field(std::size_t column) {
     case QvDatTableType::cellReal: {
       const unsigned int dimDec = columns_[column]->GetColumnDimDec();
       const int decimals = static_cast<int>(dimDec > 9 ? 9 : dimDec);
-      written = FixedDecimalsToChars(number_, number_ + sizeof number_, value->m_real, decimals);
+      const double shown = RoundedToStep(value->m_real, columns_[column]->m_columnDimRnd);
+      written = FixedDecimalsToChars(number_, number_ + sizeof number_, shown, decimals);
       std::replace(number_, written.ptr, '.', decimalSeparator_);
       break;
     }

@@ -5,8 +5,9 @@
 // is one row, an item with sub-items gives the rows of its sub-items, each of which shows, in a column it has no cell
 // of, the cell of the nearest item above it that has one; then the sum rows. A row's field in a column is its cell of
 // that column (the first cell with the column's ID; none when there is none) as text: texts as they are, integers in
-// decimal, reals with the column's number of decimals (nine at most) and the given decimal separator, anything else
-// empty.
+// decimal, reals at the column's rounding step (the nearer multiple, halfway up; a step of 0 rounds nothing) with the
+// column's number of decimals (nine at most) and the given decimal separator, anything else empty. A sum row's total
+// is the sum of the values, rounded as a row's.
 //
 // Sum rows: every enabled column with the sum flag whose cells are reals or integers has a total: integers over
 // every item and sub-item, reals over the items but those of kind -100 and their sub-items, a column of type 4 (a

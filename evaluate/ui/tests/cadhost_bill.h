@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/dxf_drawing.h"
@@ -30,6 +31,13 @@ using Dxf = qor::test::DxfDrawing;
 // Item data of the application "QOR_DATA": the ID and the key "_TYPE".
 inline std::string ItemData(const std::string& id, const std::string& type) {
   return G(1001, "QOR_DATA") + G(1000, id) + G(1000, "_TYPE") + G(1000, type);
+}
+
+// Item data of the application "QOR_DATA": the ID and the keys with their values, in order.
+inline std::string KeyedItem(const std::string& id, const std::vector<std::pair<std::string, std::string>>& keys) {
+  std::string data = G(1001, "QOR_DATA") + G(1000, id);
+  for (const auto& [key, value] : keys) data += G(1000, key) + G(1000, value);
+  return data;
 }
 
 // ---- running cadhost ----

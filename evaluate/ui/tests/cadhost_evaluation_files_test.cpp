@@ -89,3 +89,33 @@ TEST_F(CadHostEvaluationFiles, AFileThatCannotBeReadIsNamedWithTheReasonAndTheBi
 }
 
 }  // namespace
+
+namespace {
+
+using namespace qor::evaluate::ui::test;
+
+// An evaluation file that cannot be written (its folder lies under a file) is named in a warning box, as the settings
+// file is; with "Save as an evaluation file too" (14043) the text export is written after it all the same (D-1: 2 m),
+// with "Evaluation file only" nothing else is written.
+TEST_F(CadHostBill, AnEvaluationFileThatCannotBeWrittenIsToldAndTheTextExportStillWritten) {
+  const std::string drawing = Dxf().Line(0, 0, 2000, 0, ItemData("D-1", "duct")).Text();
+  const std::string blocked = temp_.Write("blocked", "a file, no folder") + "/sub/bill.itab";
+  const std::string told = "messagebox OK \"could not be written\"\n";
+  ASSERT_EQ(Run("TABS_QOR_V", drawing,
+                kPickAll + ("dialog 14000\ncheck 14043\nclick IDOK\nfile " + blocked + "\ndialog 14012\nclick IDOK\n" +
+                            told + "messagebox OK \"written to\"\n")),
+            0)
+      << out_;
+  EXPECT_TRUE(Shown("\"The evaluation file could not be written to\\n" + blocked + "\" [OK] warning")) << out_;
+  EXPECT_EQ(Exported(), "Items of the drawing\nID|_TYPE|Count|Length [m]\nD-1|duct|1|2.00\nTotal||1|2.00\n");
+
+  ASSERT_EQ(Run("TABS_QOR_V", drawing,
+                kPickAll + ("dialog 14000\nselect 14061 \"Evaluation file only\"\nclick IDOK\nfile " + blocked +
+                            "\ndialog 14012\nclick IDOK\n" + told)),
+            0)
+      << out_;
+  EXPECT_TRUE(Shown("could not be written")) << out_;
+  EXPECT_FALSE(std::filesystem::exists(temp_ / "profile/DAT/Evaluation.txt"));
+}
+
+}  // namespace

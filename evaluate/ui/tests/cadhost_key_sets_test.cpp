@@ -15,13 +15,6 @@ namespace {
 
 using namespace qor::evaluate::ui::test;
 
-// Item data of the application "QOR_DATA": the ID and the keys with their values, in order.
-std::string KeyedItem(const std::string& id, const std::vector<std::pair<std::string, std::string>>& keys) {
-  std::string data = G(1001, "QOR_DATA") + G(1000, id);
-  for (const auto& [key, value] : keys) data += G(1000, key) + G(1000, value);
-  return data;
-}
-
 // Five lines of E-5: "_PN" 16 (2 m), "_DN" 100 (1 m), "_AB" x (4 m), "_DN" held empty (1.5 m) and no key (0.5 m).
 // The key columns come in the order the keys first come: _PN, _DN, _AB.
 std::string FiveLinesOfE5() {

@@ -97,7 +97,8 @@ class QV_EXPORT CQvDatItemsEvaluate {
 
   // The export (export_driver.cpp). ItemsEvaluateExport builds the merged evaluation, runs the pipeline on it and
   // hands it to the export plug-in of `kind` (export_base.h) loaded from the library's own folder: the plug-in's
-  // answer; 1 for kind 3 (saved only); -1 for a kind outside 0 .. 7 (nothing shown), a cancelled save, a plug-in
+  // answer; 1 for kind 3 (saved only); -1 for a kind outside 0 .. 7 (nothing shown), a cancelled save, a kind-3 file
+  // that could not be written (told; with "save as an evaluation file too" the plug-in runs after the tell), a plug-in
   // that cannot be loaded, a plug-in without its two exports, no merged evaluation or no export object (each
   // after a warning box without owner): nothing was exported then. The second form loads the plug-in from
   // `pluginFolder` (ending with a separator) instead of the library's folder.
@@ -140,6 +141,11 @@ class QV_EXPORT CQvDatItemsEvaluate {
   // cancel or an unreadable file included.
   bool ItemsEvaluateSaveToTemp(HWND parent);
   bool AddItemsEvaluateFromTemp(HWND parent);
+  // Saving as ItemsEvaluateSaveToTemp does, telling which way it ended: a file that cannot be written is named in a
+  // warning box owned by `parent` ("The evaluation file could not be written to", the path), titled with
+  // m_messageTitle.
+  enum class ItabSaving { kSaved, kCancelled, kNotWritten };
+  ItabSaving SaveToChosenItab(HWND parent);
   // The steps after the dialogs, for a chosen path. Saving: a file name without '.' gets ".itab"; false when the
   // file cannot be written. Adding: the file's evaluation is added (Increment) when it has this type and profession
   // code; a file of another kind (resource string 4) or one that cannot be read (resource string 90: the file, why

@@ -94,8 +94,9 @@ class QV_EXPORT CQvDatTable {
   // Table templates ("ttab"): the column setup, sort order, filter and switches of a table of the same name.
   // The stream reader returns false, and changes nothing, for a stream it cannot use, a record that is not a
   // template, a template of another table and a template that ends early; otherwise it applies the template:
-  // columns named in it are set up and ordered as there, the others are disabled and marked m_noTemplate, a user
-  // column ("Title$$") missing here is created. The path reader returns false, and changes nothing, when the file
+  // columns named in it are set up and ordered as there, the others are marked m_noTemplate and stay shown or hidden
+  // as they were (new to the template, not hidden by the user), after the template's; a user column ("Title$$")
+  // missing here is created. The path reader returns false, and changes nothing, when the file
   // cannot be read or holds no template the stream reader takes; the path writer replaces the file atomically
   // (false, with the old file intact, when it cannot be written).
   static const int m_templateFileVersion;  // 12
