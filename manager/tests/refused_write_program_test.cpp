@@ -27,6 +27,7 @@
 #include "program_database.h"
 #include "row_name.h"
 #include "support/interrupted_change.h"
+#include "support/many_items.h"
 #include "support/own_mounts.h"
 #include "support/unprivileged.h"
 
@@ -266,6 +267,45 @@ TEST_F(RefusedWriteProgramTest, AnInterruptedChangeInAFileNoOneMayWriteIsToldAsS
   run = RunUnprivileged({database}, "window \"caption:ducts.mdb - Item Database Manager\"\n");
   EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
   EXPECT_FALSE(std::filesystem::exists(database + "-journal")) << "the change taken back";
+}
+
+// The export of the duct types of a big database into a copy of the sample on a disk with 148 KB left (Yes to all
+// at each kind of question: groups merged, items replaced, items copied): the disk fills part way, which is told, and "nothing was copied" holds on disk: the target keeps
+// every byte, with no journal beside it, so that any program reads it again.
+TEST_F(OwnMountsProgramTest, AnExportThatFillsTheDiskPartWayLeavesItsTargetAsItWas) {
+  const std::string database = Copy("big.mdb");
+  ASSERT_TRUE(MultiplyItems(database, 100));  // (about 2,900 items)
+  const std::string small = files_ / "small";
+  std::filesystem::create_directory(small);
+  const std::string target = small + "/target.mdb";
+  const std::string bytes = files_.Read(BinDir() + "/QOR_V.MDB");
+  const std::string kept = files_ / "after.mdb";
+  std::string whyNot;
+  const std::optional<bool> ran = RunInOwnMounts(
+      [&] {
+        if (!MountSmallFileSystem(small, 8 << 20)) return false;
+        std::filesystem::copy_file(BinDir() + "/QOR_V.MDB", target);
+        if (!FillFileSystem(small)) return false;
+        const std::string filler = small + "/filler";
+        const std::uintmax_t filled = std::filesystem::file_size(filler);
+        std::filesystem::resize_file(filler, filled - std::min<std::uintmax_t>(148 << 10, filled));
+        return true;
+      },
+      {database},
+      "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\ncommand 32807\nfile " + target +
+          "\ndialog 170\nclick 1084\ndialog 170\nclick 1084\ndialog 170\nclick 1084\n"
+          "messagebox OK \"" + kDiskFull + "\"\n",
+      [&] {
+        std::filesystem::copy_file(target, kept);
+        if (std::filesystem::exists(target + "-journal")) files_.Write("journal.txt", "left");
+      },
+      whyNot);
+  if (!ran) GTEST_SKIP() << whyNot;
+  ASSERT_TRUE(*ran) << "the small file system was not made";
+  EXPECT_TRUE(Said(kDiskFull)) << Err() << transcript_;
+  EXPECT_TRUE(Said("Nothing was copied")) << transcript_;
+  EXPECT_TRUE(files_.Read(kept) == bytes) << "the target changed";
+  EXPECT_EQ(files_.Read("journal.txt"), "") << "a journal is left beside the target";
 }
 
 // The two reasons a file does not open that are not those of a damaged file, each told as what it is (the box and

@@ -144,6 +144,8 @@ class TransferHoldsProgramTest : public PeerProgramFixture {
                 const std::function<void()>& whileWaiting) {
     std::unique_ptr<BackgroundProgram> a = Start("a", {database}, script);
     const bool waited = PeersWaiting(1, 60000);
+    // (the script's steps for the wait are under way once it has stood a while: its last one waits for its end)
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     whileWaiting();
     Let();
     const int status = a->Wait(120000);
@@ -237,6 +239,47 @@ TEST_F(TransferHoldsProgramTest, ACopyWaitsForAReaderOfItsTargetBeforeItsFirstQu
     EXPECT_TRUE(std::any_of(items.begin(), items.end(),
                             [](const std::string& row) { return row.rfind("item VPH0000-0005 ", 0) == 0; }))
         << transcript;
+  }
+}
+
+// A branch export whose target another program removes or moves away while the export asks its first question:
+// the export fails, saying that the file was moved or replaced, and copies nothing into a file no name reaches; a
+// file moved away keeps what it held.
+TEST_F(TransferHoldsProgramTest, AnExportWhoseTargetGoesPartWayFailsSayingSo) {
+  struct Row {
+    const char* name;
+    bool move;
+  };
+  for (const Row& row : {Row{"removed", false}, Row{"moved away", true}}) {
+    SCOPED_TRACE(row.name);
+    const std::string database = Copy("items.mdb");
+    const std::string target = Copy("target.mdb");
+    const std::string moved = target + ".moved";
+    const std::vector<std::string> before = DatabaseContents(target);
+    // The first question (a group of the same name: merge into it?) waits three seconds; the other program acts
+    // once the export holds the target (its journal is there).
+    std::unique_ptr<BackgroundProgram> a =
+        Start("a", {database},
+              "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\ncommand 32807\nfile " + target +
+                  "\ndialog 170\nserve 3000\nclick 1084\n"
+                  "messagebox OK \"moved or replaced\"\n");
+    bool acted = false;
+    for (int i = 0; i < 1200 && !acted; ++i) {
+      if (::access((target + "-journal").c_str(), F_OK) == 0) {
+        acted = row.move ? ::rename(target.c_str(), moved.c_str()) == 0 : ::unlink(target.c_str()) == 0;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      }
+    }
+    EXPECT_TRUE(acted) << "the export never held its target";
+    EXPECT_EQ(a->Wait(120000), 0) << a->Err() << TranscriptOf("a");
+    const std::string transcript = TranscriptOf("a");
+    EXPECT_NE(transcript.find("was moved or replaced by another program"), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("Nothing was copied"), std::string::npos) << transcript;
+    EXPECT_EQ(::access(target.c_str(), F_OK), -1) << "no file made anew at the name";
+    if (row.move) {
+      EXPECT_EQ(DatabaseContents(moved), before) << "the file moved away holds what it held";
+    }
   }
 }
 

@@ -81,6 +81,10 @@ class Merge {
   int copied_ = 0;
 };
 
+// How long a transfer waits for another program's reading of the file it writes to end before it answers that the
+// file is read (a short query ends meanwhile; a caller that waits longer tries again, its windows alive between).
+constexpr int kReaderWaitMs = 250;
+
 // Whether another program is writing to the database file at the host path. A file that is no database, or none
 // at all, is held by no one.
 bool HeldByAnotherWriter(const std::string& hostPath) {
@@ -149,7 +153,7 @@ int ItemDatabase::MergeItems(ItemRecordset* target, int rootId, ItemMergeCallbac
         "ROLLBACK TO qor_probe; RELEASE qor_probe");
     // And so is a program reading the target in a transaction of its own: the commit at the end waits for it, so
     // it would be met only after every question (told as what it is: reading, not writing).
-    if (into->ReadByAnother(kBusyWaitMs)) return kItemDbOtherReadBusy;
+    if (into->ReadByAnother(kReaderWaitMs)) return kItemDbOtherReadBusy;
     // The copy goes into the file the target was opened on: one removed, moved or replaced meanwhile ends it.
     const auto checkTarget = [&] {
       if (into->db_->FileMoved()) {
@@ -237,7 +241,9 @@ int ItemDatabase::ExportProduct(const char* productCode, const char* targetPath,
   };
   bool madePart = false;
   int result = Guard([&]() -> int {
-    // (each statement of this database ends before the copy: one left open would hold its read lock all along)
+    // One state of this database is exported: a read transaction of its own, held across the copy (another
+    // program's commit to it waits for the export's end).
+    Savepoint reading(*db_);
     int codeId = 0;
     {
       auto code = db_->Prepare("SELECT id FROM code_lists WHERE list = 'PROD' AND code = ?1 ORDER BY id LIMIT 1");
@@ -351,7 +357,7 @@ int ItemDatabase::ImportByMask(const char* idMask, const char* sourcePath, ItemP
     sourceConnection = source->db_.get();
     db_->WaitUntilWritable();
     // A program reading this database in a transaction of its own would hold up the first item's commit.
-    if (ReadByAnother(kBusyWaitMs)) return kItemDbReadBusy;
+    if (ReadByAnother(kReaderWaitMs)) return kItemDbReadBusy;
     // One state of the source is copied: a read transaction of its own held across the run (declared after the
     // source, so that it ends first).
     Savepoint reading(*source->db_);

@@ -27,6 +27,7 @@
 
 #include "itemdb/database_file.h"
 #include "itemdb_fixture.h"
+#include "support/many_items.h"
 #include "support/own_mounts.h"
 #include "support/property.h"
 #include "support/temp_dir.h"
@@ -365,27 +366,10 @@ TEST(TransferHolds, AProductExportReplacesNoFileTheUserMayNotWrite) {
   EXPECT_FALSE(Exists(target + ".part"));
 }
 
-// A source of many items (the sample's items again and again, with their definitions), so that a copy of it
-// outgrows SQLite's cache and writes into its target before its commit.
+// A source of many items, copied from the sample and made big (support/many_items.h).
 bool MakeBigSource(const std::string& path, int copies) {
   std::filesystem::copy_file(qor::test::BinDir() + "/QOR_V.MDB", path);
-  sqlite3* db = nullptr;
-  const std::string sql =
-      "PRAGMA foreign_keys = ON; BEGIN; "
-      "CREATE TEMP TABLE n AS WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < " +
-      std::to_string(copies) +
-      ") SELECT i FROM c; "
-      "INSERT INTO records (id, parent_id, position, kind, type, item_id, name, comment, owner_code, icon, flags, "
-      "parameters) SELECT r.id + 100000 * n.i, r.parent_id, r.position + 1000 * n.i, r.kind, r.type, "
-      "r.item_id || '-' || n.i, r.name || ' ' || n.i, r.comment, r.owner_code, r.icon, r.flags, r.parameters "
-      "FROM records r, n WHERE r.kind >= 0; "
-      "INSERT INTO definitions (record_id, slot, groups) SELECT d.record_id + 100000 * n.i, d.slot, d.groups "
-      "FROM definitions d JOIN records r ON r.id = d.record_id AND r.kind >= 0 AND r.id < 100000, n; "
-      "COMMIT";
-  const bool made = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-                    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-  sqlite3_close(db);
-  return made;
+  return qor::test::MultiplyItems(path, copies);
 }
 
 // A copy that fills the disk part way, onto a file there (a copy of the sample) or into one it makes (an export's
