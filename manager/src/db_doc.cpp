@@ -142,7 +142,7 @@ BOOL DbDoc::OnOpenDocument(LPCTSTR lpszPathName) {
   const bool interrupted = found.whyNotOpened == kItemDbInterruptedChange ||
                            found.whyNotOpened == kItemDbFolderNotWritable ||
                            found.whyNotOpened == kItemDbReadOnlyFileSystem;
-  const bool unreadable = !interrupted && qor::manager::MayNotBeRead(lpszPathName);
+  const bool unreadable = *result == kItemDbNotFound && !interrupted && qor::manager::MayNotBeRead(lpszPathName);
   if (*result == kItemDbNotFound && (interrupted || unreadable)) {
     CString reason;
     if (unreadable) {
