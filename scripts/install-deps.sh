@@ -7,6 +7,8 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libicu-dev locales
+  # The sqlite3 shell: the manager's tests hold its files with it, as a user does.
+  sqlite3
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   python3 python3-ezdxf

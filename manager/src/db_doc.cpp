@@ -136,9 +136,20 @@ BOOL DbDoc::OnOpenDocument(LPCTSTR lpszPathName) {
         std::string(lpszPathName) + ": another program is writing to it (the wait for it was cancelled)";
     return FALSE;
   }
-  if (*result == kItemDbNotFound && found.whyNotOpened == kItemDbInterruptedChange) {
-    // Neither damaged nor of another kind: it waits for a program that may write it to take its change back.
-    const CString reason = qor::manager::RefusalReason(kItemDbInterruptedChange);
+  // Neither damaged nor of another kind: it waits for a program that may write it to take its change back (stopped,
+  // for a file the user may write, by its folder or its file system: that reason is told), or this user may not
+  // read it.
+  const bool interrupted = found.whyNotOpened == kItemDbInterruptedChange ||
+                           found.whyNotOpened == kItemDbFolderNotWritable ||
+                           found.whyNotOpened == kItemDbReadOnlyFileSystem;
+  const bool unreadable = *result == kItemDbNotFound && !interrupted && qor::manager::MayNotBeRead(lpszPathName);
+  if (*result == kItemDbNotFound && (interrupted || unreadable)) {
+    CString reason;
+    if (unreadable) {
+      reason.LoadString(IDS_REASON_NOT_READABLE);
+    } else {
+      reason = qor::manager::RefusalReason(found.whyNotOpened);
+    }
     app.m_openFailure = std::string(lpszPathName) + ": " + reason.GetString();
     CString format;
     format.LoadString(IDS_CANNOT_OPEN);

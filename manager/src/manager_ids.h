@@ -98,3 +98,7 @@
 #define IDS_WAIT_TARGET_OPEN 61346
 // A product export refused as a file of the target's name with ".part" added stands in the way (%s the target).
 #define IDS_EXPORT_PART_IN_THE_WAY 61347
+// The wait for a transfer's file another program reads in a transaction of its own (%s the file).
+#define IDS_WAIT_FOR_READER 61350
+// Why a database file did not open: the user may not read it (the phrase, as refusal_words.h's).
+#define IDS_REASON_NOT_READABLE 61351

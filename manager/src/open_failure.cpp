@@ -24,4 +24,16 @@ std::string WhyNotOpened(const std::string& path) {
   return "it is not an item database, it is damaged, or it needs a password the manager does not have";
 }
 
+bool MayNotBeRead(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
+  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(file);
+    return false;
+  }
+  return ::GetLastError() == ERROR_ACCESS_DENIED;
+}
+
 }  // namespace qor::manager

@@ -38,6 +38,8 @@ constexpr Phrase kPhrases[] = {
     {kItemDbInterruptedChange, 61341},
     {kItemDbFileMoved, 61342},
     {kItemDbDamaged, 61343},
+    {kItemDbReadBusy, 61348},
+    {kItemDbOtherReadBusy, 61349},
 };
 
 }  // namespace

@@ -12,7 +12,8 @@ constexpr int kBusyAfterCallbacks = -1;
 
 // Whether an answer is one to wait out: a file another program holds, or a product export's target it has open.
 constexpr bool FoundBusy(int result) {
-  return result == kItemDbBusy || result == kItemDbOtherBusy || result == kItemDbOtherInUse;
+  return result == kItemDbBusy || result == kItemDbOtherBusy || result == kItemDbOtherInUse ||
+         result == kItemDbReadBusy || result == kItemDbOtherReadBusy;
 }
 
 // Passes each callback of a call on, counting them; EnumerateItems' callback gets the WaitingDatabase.
@@ -87,10 +88,16 @@ int WaitingDatabase::Waited(const std::function<int()>& call, const int* callbac
         return callbacksRun != nullptr && *callbacksRun > 0 ? kBusyAfterCallbacks : static_cast<int>(kItemDbBusy);
       },
       [&] {
+        // The other program's real hold: it has the file open (a replace waits for it to close it), reads it in a
+        // transaction (a change waits for the reading to end), or writes to it.
+        const bool reading = busy == kItemDbReadBusy || busy == kItemDbOtherReadBusy;
         CString format;
-        format.LoadString(busy == kItemDbOtherInUse ? IDS_WAIT_TARGET_OPEN : IDS_WAIT_FOR_DATABASE);
+        format.LoadString(busy == kItemDbOtherInUse ? IDS_WAIT_TARGET_OPEN
+                          : reading                 ? IDS_WAIT_FOR_READER
+                                                    : IDS_WAIT_FOR_DATABASE);
+        const bool thisFile = busy == kItemDbBusy || busy == kItemDbReadBusy;
         CString text;
-        text.Format(format, (busy == kItemDbBusy ? path_ : otherFile).c_str());
+        text.Format(format, (thisFile ? path_ : otherFile).c_str());
         return text;
       });
   if (!result) return busy;  // the user stopped waiting

@@ -11,7 +11,8 @@
 //    on as it is. A transfer whose other file is held (kItemDbOtherBusy) is waited for the same way, naming that
 //    file, and answers kItemDbOtherBusy when the user stops waiting; so is a product export's target that another
 //    program has open (kItemDbOtherInUse: the export replaces no such file), saying so, until that program closes
-//    it;
+//    it, and a transfer's file another program reads in a transaction of its own (kItemDbReadBusy,
+//    kItemDbOtherReadBusy), told as read, not written;
 //  - inside a transaction of the caller (BeginTrans .. CommitTrans or Rollback) no call waits: a transaction that
 //    waited holding its read lock would hold up the writer it waits for. Its kItemDbBusy is passed on and noted;
 //    ChangeInOneTransaction (below) rolls such a transaction back and tries it again whole, whatever its caller
@@ -94,7 +95,8 @@ namespace qor::manager {
 // Whether a call's answer on a WaitingDatabase (outside a transaction) says that the user stopped waiting for a
 // file another program holds: the call was not done, and the user knows why, so nothing more is to be told.
 constexpr bool StoppedWaiting(int result) {
-  return result == kItemDbBusy || result == kItemDbOtherBusy || result == kItemDbOtherInUse;
+  return result == kItemDbBusy || result == kItemDbOtherBusy || result == kItemDbOtherInUse ||
+         result == kItemDbReadBusy || result == kItemDbOtherReadBusy;
 }
 
 // A change of several calls made as one transaction of the database: BeginTrans, `change`, then CommitTrans when

@@ -6,8 +6,8 @@
 //  - Storing the item property frame: the other program holds the file for writing, or reads it (so that the
 //    store's commit waits for it): the store waits, and is made once the other program lets go; Cancel keeps the
 //    edit in the frame (Escape then drops it).
-//  - A transfer whose file the other program takes part way (at the copy's first question) fails and says so,
-//    naming that file.
+//  - A copy's source the other program wants part way (at the copy's first question) is held out until the copy
+//    is done: one state of it is copied.
 #include <gtest/gtest.h>
 #include <chrono>
 #include <functional>
@@ -157,46 +157,45 @@ TEST_F(BusyFileProgramTest, CancellingTheWaitKeepsTheEditInTheFrame) {
   EXPECT_EQ(DatabaseRows(database), before);
 }
 
-// A transfer whose file another program takes at the copy's first question (a group of the same name: merge into
-// it?): the copy fails once it reads that file again, and its message names the file that was taken, never the
-// other one; the file that was to take the items holds what it held.
-TEST_F(BusyFileProgramTest, ATransferWhoseFileIsTakenPartWayNamesThatFile) {
+// A copy's source another program wants for writing at the copy's first question (a group of the same name: merge
+// into it?): it is held out until the copy is done, which copies one state of the source, ends well (No to all at
+// the items' question: nothing replaced) and says nothing of a failure; once the copy is done the other program
+// takes the file.
+TEST_F(BusyFileProgramTest, ACopysSourceIsNotTakenPartWay) {
   struct Row {
     const char* name;
     std::string steps;  // up to the copy's first question
-    const char* taken;  // which file the other program takes: "database" or "other"
-    const char* told;   // the message, up to the file's name
+    bool import;        // the source is the other file (else the open database)
   };
   const Row rows[] = {
-      {"a branch export whose source, the open database, is taken",
-       "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\ncommand 32807\nfile $other\n", "database",
-       "The export failed: "},
-      {"an import whose source is taken", "command 32831\nfile $other\n", "other", "The import failed: "},
+      {"a branch export, its source the open database",
+       "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\ncommand 32807\nfile $other\n", false},
+      {"an import, its source the other file", "command 32831\nfile $other\n", true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const std::string database = Copy("items.mdb");
     const std::string other = Copy("other.mdb");
-    const bool import = std::string(row.taken) == "other";
-    const std::string& changed = import ? database : other;
-    const std::string& taken = import ? other : database;
+    const std::string& source = row.import ? other : database;
+    const std::string& changed = row.import ? database : other;
     const std::vector<std::string> before = DatabaseContents(changed);
     std::string steps = row.steps;
     steps.replace(steps.find("$other"), 6, other);
     std::unique_ptr<BackgroundProgram> manager =
-        Start("a", {database},
-              steps + "dialog 170\nserve 5000\nclick 1084\nmessagebox OK \"" + row.told + taken +
-                  " is in use by another program\"\n");
+        Start("a", {database}, steps + "dialog 170\nserve 5000\nclick 1084\ndialog 170\nclick 1086\n");
     ASSERT_TRUE(PeerAsks(60000)) << manager->Err() << TranscriptOf("a");
     std::unique_ptr<ExclusiveWriter> holder;
-    for (int attempt = 0; attempt < 40 && (holder == nullptr || !holder->held()); ++attempt) {
+    for (int attempt = 0; attempt < 20 && (holder == nullptr || !holder->held()); ++attempt) {
       if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      holder = std::make_unique<ExclusiveWriter>(taken);
+      holder = std::make_unique<ExclusiveWriter>(source);
     }
-    ASSERT_TRUE(holder->held());
-    EXPECT_EQ(manager->Wait(60000), 0) << manager->Err() << TranscriptOf("a");
+    EXPECT_FALSE(holder->held()) << "the source was taken in the middle of the copy";
     holder.reset();
-    EXPECT_EQ(DatabaseContents(changed), before) << "nothing copied";
+    EXPECT_EQ(manager->Wait(60000), 0) << manager->Err() << TranscriptOf("a");
+    const std::string transcript = TranscriptOf("a");
+    EXPECT_EQ(transcript.find("failed"), std::string::npos) << transcript;
+    EXPECT_EQ(DatabaseContents(changed), before) << "nothing replaced";
+    EXPECT_TRUE(ExclusiveWriter(source).held()) << "taken once the copy is done";
   }
 }
 

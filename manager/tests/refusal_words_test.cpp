@@ -20,7 +20,7 @@ class RefusalWordsTest : public ManagerTest {
 
 TEST_F(RefusalWordsTest, EveryCodeOfTheLibraryHasAPhraseOfItsOwn) {
   std::set<std::string> phrases;
-  for (int code = kItemDbFailed; code <= kItemDbDamaged; ++code) {
+  for (int code = kItemDbFailed; code <= kItemDbOtherReadBusy; ++code) {
     SCOPED_TRACE(code);
     const std::string phrase = manager::RefusalReason(code).GetString();
     ASSERT_FALSE(phrase.empty());
@@ -29,7 +29,7 @@ TEST_F(RefusalWordsTest, EveryCodeOfTheLibraryHasAPhraseOfItsOwn) {
     EXPECT_EQ(phrase.back(), '.') << phrase;
     EXPECT_TRUE(phrases.insert(phrase).second) << "the phrase of another code: " << phrase;
   }
-  EXPECT_NE(std::string(manager::RefusalReason(kItemDbDamaged + 1).GetString()).find("(24)"), std::string::npos);
+  EXPECT_NE(std::string(manager::RefusalReason(kItemDbOtherReadBusy + 1).GetString()).find("(26)"), std::string::npos);
   EXPECT_EQ(std::string(manager::WithReason("Can`t store data", kItemDbDiskFull).GetString()),
             "Can`t store data\nThe disk that holds the file is full: nothing of the change was stored.");
 }

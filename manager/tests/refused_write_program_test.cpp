@@ -27,6 +27,7 @@
 #include "program_database.h"
 #include "row_name.h"
 #include "support/interrupted_change.h"
+#include "support/many_items.h"
 #include "support/own_mounts.h"
 #include "support/unprivileged.h"
 
@@ -266,6 +267,133 @@ TEST_F(RefusedWriteProgramTest, AnInterruptedChangeInAFileNoOneMayWriteIsToldAsS
   run = RunUnprivileged({database}, "window \"caption:ducts.mdb - Item Database Manager\"\n");
   EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
   EXPECT_FALSE(std::filesystem::exists(database + "-journal")) << "the change taken back";
+}
+
+// The export of the duct types of a big database into a copy of the sample on a disk with 148 KB left (Yes to all
+// at each kind of question: groups merged, items replaced, items copied): the disk fills part way, which is told, and "nothing was copied" holds on disk: the target keeps
+// every byte, with no journal beside it, so that any program reads it again.
+TEST_F(OwnMountsProgramTest, AnExportThatFillsTheDiskPartWayLeavesItsTargetAsItWas) {
+  const std::string database = Copy("big.mdb");
+  ASSERT_TRUE(MultiplyItems(database, 100));  // (about 2,900 items)
+  const std::string small = files_ / "small";
+  std::filesystem::create_directory(small);
+  const std::string target = small + "/target.mdb";
+  const std::string bytes = files_.Read(BinDir() + "/QOR_V.MDB");
+  const std::string kept = files_ / "after.mdb";
+  std::string whyNot;
+  const std::optional<bool> ran = RunInOwnMounts(
+      [&] {
+        if (!MountSmallFileSystem(small, 8 << 20)) return false;
+        std::filesystem::copy_file(BinDir() + "/QOR_V.MDB", target);
+        if (!FillFileSystem(small)) return false;
+        const std::string filler = small + "/filler";
+        const std::uintmax_t filled = std::filesystem::file_size(filler);
+        std::filesystem::resize_file(filler, filled - std::min<std::uintmax_t>(148 << 10, filled));
+        return true;
+      },
+      {database},
+      "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\ncommand 32807\nfile " + target +
+          "\ndialog 170\nclick 1084\ndialog 170\nclick 1084\ndialog 170\nclick 1084\n"
+          "messagebox OK \"" + kDiskFull + "\"\n",
+      [&] {
+        std::filesystem::copy_file(target, kept);
+        if (std::filesystem::exists(target + "-journal")) files_.Write("journal.txt", "left");
+      },
+      whyNot);
+  if (!ran) GTEST_SKIP() << whyNot;
+  ASSERT_TRUE(*ran) << "the small file system was not made";
+  EXPECT_TRUE(Said(kDiskFull)) << Err() << transcript_;
+  EXPECT_TRUE(Said("Nothing was copied")) << transcript_;
+  EXPECT_TRUE(files_.Read(kept) == bytes) << "the target changed";
+  EXPECT_EQ(files_.Read("journal.txt"), "") << "a journal is left beside the target";
+}
+
+// The two reasons a file does not open that are not those of a damaged file, each told as what it is (the box and
+// the standard error), run where file permissions apply:
+//  - an interrupted change in a file the user may write, in a folder that takes no new file: the folder keeps the
+//    change from being taken back (its journal cannot be removed), which is told, not a lack of a program that may
+//    write the file; once the folder takes new files, the file opens with the change taken back;
+//  - a file the user may not read (mode 000): told as such, not as missing, damaged or needing a password.
+TEST_F(RefusedWriteProgramTest, AFileThatDoesNotOpenIsToldByItsRealReason) {
+  {
+    SCOPED_TRACE("an interrupted change in a folder that takes no new file");
+    const std::string database = CopyForNobody("locked", "ducts.mdb");
+    ASSERT_TRUE(LeaveInterruptedChange(database));
+    ASSERT_EQ(::chmod((database + "-journal").c_str(), 0644), 0);
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown((database + "-journal").c_str(), kNobody, kNobody), 0);
+    }
+    const std::string folder = std::filesystem::path(database).parent_path();
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    ProgramRun run = RunUnprivileged({database}, std::string("messagebox OK \"") + kFolderTakesNoFile + "\"\n");
+    EXPECT_EQ(run.exitCode, 1) << run.err << transcript_;
+    EXPECT_NE(run.err.find(database + ": " + kFolderTakesNoFile), std::string::npos) << run.err;
+    EXPECT_FALSE(Said("only a program that may write the file")) << transcript_;
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    run = RunUnprivileged({database}, "window \"caption:ducts.mdb - Item Database Manager\"\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+    EXPECT_FALSE(std::filesystem::exists(database + "-journal")) << "the change taken back";
+  }
+  {
+    SCOPED_TRACE("a file the user may not read");
+    const std::string database = CopyForNobody("closed", "ducts.mdb");
+    ASSERT_EQ(::chmod(database.c_str(), 0000), 0);
+    const std::string unreadable = "the file may not be read: it has no read permission for you";
+    ProgramRun run = RunUnprivileged({database}, "messagebox OK \"" + unreadable + "\"\n");
+    EXPECT_EQ(run.exitCode, 1) << run.err << transcript_;
+    EXPECT_NE(run.err.find(database + ": " + unreadable), std::string::npos) << run.err;
+    for (const char* guess : {"damaged", "not an item database", "password"}) {
+      EXPECT_FALSE(Said(guess)) << transcript_;
+    }
+  }
+}
+
+// A file the user may not write (no write permission bit; or another user's, without one for this user) chosen as
+// a transfer's target: the chooser refuses it as read-only and asks again (no export begins); a product export
+// given it all the same by the library's caller is refused with the reason (the database library's own tests). The
+// file keeps every byte, its owner and its mode.
+TEST_F(RefusedWriteProgramTest, ATransferNeverWritesAFileTheUserMayNotWrite) {
+  struct Row {
+    const char* name;
+    mode_t mode;
+    bool others;  // the file belongs to another user (root's, when the test runs as root)
+  };
+  struct Transfer {
+    const char* name;
+    const char* steps;
+  };
+  const Transfer transfers[] = {
+      {"the product export", "command 32832\ndialog 180\nclick IDOK\n"},
+      {"the branch export", "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\ncommand 32807\n"},
+  };
+  for (const Row& row : {Row{"mode 444", 0444, false}, Row{"another user's file of mode 644", 0644, true}}) {
+    if (row.others && ::geteuid() != 0) continue;  // (only root can give a file to another user)
+    for (const Transfer& transfer : transfers) {
+      SCOPED_TRACE(std::string(transfer.name) + " onto " + row.name);
+      const std::string database = CopyForNobody("work", "items.mdb");
+      const std::string target = std::filesystem::path(database).parent_path() / "target.mdb";
+      std::filesystem::copy_file(BinDir() + "/QOR_V.MDB", target);
+      if (::geteuid() == 0 && !row.others) {
+        ASSERT_EQ(::chown(target.c_str(), kNobody, kNobody), 0);
+      }
+      ASSERT_EQ(::chmod(target.c_str(), row.mode), 0);
+      const std::string bytes = files_.Read(target);
+      struct stat before {};
+      ASSERT_EQ(::stat(target.c_str(), &before), 0);
+      ProgramRun run = RunUnprivileged({database}, std::string(transfer.steps) + "file " + target +
+                                                       "\nmessagebox OK \"This file is set to read-only.\"\n");
+      EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+      EXPECT_FALSE(Said("dialog 181")) << "no export: " << transcript_;
+      EXPECT_FALSE(Said("dialog 168")) << "no copy: " << transcript_;
+      struct stat after {};
+      ASSERT_EQ(::stat(target.c_str(), &after), 0);
+      EXPECT_EQ(files_.Read(target), bytes);
+      EXPECT_EQ(after.st_ino, before.st_ino) << "not replaced";
+      EXPECT_EQ(after.st_uid, before.st_uid);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      std::filesystem::remove_all(std::filesystem::path(database).parent_path());
+    }
+  }
 }
 
 }  // namespace

@@ -650,19 +650,22 @@ TEST_F(TransferTest, AnOpenRequestWhileTheImportByMaskRunsIsRefused) {
   EXPECT_EQ(tree_->m_busy, 0);
 }
 
-// The product export and the import by mask when another program takes one of their files after the first item
-// (at the library's first progress report): the run ends there, and what the manager says names the file that was
-// taken; the target of the export is not made, and the file that was to take the items holds what it held.
+// The product export and the import by mask when another program wants one of their files for writing after the
+// first item (at the library's first progress report). The file they read (the product's database, the import's
+// source) is held out until the run is done, which copies one state of it; the open database an import writes to,
+// item by item, is taken: the run ends there, and what the manager says names the file that was taken, the item
+// copied before staying.
 TEST_F(TransferTest, ATransferWhoseFileIsTakenPartWayNamesThatFile) {
   struct Row {
     const char* name;
     UINT command;
     const char* taken;  // "database" (the open one) or "source" (the import's)
+    bool heldOut;       // the file is read by the run: the other program does not get it meanwhile
   };
   const Row rows[] = {
-      {"the product export, its open database taken", 32832, "database"},
-      {"the import by mask, the open database taken", 32833, "database"},
-      {"the import by mask, its source taken", 32833, "source"},
+      {"the product export, its open database wanted", 32832, "database", true},
+      {"the import by mask, the open database taken", 32833, "database", false},
+      {"the import by mask, its source wanted", 32833, "source", true},
   };
   Open();
   const std::string database = WaitingDatabase::PathOf(doc_->m_pDatabase);
@@ -711,8 +714,19 @@ TEST_F(TransferTest, ATransferWhoseFileIsTakenPartWayNamesThatFile) {
     }
     Database().onProgress = nullptr;
     ASSERT_NE(holder, nullptr);
-    EXPECT_TRUE(holder->held());
+    EXPECT_EQ(holder->held(), !row.heldOut);
     holder.reset();
+    if (row.heldOut) {
+      // (the whole run done: every item of the product, or every spiral duct, copied)
+      if (export_) {
+        EXPECT_TRUE(std::filesystem::exists(target)) << Transcript();
+        EXPECT_FALSE(ItemRows(target).empty());
+        std::filesystem::remove(target);
+      } else {
+        EXPECT_EQ(ItemRows(database).size(), ItemRows(source).size()) << lines;
+      }
+      continue;
+    }
     const std::string named = taken + " is in use by another program";
     if (export_) {
       EXPECT_NE(LastBoxText().find("The export failed: " + named), std::string::npos) << Transcript();

@@ -31,7 +31,9 @@ QOR_EXPORT ItemRecordset* qor7rs_new_c(const char* path, int context) {
   if (::GetLastError() != ERROR_FILE_NOT_FOUND) return nullptr;
   qor::itemdb::NewDatabase values;
   values.name = std::string(qor::win::FileNameOf(path));
-  return qor::itemdb::MakeDatabaseFile(hostPath, values, nullptr).release();
+  qor::itemdb::RecordsetPtr made = qor::itemdb::MakeDatabaseFile(hostPath, values, nullptr);
+  if (made != nullptr) static_cast<ItemDatabase*>(made.get())->MarkMadeForTransfer();
+  return made.release();
 }
 
 QOR_EXPORT ItemRecordset* qor7rs_new_a() { return nullptr; }

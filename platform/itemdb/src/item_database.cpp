@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 
@@ -23,7 +25,14 @@ constexpr int kContextImport = 0x5149;  // open the source of an import for read
 
 // The thread's last error for a file the open found unusable (a storage failure as it read the file).
 DWORD OpenRefusal(const SqlError& e, OpenMode mode) {
-  const int result = ResultOfFailure(e, mode == OpenMode::ReadOnly);
+  int result = ResultOfFailure(e, mode == OpenMode::ReadOnly);
+  if (result == kItemDbInterruptedChange) {
+    // The take-back writes the file and removes the journal beside it: a file the user may write whose folder
+    // takes no new file (or a read-only file system) stops it for that reason, which is the one to tell.
+    if (const int why = WhyNotWritable(e.path()); why == kItemDbFolderNotWritable || why == kItemDbReadOnlyFileSystem) {
+      result = why;
+    }
+  }
   // A damaged file or a disk error are told as a file that is no item database of ours.
   return result == kItemDbFailed || result == kItemDbDamaged ? ERROR_INVALID_DATA : LastErrorOf(result);
 }
@@ -199,6 +208,23 @@ ItemDatabase::ItemDatabase(std::unique_ptr<OpenMark> mark, std::unique_ptr<Conne
 ItemDatabase::~ItemDatabase() {
   // What a caller began and never committed is discarded with the object.
   if (transactionDepth_ > 0) sqlite3_exec(db_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+  if (madeForTransfer_ && !received_) {
+    // A file made for a transfer that copied nothing into it goes with the object: the user was told that nothing
+    // was copied, and no new file says otherwise.
+    db_.reset();
+    std::remove(path_.c_str());
+    std::remove((path_ + "-journal").c_str());
+  }
+}
+
+bool ItemDatabase::ReadByAnother(int waitMs) {
+  if (mark_ == nullptr) return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  while (mark_->OthersHold() == OpenMark::Hold::kReading) {
+    if (std::chrono::steady_clock::now() >= deadline) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
 }
 
 int ItemDatabase::Guard(const std::function<int()>& operation, const Connection* const& other) {
@@ -210,6 +236,12 @@ int ItemDatabase::Guard(const std::function<int()>& operation, const Connection*
     result = ResultOfFailure(e, readOnly_ && e.connection() == db_.get());
     if (result == kItemDbBusy && other != nullptr && e.connection() == other) result = kItemDbOtherBusy;
   } catch (const std::bad_alloc&) {
+  }
+  // What a change that failed part way had written into a file (a full disk) is taken back from its journal now,
+  // not left for the next program that reads the file (which may not be able to write it).
+  if (RefusedByTheFileSystem(result) || result == kItemDbFailed) {
+    db_->TakeBackInterrupted();
+    if (other != nullptr) other->TakeBackInterrupted();
   }
   FollowTransaction();
   return result;

@@ -73,6 +73,9 @@ class ItemDatabase final : public ItemRecordset {
   ~ItemDatabase() override;
 
   bool readOnly() const { return readOnly_; }
+  // The file was made (empty) for a transfer into it: it goes with the object unless a transfer stored something
+  // in it (qor7rs_new_c for an export target that was not there).
+  void MarkMadeForTransfer() { madeForTransfer_ = true; }
   const std::string& path() const { return path_; }
 
   // The views, through their ports (FillTree and the others use them over the window layer).
@@ -146,6 +149,9 @@ class ItemDatabase final : public ItemRecordset {
   // or kItemDbOtherBusy where the connection that found it busy is `other` (a transfer's other file, which the
   // operation may open itself: read when it fails).
   int Guard(const std::function<int()>& operation, const Connection* const& other = nullptr);
+  // Whether another program reads this file in a transaction of its own (a shared lock of SQLite, open_mark.h),
+  // still after waiting up to `waitMs` for that reading to end. False for a file without a mark.
+  bool ReadByAnother(int waitMs);
   // Makes the count of the caller's transactions follow the storage, which may have taken them back itself.
   void FollowTransaction();
 
@@ -229,6 +235,8 @@ class ItemDatabase final : public ItemRecordset {
   std::string path_;
   std::string name_;
   bool readOnly_;
+  bool madeForTransfer_ = false;  // MarkMadeForTransfer
+  bool received_ = false;         // a transfer stored something in the file
   bool restricted_ = false;  // SetMode(0): entries with negative numbers are fixed
   int selectionPhase_ = 0;
   int transactionDepth_ = 0;

@@ -1,9 +1,18 @@
 // Who has a database file open (see open_mark.h).
 #include "open_mark.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <sys/sysmacros.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include <algorithm>
 #include <cerrno>
@@ -34,14 +43,50 @@ struct flock MarkLock(short type) {
 }
 
 // Whether any lock (of this process or another) lies on SQLite's bytes of the descriptor's file; true also when the
-// locks cannot be looked at, so that nothing is closed on a guess.
-bool SqliteLocksOn(int descriptor) {
+// locks cannot be looked at.
+bool AnySqliteLocksOn(int descriptor) {
   struct flock probe {};
   probe.l_type = F_WRLCK;
   probe.l_whence = SEEK_SET;
   probe.l_start = kSqliteLockStart;
   probe.l_len = kSqliteLockBytes;
   return ::fcntl(descriptor, F_OFD_GETLK, &probe) != 0 || probe.l_type != F_UNLCK;
+}
+
+// Whether this process holds a lock on SQLite's bytes of the descriptor's file (a connection's POSIX lock, which a
+// close of the descriptor would take away), as the kernel's list of locks (/proc/locks) shows it. Without the list,
+// any lock on those bytes counts, so that nothing is closed on a guess (another program's reading would then keep
+// the descriptor open, and a replace would see the file open here).
+bool SqliteLocksOn(int descriptor) {
+  struct stat file {};
+  if (::fstat(descriptor, &file) != 0) return true;
+  FILE* locks = std::fopen("/proc/locks", "re");
+  if (locks == nullptr) return AnySqliteLocksOn(descriptor);
+  const long self = ::getpid();
+  bool held = false;
+  char line[256];
+  while (!held && std::fgets(line, sizeof line, locks) != nullptr) {
+    // "3: POSIX  ADVISORY  READ 1234 fe:00:5440481 1073741826 1073742335" (a waiter's line has "->" for its kind)
+    char kind[16] = {};
+    long pid = 0;
+    unsigned major = 0;
+    unsigned minor = 0;
+    unsigned long inode = 0;
+    long long start = 0;
+    char end[32] = {};
+    if (std::sscanf(line, "%*d: %15s %*15s %*15s %ld %x:%x:%lu %lld %31s", kind, &pid, &major, &minor, &inode, &start,
+                    end) != 7) {
+      continue;
+    }
+    if (std::strcmp(kind, "POSIX") != 0 || pid != self || major != ::major(file.st_dev) ||
+        minor != ::minor(file.st_dev) || inode != file.st_ino) {
+      continue;
+    }
+    const long long last = std::strcmp(end, "EOF") == 0 ? LLONG_MAX : std::atoll(end);
+    held = start < kSqliteLockStart + kSqliteLockBytes && last >= kSqliteLockStart;
+  }
+  std::fclose(locks);
+  return held;
 }
 
 // The descriptors of marks that are done with, kept open while closing them would take SQLite's locks of this
@@ -160,6 +205,64 @@ std::unique_ptr<OpenMark> OpenMark::TakeForReplacing(const std::string& hostPath
   DescriptorsToClose::OfProcess().Close(descriptor);
   error = marked ? EAGAIN : 0;
   return marked ? nullptr : std::unique_ptr<OpenMark>(new OpenMark(-1));
+}
+
+OpenMark::Hold OpenMark::OthersHold() const {
+  if (descriptor_ < 0) return Hold::kNone;
+  // (F_GETLK, a look of this process: its own locks, SQLite's of its connections, are never in the way of its own)
+  auto lockOn = [&](off_t start, off_t length) {
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = start;
+    probe.l_len = length;
+    return ::fcntl(descriptor_, F_GETLK, &probe) == 0 ? probe.l_type : F_UNLCK;
+  };
+  // The pending and reserved bytes come first in SQLite's range; the shared range after them. A write lock on the
+  // shared range is a writer's exclusive lock.
+  if (lockOn(kSqliteLockStart, 2) != F_UNLCK) return Hold::kWriting;
+  switch (lockOn(kSqliteLockStart + 2, kSqliteLockBytes - 2)) {
+    case F_WRLCK: return Hold::kWriting;
+    case F_RDLCK: return Hold::kReading;
+    default: return Hold::kNone;
+  }
+}
+
+bool OpenMark::OpenInAnotherProcess() const {
+  struct stat marked {};
+  if (descriptor_ < 0 || ::fstat(descriptor_, &marked) != 0) return false;
+  DIR* processes = ::opendir("/proc");
+  if (processes == nullptr) return false;
+  const std::string self = std::to_string(::getpid());
+  bool found = false;
+  while (!found) {
+    const dirent* process = ::readdir(processes);
+    if (process == nullptr) break;
+    const std::string pid = process->d_name;
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || pid == self) continue;
+    const std::string folder = "/proc/" + pid + "/fd";
+    DIR* descriptors = ::opendir(folder.c_str());
+    if (descriptors == nullptr) continue;  // another user's, or gone meanwhile
+    while (const dirent* entry = ::readdir(descriptors)) {
+      if (entry->d_name[0] == '.') continue;
+      struct stat open {};
+      // (stat follows the descriptor's link to the file itself, whatever its name now)
+      if (::stat((folder + "/" + entry->d_name).c_str(), &open) == 0 && open.st_dev == marked.st_dev &&
+          open.st_ino == marked.st_ino) {
+        found = true;
+        break;
+      }
+    }
+    ::closedir(descriptors);
+  }
+  ::closedir(processes);
+  return found;
+}
+
+bool OpenMark::Names(const std::string& hostPath) const {
+  if (descriptor_ < 0) return true;  // (nothing marked to compare: unknown, taken as named)
+  int error = 0;
+  return NamesTheFile(hostPath, descriptor_, error);
 }
 
 OpenMark::~OpenMark() {

@@ -8,12 +8,15 @@
 //
 // Closing any descriptor of a file lets go of every POSIX record lock this process holds on it, which is how SQLite
 // locks: a mark's descriptor closed while a connection of this process is in a transaction on the file would take
-// that connection's locks away. So a mark lets go of its byte at once but closes its descriptor only when no lock
-// is on SQLite's bytes of the file (a look with F_OFD_GETLK); until then the descriptor waits, without a lock, in
-// this process's list of descriptors to close, which each later mark's start and end goes through again.
+// that connection's locks away. So a mark lets go of its byte at once but closes its descriptor only when this
+// process holds no lock on SQLite's bytes of the file (the kernel's list of locks, /proc/locks; without it, no lock
+// of anyone, a look with F_OFD_GETLK); until then the descriptor waits, without a lock, in this process's list of
+// descriptors to close, which each later mark's start and end goes through again (meanwhile a replace sees the
+// file open in this process).
 //
-// Not done: a program that is no object of this library (the sqlite3 shell) marks nothing, so it is seen only while
-// it writes (by SQLite's locks); a file system without open file description locks marks nothing either (an open
+// Not done: a program that is no object of this library (the sqlite3 shell) marks nothing: it is seen by its locks
+// on SQLite's bytes while it reads or writes, and, idle, by its descriptor of the file only when it is a process of
+// this user (OpenInAnotherProcess); a file system without open file description locks marks nothing either (an open
 // goes on unmarked, a replace finds no mark); another thread of this process taking SQLite's lock on the file
 // between the look and the close of a descriptor.
 #pragma once
@@ -40,6 +43,19 @@ class OpenMark {
   // process may only read is looked at and not held (nothing keeps an object from opening it between the look and
   // the replace).
   static std::unique_ptr<OpenMark> TakeForReplacing(const std::string& hostPath, int& error);
+
+  // How other processes hold the file through SQLite's locks now (a look at its lock bytes; this process's own
+  // locks are not seen): a writer (its reserved, pending or exclusive lock), a reader (a shared lock only: a program
+  // in a read transaction, whose end a commit waits for), or none. None for a file system without such locks.
+  enum class Hold { kNone, kReading, kWriting };
+  Hold OthersHold() const;
+
+  // Whether another process of this user has the file open (a descriptor of it, however idle: the sqlite3 shell
+  // between two queries), as the process table shows it; processes of other users are not seen.
+  bool OpenInAnotherProcess() const;
+
+  // Whether the path still names the file marked; false when it names another file or none (removed, moved).
+  bool Names(const std::string& hostPath) const;
 
   // Lets go of the byte; the descriptor is closed as the header says.
   ~OpenMark();

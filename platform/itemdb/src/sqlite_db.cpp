@@ -1,5 +1,7 @@
 #include "sqlite_db.h"
 
+#include <sys/stat.h>
+
 namespace qor::itemdb {
 
 Statement::Statement(Connection& connection, sqlite3_stmt* statement, bool cached)
@@ -144,6 +146,19 @@ void Connection::WaitUntilWritable() {
   if (sqlite3_get_autocommit(db_) == 0) return;
   Exec("BEGIN IMMEDIATE");
   Exec("ROLLBACK");
+}
+
+void Connection::TakeBackInterrupted() const {
+  if (sqlite3_get_autocommit(db_) == 0) return;
+  struct stat journal {};
+  if (::stat((path_ + "-journal").c_str(), &journal) != 0) return;
+  // (a failure here leaves the journal for the next connection that reads the file, as before)
+  sqlite3_exec(db_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+}
+
+bool Connection::FileMoved() const {
+  int moved = 0;
+  return sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
 }
 
 Savepoint::Savepoint(Connection& connection, Lock lock)

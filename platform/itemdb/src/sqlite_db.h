@@ -106,6 +106,14 @@ class Connection {
   // Outside a transaction of this connection: waits (the busy wait) for the file to be free for writing, and lets
   // it go at once; throws SqlError (busy) while another connection holds it. Inside one it does nothing.
   void WaitUntilWritable();
+  // After a change that failed outside any transaction of this connection: reads the file once, so that SQLite
+  // takes back from its journal what the change had written into the file before it failed (a full disk part way
+  // through a commit leaves the file changed, with its journal "hot" beside it, until a connection reads it). Does
+  // nothing inside a transaction or when there is no journal.
+  void TakeBackInterrupted() const;
+  // Whether the file was removed, moved or replaced under the connection since it was opened (its name now reaches
+  // another file, or none).
+  bool FileMoved() const;
   std::int64_t LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
   int Changes() const { return sqlite3_changes(db_); }
 

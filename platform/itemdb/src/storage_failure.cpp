@@ -145,6 +145,10 @@ const char* RefusalText(int result) {
     case kItemDbReadOnly: return "The item database is open for reading only.";
     case kItemDbNotFound: return "The record is no longer in the item database.";
     case kItemDbBusy: return "The item database is in use by another program, which is writing to it.";
+    case kItemDbReadBusy:
+    case kItemDbOtherReadBusy:
+      return "The item database is in use by another program, which is reading it: a change is stored only once that "
+             "reading is done.";
     case kItemDbDiskFull: return "The disk that holds the item database is full: the change was not stored.";
     case kItemDbNoWriteAccess: return "The item database file may not be written (it has no write permission).";
     case kItemDbReadOnlyFileSystem: return "The item database lies on a file system mounted read-only.";

@@ -17,8 +17,9 @@ namespace {
 // The merge's walk and its questions.
 class Merge {
  public:
-  Merge(RecordCopier& copier, ItemMergeCallback callback, void* context)
-      : copier_(copier), callback_(callback), context_(context) {}
+  // `check` runs before each record is copied (it throws to end the copy).
+  Merge(RecordCopier& copier, ItemMergeCallback callback, void* context, std::function<void()> check)
+      : copier_(copier), callback_(callback), context_(context), check_(std::move(check)) {}
 
   int Ask(int code, const std::string& a, const std::string& b) {
     ItemMergeNotice notice{0, a.c_str(), b.c_str(), context_, code};
@@ -33,6 +34,7 @@ class Merge {
             const std::function<std::vector<int>(int)>& children,
             const std::function<int(const std::string&)>& findItem) {
     if (stopped_) return;
+    check_();
     if (row.group()) {
       int group = copier_.FindGroup(targetParent, row.name);
       if (group != 0 && Ask(19, row.name, parentName) != 1) group = 0;
@@ -74,9 +76,14 @@ class Merge {
   RecordCopier& copier_;
   ItemMergeCallback callback_;
   void* context_;
+  std::function<void()> check_;
   bool stopped_ = false;
   int copied_ = 0;
 };
+
+// How long a transfer waits for another program's reading of the file it writes to end before it answers that the
+// file is read (a short query ends meanwhile; a caller that waits longer tries again, its windows alive between).
+constexpr int kReaderWaitMs = 250;
 
 // Whether another program is writing to the database file at the host path. A file that is no database, or none
 // at all, is held by no one.
@@ -123,6 +130,10 @@ int ItemDatabase::MergeItems(ItemRecordset* target, int rootId, ItemMergeCallbac
   if (into == nullptr || into == this) return kItemDbInvalidArgument;
   if (into->readOnly_) return kItemDbReadOnly;
   return Guard([&]() -> int {
+    // One state of the source is copied: a read transaction of its own, held across the walk, so that no other
+    // program's change to it comes in part way (a writer's commit waits for the copy's end).
+    Savepoint reading(*db_);
+    db_->Prepare("SELECT count(*) FROM database_info").Step();
     std::vector<int> roots;
     if (rootId == 0) {
       roots = ChildIds(0, false);
@@ -140,6 +151,16 @@ int ItemDatabase::MergeItems(ItemRecordset* target, int rootId, ItemMergeCallbac
     into->db_->Exec(
         "SAVEPOINT qor_probe; UPDATE database_info SET discipline_icons = -1 - discipline_icons WHERE id = 1; "
         "ROLLBACK TO qor_probe; RELEASE qor_probe");
+    // And so is a program reading the target in a transaction of its own: the commit at the end waits for it, so
+    // it would be met only after every question (told as what it is: reading, not writing).
+    if (into->ReadByAnother(kReaderWaitMs)) return kItemDbOtherReadBusy;
+    // The copy goes into the file the target was opened on: one removed, moved or replaced meanwhile ends it.
+    const auto checkTarget = [&] {
+      if (into->db_->FileMoved()) {
+        throw SqlError(SQLITE_READONLY_DBMOVED, "the target was moved", into->db_.get(), into->db_->path());
+      }
+    };
+    checkTarget();
     {
       // A target without records and without an owner code (a file just made for an export) takes the source's
       // database-wide values.
@@ -170,7 +191,7 @@ int ItemDatabase::MergeItems(ItemRecordset* target, int rootId, ItemMergeCallbac
     RecordCopier copier(
         *this, *into, [&](int code, const std::string& a, const std::string& b) { return merge->Ask(code, a, b); },
         [&](int code, const std::string& a, const std::string& b) { merge->Ask(code, a, b); });
-    Merge walk(copier, callback, context);
+    Merge walk(copier, callback, context, checkTarget);
     merge = &walk;
     auto load = [&](int id) { return LoadRecord(id); };
     auto children = [&](int id) { return ChildIds(id, false); };
@@ -192,7 +213,18 @@ int ItemDatabase::MergeItems(ItemRecordset* target, int rootId, ItemMergeCallbac
       if (row) walk.Copy(*row, targetRoot, rootName, load, children, findItem);
       if (walk.stopped()) break;
     }
-    step.Release();
+    checkTarget();
+    try {
+      step.Release();
+    } catch (const SqlError& e) {
+      // (a program that began reading after the copy's start holds up its commit)
+      if (IsBusy(e) && into->ReadByAnother(0)) return kItemDbOtherReadBusy;
+      throw;
+    }
+    {
+      auto records = into->db_->Prepare("SELECT count(*) FROM records");
+      if (records.Step() && records.Int(0) > 0) into->received_ = true;
+    }
     into->CheckCursors();
     walk.Ask(24, std::string(), std::to_string(walk.copied()));
     return walk.stopped() ? kItemDbStopped : kItemDbOk;
@@ -209,7 +241,9 @@ int ItemDatabase::ExportProduct(const char* productCode, const char* targetPath,
   };
   bool madePart = false;
   int result = Guard([&]() -> int {
-    // (each statement of this database ends before the copy: one left open would hold its read lock all along)
+    // One state of this database is exported: a read transaction of its own, held across the copy (another
+    // program's commit to it waits for the export's end).
+    Savepoint reading(*db_);
     int codeId = 0;
     {
       auto code = db_->Prepare("SELECT id FROM code_lists WHERE list = 'PROD' AND code = ?1 ORDER BY id LIMIT 1");
@@ -228,12 +262,22 @@ int ItemDatabase::ExportProduct(const char* productCode, const char* targetPath,
     // replace until it is done, so that no object opens it meanwhile (open_mark.h); one another program is writing
     // to (the sqlite3 shell, which marks nothing) as busy, and so is another export writing to the path. All this
     // before anything is made or reported.
+    // A file this user may not write is not replaced either, though its folder would let the rename replace it (nor
+    // is one whose folder takes no new file: the new file is made there).
+    if (const int why = WhyNotWritable(finalPath); why != kItemDbOk) return why;
+    const bool existed = FileExists(finalPath);
     std::unique_ptr<OpenMark> replacing;
-    if (FileExists(finalPath)) {
+    if (existed) {
       int markError = 0;
       replacing = OpenMark::TakeForReplacing(finalPath, markError);
       if (replacing == nullptr) {
         return markError == EAGAIN ? kItemDbOtherInUse : ResultOfFileError(markError, finalPath);
+      }
+      // A program that is no object of this library marks nothing: one reading the file (in a transaction, or idle
+      // between two queries, its descriptor open) is in use all the same; one writing to it is busy (below).
+      const OpenMark::Hold hold = replacing->OthersHold();
+      if (hold == OpenMark::Hold::kReading || (hold == OpenMark::Hold::kNone && replacing->OpenInAnotherProcess())) {
+        return kItemDbOtherInUse;
       }
     }
     if (HeldByAnotherWriter(finalPath) || !RemoveKilledExport(finalPath)) return kItemDbOtherBusy;
@@ -275,6 +319,12 @@ int ItemDatabase::ExportProduct(const char* productCode, const char* targetPath,
     }
     target->db_->Exec("COMMIT");
     target.reset();
+    // What the export found at the start is what it replaces: a file removed, moved or replaced meanwhile (or one
+    // put where there was none) is not, and neither is one another program opened meanwhile.
+    if (existed ? !replacing->Names(finalPath) : FileExists(finalPath)) return kItemDbFileMoved;
+    if (replacing != nullptr && (replacing->OthersHold() != OpenMark::Hold::kNone || replacing->OpenInAnotherProcess())) {
+      return kItemDbOtherInUse;
+    }
     if (std::rename(partPath.c_str(), finalPath.c_str()) != 0) return ResultOfFileError(errno, finalPath);
     replacing.reset();
     report(31, copied, 0);
@@ -306,6 +356,12 @@ int ItemDatabase::ImportByMask(const char* idMask, const char* sourcePath, ItemP
     }
     sourceConnection = source->db_.get();
     db_->WaitUntilWritable();
+    // A program reading this database in a transaction of its own would hold up the first item's commit.
+    if (ReadByAnother(kReaderWaitMs)) return kItemDbReadBusy;
+    // One state of the source is copied: a read transaction of its own held across the run (declared after the
+    // source, so that it ends first).
+    Savepoint reading(*source->db_);
+    source->db_->Prepare("SELECT count(*) FROM database_info").Step();
     struct Match {
       int id;
       std::string itemId;
@@ -358,7 +414,10 @@ int ItemDatabase::ImportByMask(const char* idMask, const char* sourcePath, ItemP
         // (full, read-only, its journal not to be made): the items after this one would all meet the same. What
         // is no matter of the file (an item that does not fit) is told for the item, and the run goes on.
         const int result = ResultOfFailure(e, false);
-        if (result == kItemDbBusy) {
+        db_->TakeBackInterrupted();
+        if (result == kItemDbBusy && e.connection() != sourceConnection && ReadByAnother(0)) {
+          ended = kItemDbReadBusy;  // a program that began reading meanwhile holds up the commit
+        } else if (result == kItemDbBusy) {
           ended = e.connection() == sourceConnection ? kItemDbOtherBusy : kItemDbBusy;
         } else if (RefusedByTheFileSystem(result)) {
           ended = result;

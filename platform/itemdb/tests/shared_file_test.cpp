@@ -153,8 +153,8 @@ TEST_F(SharedFile, AnOpenThatFailsTellsWhy) {
 
 // The import by mask meets a file another writer holds, and names which: kItemDbOtherBusy for the source,
 // kItemDbBusy for this database. Held at the start (the source, or this database for writing): that code at once,
-// nothing asked, nothing copied, so that the caller can wait and call again. Taken in the middle (at the second
-// item's question): the run ends there, the item copied before stays, and the count still comes (notice 31), then
+// nothing asked, nothing copied, so that the caller can wait and call again. This database taken in the middle (at
+// the second item's question): the run ends there, the item copied before stays, and the count still comes (notice 31), then
 // the code, not one "could not be copied" (28) for each item left.
 TEST_F(SharedFile, AnImportByMaskMeetingAHeldFileIsBusy) {
   const std::string source = dir / "source.mdb";
@@ -190,16 +190,12 @@ TEST_F(SharedFile, AnImportByMaskMeetingAHeldFileIsBusy) {
     EXPECT_EQ(db->GoToItemById("VPH0000-0005"), kItemDbNotFound) << "nothing copied";
     holder.Exec("ROLLBACK");
   }
-  const Held inTheMiddle[] = {
-      {"this database, taken for writing", path, "BEGIN IMMEDIATE", kItemDbBusy},
-      {"the source, taken for reading too", source, "BEGIN EXCLUSIVE", kItemDbOtherBusy},
-  };
-  for (const Held& held : inTheMiddle) {
-    SCOPED_TRACE(held.name);
-    Connection holder(held.file, SQLITE_OPEN_READWRITE);
+  {
+    SCOPED_TRACE("this database, taken for writing");
+    Connection holder(path, SQLITE_OPEN_READWRITE);
     Heard heard;
-    heard.atSecondQuestion = [&] { holder.Exec(held.hold); };
-    EXPECT_EQ(db->ImportByMask(mask, source.c_str(), listen, &heard), held.answer);
+    heard.atSecondQuestion = [&] { holder.Exec("BEGIN IMMEDIATE"); };
+    EXPECT_EQ(db->ImportByMask(mask, source.c_str(), listen, &heard), kItemDbBusy);
     holder.Exec("ROLLBACK");
     EXPECT_EQ(heard.codes, (std::vector<int>{21, 32, 21, 31}));
     EXPECT_EQ(db->GoToItemById("VPH0000-0005"), kItemDbOk) << "the item before the hold stays";
@@ -207,10 +203,28 @@ TEST_F(SharedFile, AnImportByMaskMeetingAHeldFileIsBusy) {
     ASSERT_EQ(db->GoToItemById("VPH0000-0005"), kItemDbOk);
     ASSERT_EQ(db->DeleteItem(), kItemDbOk);  // for the next row
   }
+  {
+    // One state of the source is copied: it is read in one transaction, so that a writer wanting it for itself in
+    // the middle is held out until the run is done, and both items come.
+    SCOPED_TRACE("the source, wanted for writing in the middle");
+    Connection holder(source, SQLITE_OPEN_READWRITE);
+    sqlite3_busy_timeout(holder.handle(), 0);
+    Heard heard;
+    bool heldOut = false;
+    heard.atSecondQuestion = [&] {
+      heldOut = sqlite3_exec(holder.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_BUSY;
+    };
+    EXPECT_EQ(db->ImportByMask(mask, source.c_str(), listen, &heard), kItemDbOk);
+    sqlite3_exec(holder.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    EXPECT_TRUE(heldOut);
+    EXPECT_EQ(heard.codes, (std::vector<int>{21, 32, 21, 32, 31}));
+    EXPECT_EQ(db->GoToItemById("VPH0000-0005"), kItemDbOk);
+    EXPECT_EQ(db->GoToItemById("VPH0000-0006"), kItemDbOk);
+  }
 }
 
-// A merge meets a file another writer takes in its middle (at the first item copied), and names which: kItemDbBusy
-// for the source it is called on, kItemDbOtherBusy for the target. Nothing is copied (the target's part is taken
+// A merge meets its target taken by another reader in its middle (at the first item copied), and names it
+// (kItemDbOtherBusy). Nothing is copied (the target's part is taken
 // back), and the target is left in no transaction: another program can write to it at once.
 TEST_F(SharedFile, AMergeMeetingAHeldFileNamesIt) {
   const std::string targetPath = dir / "target.mdb";
@@ -218,10 +232,12 @@ TEST_F(SharedFile, AMergeMeetingAHeldFileNamesIt) {
   ASSERT_NE(target, nullptr);
   const std::vector<int> before = AllRecordIds(*target);
   // (taken at the first item copied)
+  // (the source is read in one transaction held across the copy: a writer wanting it in the middle is held out,
+  // AnImportByMaskMeetingAHeldFileIsBusy shows it for the import by mask)
   const Held rows[] = {
-      {"the source, taken for reading too", path, "BEGIN EXCLUSIVE", kItemDbBusy},
-      // (the target's own transaction keeps writers out: a reader holds up its commit)
-      {"the target, read by another program", targetPath, "BEGIN; SELECT count(*) FROM records", kItemDbOtherBusy},
+      // (the target's own transaction keeps writers out: a reader holds up its commit; one of this process, whose
+      // locks the look at the file's locks does not see, is met at the commit as busy)
+      {"the target, read by another connection", targetPath, "BEGIN; SELECT count(*) FROM records", kItemDbOtherBusy},
   };
   for (const Held& row : rows) {
     SCOPED_TRACE(row.name);

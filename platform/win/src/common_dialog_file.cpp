@@ -1,4 +1,8 @@
 // The open and save file choosers, answered through the UI driver, and the "file" and "files" script steps.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -87,6 +91,16 @@ size_t ExtensionAt(std::string_view name) {
   return dot == std::string_view::npos ? dot : dot + 1;
 }
 
+// Whether the file may not be written by this user: it has no write permission bit (whatever the user's
+// privileges, as the read-only attribute holds for every user), or none for this user.
+bool ReadOnlyForTheUser(const std::string& path) {
+  const std::string host = HostPath(path);
+  struct stat info {};
+  if (::stat(host.c_str(), &info) != 0) return false;
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+  return ::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
 std::string WithDefaultExtension(std::string name, LPCSTR defaultExtension) {
   if (!defaultExtension || !*defaultExtension) return name;
   if (ExtensionAt(FileNameOf(name)) != std::string_view::npos) return name;
@@ -122,6 +136,11 @@ bool Checked(const OPENFILENAMEA& ofn, bool save, const std::string& title, cons
     int answer = MessageBoxA(owner, (path + "\nThis file does not exist.\nDo you want to create it?").c_str(),
                              title.c_str(), MB_YESNO | MB_ICONQUESTION);
     if (answer != IDYES) return false;
+  }
+  if ((ofn.Flags & OFN_NOREADONLYRETURN) && exists && ReadOnlyForTheUser(path)) {
+    MessageBoxA(owner, (path + "\nThis file is set to read-only.\nTry again with a different file name.").c_str(),
+                title.c_str(), MB_OK | MB_ICONWARNING);
+    return false;
   }
   if (save && (ofn.Flags & OFN_OVERWRITEPROMPT) && exists) {
     // No is the default: nothing is replaced unless someone said so.

@@ -44,7 +44,8 @@
 // Several objects, of this program or of others, may have one file open. An operation that meets the file held by
 // another one (a writer in a transaction) waits up to two seconds for it, then answers kItemDbBusy having done
 // nothing; inside a transaction of the caller's, what the transaction did before stays for the caller to commit
-// or roll back. A transfer tells its other file apart: kItemDbOtherBusy when that one is held.
+// or roll back. A transfer tells its other file apart: kItemDbOtherBusy when that one is held; and a program that
+// only reads the file it writes to (kItemDbReadBusy, kItemDbOtherReadBusy) from one that writes.
 #pragma once
 
 #include <cstdint>
@@ -93,6 +94,12 @@ enum ItemDbResult : int {
   // A part of the file is damaged (a page that cannot be read, a broken structure): CheckState's answer for such a
   // file, and any operation's that meets the part.
   kItemDbDamaged = 23,
+  // A transfer's file is read by another program in a transaction of its own (the sqlite3 shell, a module): a change
+  // is stored only once that reading is done, so the transfer has not begun (or, met at its end, took back what it
+  // had begun): nothing was done. kItemDbReadBusy for the file of the object called (ImportByMask's database),
+  // kItemDbOtherReadBusy for the transfer's other file (MergeItems' target). Try again later.
+  kItemDbReadBusy = 24,
+  kItemDbOtherReadBusy = 25,
 };
 
 // The thread's last error after qor7rs_new_b or qor7rs_new_c answered null for a file holding an interrupted change

@@ -95,20 +95,27 @@ QOR_ITEM_CALL(int, EnumerateItems, (int groupId, ItemEnumCallback callback, void
 // ItemMergeNotice), in one transaction of the target, whose write lock it takes (and whose first write it makes)
 // before it asks anything. Returns kItemDbStopped when stopped; what was copied before stays. A file held by another
 // program ends the copy with nothing copied: kItemDbBusy for the source, kItemDbOtherBusy for the target (a target
-// another program is writing to answers so before anything is asked).
+// another program is writing to answers so before anything is asked), kItemDbOtherReadBusy for a target another
+// program reads in a transaction (before anything is asked, or at the commit). The source is read in one
+// transaction held across the copy (one state of it is copied); a target removed, moved or replaced part way ends
+// the copy with kItemDbFileMoved, nothing copied.
 QOR_ITEM_CALL(int, MergeItems, (ItemRecordset * target, int rootId, ItemMergeCallback callback, void* context),
               (target, rootId, callback, context))
 // Writes the items that have product records of the "PROD" code (text) into a new database file at the path
 // (a file there is replaced only when the export succeeds). Before anything is reported: kItemDbOtherInUse when an
 // object of the library has the file there open (in any program, however idle: a file another program has open is
-// never replaced), kItemDbOtherBusy when another program is writing to it (or another export is writing to the
-// path); kItemDbBusy when this database is held meanwhile (nothing is written then).
+// never replaced; also any other program reading it, or holding it open idle where that can be seen),
+// kItemDbOtherBusy when another program is writing to it (or another export is writing to the path),
+// kItemDbNoWriteAccess for a file the user may not write; kItemDbBusy when this database is held meanwhile (nothing
+// is written then). A file there that was removed, moved or replaced meanwhile (kItemDbFileMoved) or that another
+// program opened meanwhile (kItemDbOtherInUse) is not replaced at the end.
 QOR_ITEM_CALL(int, ExportProduct,
               (const char* productCode, const char* targetPath, ItemProgressCallback callback, void* context),
               (productCode, targetPath, callback, context))
 // Copies the items of the database file at the path whose text IDs match the mask (LIKE rules) into this one.
 // Before anything is asked, kItemDbOtherBusy when the source is held by another program, kItemDbBusy when this
-// database is (for writing); a file taken meanwhile ends the run after the count (31), with the code of that file,
+// database is (for writing), kItemDbReadBusy when another program reads it in a transaction; the source is read in
+// one transaction held across the run; a file taken meanwhile ends the run after the count (31), with the code of that file,
 // and so does a refusal of the file system (a full disk: kItemDbDiskFull, ...), which every item after would meet.
 QOR_ITEM_CALL(int, ImportByMask,
               (const char* idMask, const char* sourcePath, ItemProgressCallback callback, void* context),

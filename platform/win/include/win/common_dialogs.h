@@ -9,7 +9,9 @@
 // name without an extension gets lpstrDefExt. The checks of the real dialog follow, each shown as a message box
 // (MessageBoxA, answered like any other) after which the chooser asks again (the next step): OFN_PATHMUSTEXIST (and
 // OFN_FILEMUSTEXIST) a missing folder, OFN_FILEMUSTEXIST a missing file, OFN_CREATEPROMPT a missing file (No asks
-// again), OFN_OVERWRITEPROMPT an existing file of a save (No asks again); a name that is a folder is refused.
+// again), OFN_NOREADONLYRETURN an existing file this user may not write (no write permission bit, whatever the
+// user's privileges, or none for this user), OFN_OVERWRITEPROMPT an existing file of a save (No asks again); a name
+// that is a folder is refused.
 // The result: lpstrFile holds the path, or with OFN_ALLOWMULTISELECT and several names the folder, a null, each
 // name followed by a null, and a second null (with OFN_EXPLORER; without it the folder and names separated by
 // blanks); nFileOffset and nFileExtension index the name and its extension (the first name and 0 for several);
