@@ -1,9 +1,9 @@
 // Values that come from outside the program: a settings key, item data on a drawing's entity, a box the user typed
-// or pasted into, a word typed after a command, an environment variable, a file the user chose. Each is declared
-// once, as an OutsideValue: where it comes from, what kind of value it is, the domain it must lie in (finite; its
-// bounds; for a length, text height or scale factor also what it spans once drawn), its default, and what happens
-// to a value outside the domain: refused, with a message naming the field and the value, or told with the default
-// taken. Code reads such a value only through its declaration (ReadOutside, or a source's reader in
+// or pasted into, a word typed after a command, an environment variable, a registry value, a file the user chose. Each
+// is declared once, as an OutsideValue: where it comes from, what kind of value it is, the domain it must lie in
+// (finite; its bounds; for a length, text height or scale factor also what it spans once drawn), its default, and
+// what happens to a value outside the domain: refused, with a message naming the field and the value, or told with
+// the default taken. Code reads such a value only through its declaration (ReadOutside, or a source's reader in
 // host_api/outside_sources.h), never by a raw reader of its own.
 //
 //   constexpr auto kTextHeight = qor::Setting("DESC", "HEIGHT").Within(qor::Above(0).Drawn()).ToldOr("2.5");
@@ -33,8 +33,9 @@
 namespace qor {
 
 // Where a value comes from: it decides how the value is named in a message ("QOR.INI [DESC] HEIGHT", "_SLOPE of
-// ZKA0000-0001", "the size box", "RouteV's FLAG", "QOR_ITEMDB_V").
-enum class OutsideSource { kSetting, kItemData, kBox, kCommandWord, kEnvironment, kFile };
+// ZKA0000-0001", "the size box", "RouteV's FLAG", "QOR_ITEMDB_V", "HKEY_CURRENT_USER\Software\Norvel\OpenGL
+// UseHardware").
+enum class OutsideSource { kSetting, kItemData, kBox, kCommandWord, kEnvironment, kFile, kRegistry };
 
 enum class OutsideKind { kNumber, kWholeNumber, kWord, kText, kPath };
 
@@ -156,6 +157,11 @@ constexpr OutsideValue Environment(std::string_view variable) {
 }
 constexpr OutsideValue FileValue(std::string_view file, std::string_view field) {
   return Declared(OutsideSource::kFile, file, field);
+}
+// A value of a registry key, by the key's path below its root ("Software\Norvel\OpenGL") and the value's name
+// (empty: the key's default value); the root is given where it is read.
+constexpr OutsideValue Registry(std::string_view key, std::string_view value) {
+  return Declared(OutsideSource::kRegistry, key, value);
 }
 
 // What reading a value gave.
