@@ -30,9 +30,9 @@ OutsideReading ReadSettingValue(const OutsideValue& value, const std::string& fi
   return ReadOutside(value, stored, metresPerUnit, FileName(file));
 }
 
-OutsideReading ReadEnvironmentValue(const OutsideValue& value) {
+OutsideReading ReadEnvironmentValue(const OutsideValue& value, double metresPerUnit) {
   const char* set = std::getenv(std::string(value.name).c_str());
-  return ReadOutside(value, set != nullptr ? std::optional<std::string_view>(set) : std::nullopt);
+  return ReadOutside(value, set != nullptr ? std::optional<std::string_view>(set) : std::nullopt, metresPerUnit);
 }
 
 OutsideReading ReadItemDataValue(const OutsideValue& value, const resbuf_16* chain, double metresPerUnit) {
@@ -43,7 +43,7 @@ OutsideReading ReadItemDataValue(const OutsideValue& value, const resbuf_16* cha
   return ReadOutsideAt(value, id, found ? std::optional<std::string_view>(text) : std::nullopt, metresPerUnit);
 }
 
-OutsideReading ReadRegistryValue(const OutsideValue& value, HKEY root) {
+OutsideReading ReadRegistryValue(const OutsideValue& value, HKEY root, double metresPerUnit) {
   const std::string rootName = root == HKEY_LOCAL_MACHINE ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
   std::string field = rootName;
   if (!value.place.empty()) field += "\\" + std::string(value.place);
@@ -74,7 +74,7 @@ OutsideReading ReadRegistryValue(const OutsideValue& value, HKEY root) {
     }
     RegCloseKey(key);
   }
-  return ReadOutsideNamed(value, std::move(field), stored);
+  return ReadOutsideNamed(value, std::move(field), stored, metresPerUnit);
 }
 
 OutsideReading ReadBoxValue(const OutsideValue& value, HWND box, double metresPerUnit) {

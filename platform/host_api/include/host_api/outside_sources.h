@@ -19,7 +19,7 @@ namespace qor {
 OutsideReading ReadSettingValue(const OutsideValue& value, const std::string& file, double metresPerUnit = 0.0);
 
 // The environment variable `value.name`; one that is unset is a value not given.
-OutsideReading ReadEnvironmentValue(const OutsideValue& value);
+OutsideReading ReadEnvironmentValue(const OutsideValue& value, double metresPerUnit = 0.0);
 
 // The key `value.name` of the chain's item data ("QOR_DATA"); a missing key is a value not given. The message names
 // the item by its ID in the place of the declaration's place.
@@ -31,7 +31,7 @@ OutsideReading ReadItemDataValue(const OutsideValue& value, const resbuf_16* cha
 // REG_BINARY of at most 8 bytes is its unsigned little-endian number written in decimal; any other value (a
 // REG_MULTI_SZ, a longer binary) is given as "<type N, M bytes>", which no number and no word is. The message names
 // the root, the key and the value ("HKEY_CURRENT_USER\Software\Norvel\OpenGL UseHardware=7 is not ...").
-OutsideReading ReadRegistryValue(const OutsideValue& value, HKEY root);
+OutsideReading ReadRegistryValue(const OutsideValue& value, HKEY root, double metresPerUnit = 0.0);
 
 // The text of the box (an edit, a combo box's edit), as the user typed or pasted it.
 OutsideReading ReadBoxValue(const OutsideValue& value, HWND box, double metresPerUnit = 0.0);
