@@ -102,7 +102,7 @@ TEST(OutsideValue, MessagesNameTheFieldTheValueAndWhatItMustBe) {
   for (const Row& row : rows) EXPECT_EQ(qor::ReadOutside(*row.value, row.given).Message(), row.message);
   // A command's word names the command; a setting its file; item data its item.
   EXPECT_EQ(qor::ReadOutsideAt(qor::command_words::kScale, "QOR_ZLEVEL1", "-50").Message(),
-            "QOR_ZLEVEL1: SCALE is a number above 0, not -50");
+            "QOR_ZLEVEL1: SCALE is a number from 0.001 to 1000000, not -50");
   EXPECT_EQ(qor::ReadOutside(kHeight, "0", 0.05, "QOR.INI").Message(),
             "QOR.INI [DESC] HEIGHT=0 is not a number above 0 that can be drawn at this scale: 2.5 is used");
   EXPECT_EQ(qor::ReadOutsideAt(kRoughness, "VPH0000-0006", "-1").Message(),
