@@ -115,6 +115,12 @@ TEST(CommandWords, WordsACommandCannotUseAreRefusedNamingTheWord) {
        "QOR_DESC: SCALE is a number from 0.001 to 1000000, not 1e-300"},
       {"QOR_INFO", "QOR_DESC", {"V", "1000", "1e300"}, "QOR_DESC: SCALE is a number from 0.001 to 1000000, not 1e300"},
       {"QOR_INFO", "QOR_DESC", {"V", "1000", "1000000"}, ""},
+      // A layer's name the drawing format does not allow (ezdxf's audit: invalid layer name).
+      {"QOR_INFO", "QOR_DESC", {"V", "1000", "50", "VZT*POPIS"},
+       "QOR_DESC: LAYER is a layer's name (none of < > / \\ \" : ; ? * | = `), not VZT*POPIS"},
+      {"QOR_INFO", "QOR_FLANGE", {"1000", "50", "VZT<1>"},
+       "QOR_FLANGE: LAYER is a layer's name (none of < > / \\ \" : ; ? * | = `), not VZT<1>"},
+      {"QOR_INFO", "QOR_DESC", {"V", "1000", "50", "VZT_POPIS 2"}, ""},
       {"QOR_INFO", "QOR_INFO", {"6"}, "QOR_INFO: MODE is a whole number from 0 to 5, not 6"},
       {"QOR_ROUTEV", "selectDBItem", {"-", "1"}, "selectDBItem: LETTER is a discipline's letter (V, T, Z or E), not -"},
       {"QOR_ROUTEV", "selectDBItem", {"V", "1.5"}, "selectDBItem: RECORD-ID is a whole number, not 1.5"},
@@ -178,8 +184,8 @@ TEST(CommandWordsCadHost, AWordThatContradictsTheDrawingOrCannotBeDrawnStopsTheR
   const std::size_t at = bytes.find(millimetres);
   ASSERT_NE(at, std::string::npos) << "the sample is a millimetre drawing";
   const std::string sample = temp.Write("sewer-sample.dxf", bytes);
-  const std::string metres =
-      temp.Write("sewer-metres.dxf", bytes.replace(at, millimetres.size(), "$INSUNITS" + eol + " 70" + eol + "6" + eol));
+  const std::string metreHeader = "$INSUNITS" + eol + " 70" + eol + "6" + eol;
+  const std::string metres = temp.Write("sewer-metres.dxf", bytes.replace(at, millimetres.size(), metreHeader));
   struct Row {
     std::string drawing;
     std::vector<std::string> command;
@@ -196,6 +202,8 @@ TEST(CommandWordsCadHost, AWordThatContradictsTheDrawingOrCannotBeDrawnStopsTheR
        "cadhost: QOR_ZLEVEL1: SCALE is a number from 0.001 to 1000000, not 1e-300\n"},
       {sample, {"QOR_INFO.crx", "QOR_DESC", "V", "1000", "1e300", "VZT_POPIS"},
        "cadhost: QOR_DESC: SCALE is a number from 0.001 to 1000000, not 1e300\n"},
+      {sample, {"QOR_INFO.crx", "QOR_DESC", "V", "1000", "50", "VZT*POPIS"},
+       "cadhost: QOR_DESC: LAYER is a layer's name (none of < > / \\ \" : ; ? * | = `), not VZT*POPIS\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command[1] + " " + row.command[row.command.size() > 4 ? 3 : 2]);

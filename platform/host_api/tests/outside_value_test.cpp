@@ -111,6 +111,22 @@ TEST(OutsideValue, MessagesNameTheFieldTheValueAndWhatItMustBe) {
   EXPECT_EQ(qor::ReadOutside(kHeight, "2", 0.05).Message(), "");
 }
 
+// A text declared without some characters takes every text but those holding one of them.
+TEST(OutsideValue, ATextWithoutForbiddenCharactersTakesNoneThatHoldsOne) {
+  static constexpr OutsideValue kName = qor::Setting("DESC", "LAYER").Without(qor::kLayerNameForbidden);
+  for (const char* name : {"VZT_POPIS", "POP 1", "0", "\xE8\xE1st"}) {
+    EXPECT_TRUE(qor::ReadOutside(kName, name).taken()) << name;
+  }
+  for (const char* name :
+       {"VZT*POPIS", "A<B", "A>B", "A/B", "A\\B", "A\"B", "A:B", "A;B", "A?B", "A|B", "A=B", "A`B"}) {
+    const OutsideReading reading = qor::ReadOutside(kName, name);
+    EXPECT_TRUE(reading.refused()) << name;
+    EXPECT_EQ(reading.Message(),
+              std::string("[DESC] LAYER=") + name +
+                  " is not a text of at most 255 characters without any of < > / \\ \" : ; ? * | = `");
+  }
+}
+
 // Numbers handed over as numbers are judged as their text: a scale of nan or 0 is none.
 TEST(OutsideValue, NumbersHandedOverAreJudgedAsTheirText) {
   using qor::command_words::kScale;

@@ -31,7 +31,8 @@ inline constexpr OutsideValue kMode = CommandWord("MODE").Whole().Within(AtLeast
 // QOR_INFO's mode: the follow-up it hands the host (0 information to 5 route lines).
 inline constexpr OutsideValue kInfoMode = CommandWord("MODE").Whole().Within(Between(0, 5));
 // The layer a command writes on, as the drawing names layers.
-inline constexpr OutsideValue kLayer = CommandWord("LAYER").Text();
+inline constexpr OutsideValue kLayer =
+    CommandWord("LAYER").Without(kLayerNameForbidden).Says("a layer's name (none of < > / \\ \" : ; ? * | = `)");
 // The item description's mask and its words (#E0, #E1 ...): texts.
 inline constexpr OutsideValue kMask = CommandWord("MASK").Text();
 inline constexpr OutsideValue kMaskWord = CommandWord("WORDS").Text();

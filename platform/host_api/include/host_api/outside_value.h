@@ -17,7 +17,8 @@
 //   "2.5 %"), not one beyond a double ("1e400");
 // - a whole number: an optional sign and decimal digits within an int;
 // - a word: one of the declared set, compared without regard to case;
-// - a text: any text of at most `longest` characters;
+// - a text: any text of at most `longest` characters, none of them among its `forbidden` ones (a layer's name holds
+//   none of < > / \ " : ; ? * | = `);
 // - a path: a text naming a regular file that is there (found as the file layer finds a Windows path: either
 //   separator, a component in another letter case).
 // Every kind refuses a text longer than `longest` (cut, it would be another value).
@@ -87,6 +88,8 @@ struct OutsideValue {
   NumberDomain domain;
   // A word's set (kWord).
   std::span<const std::string_view> words;
+  // Characters a text may not hold (kText): a layer's name holds none of those the drawing format forbids.
+  std::string_view forbidden;
   // The domain as a message says it, where the generated text would not say it well ("a discipline's letter").
   std::string_view domainText;
   // The default, as a text of the value's kind; empty: there is none, a value not given is not given.
@@ -117,6 +120,10 @@ struct OutsideValue {
     return value;
   }
   constexpr OutsideValue Text() const { return With(&OutsideValue::kind, OutsideKind::kText); }
+  // A text without any of the characters.
+  constexpr OutsideValue Without(std::string_view characters) const {
+    return Text().With(&OutsideValue::forbidden, characters);
+  }
   constexpr OutsideValue Path() const { return With(&OutsideValue::kind, OutsideKind::kPath); }
   constexpr OutsideValue Within(NumberDomain bounds) const { return With(&OutsideValue::domain, bounds); }
   constexpr OutsideValue Says(std::string_view text) const { return With(&OutsideValue::domainText, text); }
@@ -223,5 +230,8 @@ const char* OutsideKindText(OutsideKind kind);
 // The texts the walks over the declarations feed every one of them: each lies outside the domain of every number
 // and whole number, apart from 0, -1.5 and 1e300 where its bounds hold them.
 std::span<const std::string_view> OutsideTrialTexts();
+
+// The characters a layer's name may not hold in a drawing (the DXF format's rule for symbol table names).
+inline constexpr std::string_view kLayerNameForbidden = "<>/\\\":;?*|=`";
 
 }  // namespace qor
