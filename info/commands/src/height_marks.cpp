@@ -34,14 +34,6 @@ std::string Formatted(UINT formatId, double value) {
   return text;
 }
 
-std::string Setting(const char* key, const char* fallback, std::size_t size = 64) {
-  std::vector<char> value(size + 1, '\0');
-  GetPrivateProfileStringA("DESC", key, fallback, value.data(), static_cast<DWORD>(size),
-                           theModuleContext.iniPath.c_str());
-  return value.data();
-}
-
-
 std::string HandleOf(const resbuf_16* entity) {
   for (const resbuf_16* node = entity; node != nullptr; node = node->next) {
     if (node->code == 5 && node->value.text != nullptr) return node->value.text;
@@ -150,7 +142,7 @@ int WriteHeightMark(HWND owner, int units, double scale) {
     const double height =
         DrawnSetting(drawn_settings::kHeight, theModuleContext.iniPath, SheetMillimetreMetres()) * 0.001;
     const double widthFactor = DrawnSetting(drawn_settings::kWidthFactor, theModuleContext.iniPath, height * scale);
-    const std::string layer = Setting("LAYER", "POP1", 31);
+    const std::string layer = TextSetting(drawn_settings::kMarkLayer, host.iniPath);
     const int lines = WholeSetting("DESC", linesKey, 3, host.iniPath);
     const InfoPoint middle{(start.x + end.x) / 2, (start.y + end.y) / 2, (start.z + end.z) / 2};
     WriteTextAlong(layer.c_str(), HeightMarkText(z, d, lines).c_str(), middle, end, height, widthFactor, 1,

@@ -147,6 +147,35 @@ TEST_F(HeightMarkTest, AConnectionSizeThatIsNoNumberAboveZeroIsToldNotRead) {
   }
 }
 
+// The mark's layer is the setting [DESC] LAYER whole: a name of 40 characters is not cut to 30 (a new layer the
+// user never named); one the drawing format does not allow is told and the default POP1 taken.
+TEST_F(HeightMarkTest, TheLayerSettingIsTakenWholeOrTold) {
+  const std::string longName(40, 'L');
+  struct Row {
+    std::string stored;
+    std::string layer;
+    bool told;
+  } rows[] = {{longName, longName, false}, {"VZT*POPIS", "POP1", true}, {"", "POP1", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.stored);
+    profile_.folder().Write("DAT/QOR.INI", "[DESC]\nLAYER=" + row.stored + "\n");
+    FakeHost::pick.clear();
+    FakeHost::written.clear();
+    FakeHost::pick.push_back(MakeChain({{0, "LINE"}, {10, InfoPoint{0, 10, 0}}, {11, InfoPoint{4, 10, 0}}}));
+    FakeHost::pick.push_back(Item("400/250", "2.5"));
+    const std::size_t boxes = driver_.MessageBoxes().size();
+    EXPECT_EQ(WriteHeightMark(nullptr, 1000, 50), 0);
+    ASSERT_FALSE(FakeHost::written.empty());
+    EXPECT_EQ(std::string(ResbufFindCode(FakeHost::written[0].get(), 8)->value.text), row.layer);
+    ASSERT_EQ(driver_.MessageBoxes().size(), boxes + (row.told ? 1 : 0));
+    if (row.told) {
+      EXPECT_NE(driver_.MessageBoxes().back().text.find("LAYER=VZT*POPIS [DESC] QOR.INI is not a layer"),
+                std::string::npos)
+          << driver_.MessageBoxes().back().text;
+    }
+  }
+}
+
 // A refused command leaves the drawing as it was: nothing written, and the drawing's last entity not erased (without
 // a guide line among the picks it is someone else's, the user's route line).
 TEST_F(HeightMarkTest, RefusalsLeaveTheDrawingAsItWas) {
