@@ -222,7 +222,7 @@ TEST_F(CadHostTest, CallFormsStepsBeforeACommandSessionsAndTheFullHost) {
        {"result: 1 (", "database: given"}},
       {"units and scale", nullptr, {"ProbeUnitsScale", "1000", "2.5"}, 0, {"result: 1000 (", "units 1000 scale 2.5"}},
       {"units, scale and a layer", nullptr, {"ProbeUnitsScaleLayer", "1000", "50", "VZT"}, 0,
-       {"result: 1 (", "units 1000 scale 50, layer VZT"}},
+       {"result: 1000 (", "units 1000 scale 50, layer VZT"}},
       {"units and scale without the layer", nullptr, {"ProbeUnitsScaleLayer", "1000", "50"}, 0, {"no layer"}},
       {"a database, units and scale", nullptr, {"ProbeDatabaseUnitsScale", "v", "1000", "100"}, 0,
        {"database: given, units 1000 scale 100"}},
