@@ -22,8 +22,8 @@ namespace {
 
 constexpr int kPreviewMode = 2;
 constexpr char kUnusableScale[] =
-    "The drawing's scale is %g: the tables' texts are sized by the scale, which must be a number above 0. Give the "
-    "drawing a scale (DIMSCALE) and draw the tables again.";
+    "The drawing's scale is %g: the tables' texts are sized by the scale, which must be a number from 0.001 to "
+    "1000000. Give the drawing a scale (DIMSCALE) and draw the tables again.";
 
 // The entities of the drawn tables, as chains for EntMake (freed by the owner).
 class TableEntities final : public TableSink {

@@ -2,10 +2,12 @@
 
 #include <cctype>
 #include <string_view>
+#include <vector>
 
 #include "host_api/number_text.h"
 #include "info/entity_chain.h"
 #include "info/item_data.h"
+#include "info/item_number.h"
 #include "info/module_context.h"
 #include "info/texts.h"
 #include "win/codepage.h"
@@ -74,7 +76,8 @@ struct MaskForm {
 
 class MaskInterpreter {
  public:
-  MaskInterpreter(const DescMaskRecord& values, const MaskForm& form) : values_(values), form_(form) {}
+  MaskInterpreter(const DescMaskRecord& values, const MaskForm& form, std::vector<std::string>* unusable)
+      : values_(values), form_(form), unusable_(unusable) {}
 
   std::string Run(std::string_view mask) {
     mask = mask.substr(0, std::min(mask.size(), form_.fieldLimit));
@@ -156,8 +159,11 @@ class MaskInterpreter {
     if (!values_.KeyValue(key, value)) value.clear();
     value = CutText(value, form_.fieldLimit);
     if (!value.empty()) {
+      // Only a whole number is reprinted: "1.2.3" is a text of digits and points, kept as it stands.
       if (!qor::win::EqualNoCase(key, "OZ") && IsDigitsAndPoints(value)) {
-        value = qor::FormatFixed(qor::TextToDouble(value), form_.entity ? decimals : 0);
+        if (const ItemNumber number = ReadItemReal(true, value); number.usable()) {
+          value = qor::FormatFixed(number.value, form_.entity ? decimals : 0);
+        }
       }
       Append(value);
       return end;
@@ -178,10 +184,16 @@ class MaskInterpreter {
     // A height or a slope the item does not hold is shown as none, not as a 0 of its own: a bend, which falls by
     // its shape, has no slope.
     if (value.empty()) return;
-    if (code == 'H' && values_.IsPolyline()) {
-      value = qor::FormatFixed(qor::TextToDouble(value) * 0.001, 2);
-    } else if (code == 'O') {
-      value = qor::FormatFixed(qor::TextToDouble(value), 2) + "%";
+    // A height or a slope is converted only when its whole text is a number: one that is not (letters, "25OO",
+    // "1e400") gives nothing, as a value not held, and is named among the values the label could not use.
+    const bool converted = (code == 'H' && values_.IsPolyline()) || code == 'O';
+    if (converted) {
+      const ItemNumber number = ReadItemReal(true, value);
+      if (!number.usable()) {
+        if (unusable_ != nullptr) unusable_->push_back(values_.ItemId() + " " + UnusableValue(key, value));
+        return;
+      }
+      value = code == 'H' ? qor::FormatFixed(number.value * 0.001, 2) : qor::FormatFixed(number.value, 2) + "%";
     }
     Append(value);
   }
@@ -197,6 +209,7 @@ class MaskInterpreter {
 
   const DescMaskRecord& values_;
   const MaskForm form_;
+  std::vector<std::string>* unusable_;  // borrowed; may be null
   std::string result_;
   std::string lastKey_;
   char lastCode_ = 0;
@@ -241,14 +254,14 @@ const char* DescMaskKey(const std::string& itemId) {
 }
 
 std::string BuildItemDescText(const resbuf_16* typeEntity, const resbuf_16* valueEntity, std::string* itemId,
-                              const char* mask, int argc, char** argv) {
+                              const char* mask, int argc, char** argv, std::vector<std::string>* unusable) {
   const EntityValues values(typeEntity, valueEntity);
   const std::string id = values.ItemId();
   if (itemId != nullptr) *itemId = id;
   const std::string text = mask != nullptr ? std::string(mask) : ReadStoredMask(id);
-  return MaskInterpreter(values, {true, kDescTextLimit, argc, argv}).Run(text);
+  return MaskInterpreter(values, {true, kDescTextLimit, argc, argv}, unusable).Run(text);
 }
 
-std::string BuildRecordDescText(const DescMaskRecord& record) {
-  return MaskInterpreter(record, {false, 255, 0, nullptr}).Run(ReadStoredMask(record.ItemId()));
+std::string BuildRecordDescText(const DescMaskRecord& record, std::vector<std::string>* unusable) {
+  return MaskInterpreter(record, {false, 255, 0, nullptr}, unusable).Run(ReadStoredMask(record.ItemId()));
 }

@@ -361,7 +361,9 @@ int WriteSingleLabel(HWND owner, const resbuf_16* item, const InfoPoint& a, cons
                      const std::string& style) {
   ModuleContext& host = theModuleContext;
   std::string id;
-  std::string text = BuildItemDescText(item, item, &id, nullptr, 0, nullptr);
+  std::vector<std::string> unusable;
+  std::string text = BuildItemDescText(item, item, &id, nullptr, 0, nullptr, &unusable);
+  if (!unusable.empty()) TellUnusableValues(owner, Join(unusable, ", "));
   double height = 0.0;
   double widthFactor = 0.8;
   if (DescInt("DIALOG", 1) == 1) {

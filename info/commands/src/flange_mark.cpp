@@ -37,13 +37,6 @@ void Tell(HWND owner, UINT id) {
   ShowMessage(owner, text, nullptr, 1);
 }
 
-std::string Setting(const char* key, const char* fallback, std::size_t size = 120) {
-  std::vector<char> value(size + 1, '\0');
-  GetPrivateProfileStringA("DESC", key, fallback, value.data(), static_cast<DWORD>(size),
-                           theModuleContext.iniPath.c_str());
-  return value.data();
-}
-
 // A number of the settings as the command draws with it (info/drawn_settings.h); `metresPerUnit` is what one unit of
 // it spans in the world (see DrawnSetting).
 double Number(const qor::OutsideValue& value, double metresPerUnit) {
@@ -156,7 +149,7 @@ int WriteFlangeMark(HWND owner, int units, double scale, const char* layerText) 
   const double h = Number(drawn_settings::kHeight, sheet) * 0.001;
   const double widthFactor = Number(drawn_settings::kWidthFactor, h * scale);
   const double gap = Number(drawn_settings::kFlangeSpacing, 2 * sheet) * 0.002;
-  std::string layer = Setting("LAYER", "POP1", 31);
+  std::string layer = TextSetting(drawn_settings::kMarkLayer, host.iniPath);
   char shipped[64] = {};
   GetPrivateProfileStringA("DESC_LAYERS", "0", "POP1", shipped, sizeof shipped, host.setPath.c_str());
   if (layer == shipped && layerText != nullptr) layer = layerText;

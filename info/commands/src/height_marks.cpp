@@ -34,14 +34,6 @@ std::string Formatted(UINT formatId, double value) {
   return text;
 }
 
-std::string Setting(const char* key, const char* fallback, std::size_t size = 64) {
-  std::vector<char> value(size + 1, '\0');
-  GetPrivateProfileStringA("DESC", key, fallback, value.data(), static_cast<DWORD>(size),
-                           theModuleContext.iniPath.c_str());
-  return value.data();
-}
-
-
 std::string HandleOf(const resbuf_16* entity) {
   for (const resbuf_16* node = entity; node != nullptr; node = node->next) {
     if (node->code == 5 && node->value.text != nullptr) return node->value.text;
@@ -64,7 +56,8 @@ void Unlink() {
 
 }  // namespace
 
-double ItemVerticalSize(const resbuf_16* item, std::string* sizeText) {
+double ItemVerticalSize(const resbuf_16* item, std::string* sizeText, bool* unusable) {
+  if (unusable != nullptr) *unusable = false;
   std::vector<ItemConnector> connectors;
   ReadItemConnectors(item, connectors, nullptr);
   ItemConnector a;
@@ -74,8 +67,15 @@ double ItemVerticalSize(const resbuf_16* item, std::string* sizeText) {
   }
   const std::string size(a.size, strnlen(a.size, sizeof a.size));
   if (sizeText != nullptr) *sizeText = size;
+  // The vertical size is the one after "/" ("400/250": 250 mm high), or the only one: a whole number above 0 that
+  // can be drawn. Any other ("25O", "abc", "-250") is none, as for an item without a size.
   const std::size_t slash = size.find('/');
-  return ParseNumber((slash == std::string::npos ? size : size.substr(slash + 1)).c_str()) * 0.001;
+  const ItemNumber number = ReadItemReal(true, slash == std::string::npos ? size : size.substr(slash + 1));
+  if (!number.usable() || number.value <= 0.0 || !WithinDrawnExtent(number.value * 0.001)) {
+    if (unusable != nullptr) *unusable = true;
+    return 0.0;
+  }
+  return number.value * 0.001;
 }
 
 std::string HeightMarkText(double z, double d, int lines) {
@@ -134,13 +134,15 @@ int WriteHeightMark(HWND owner, int units, double scale) {
     }
     const double z = level.Or(0.0);
     std::string size;
-    const double d = ItemVerticalSize(entity, &size);
+    bool unusableSize = false;
+    const double d = ItemVerticalSize(entity, &size, &unusableSize);
+    if (unusableSize) TellUnusableValues(owner, UnusableItemValue(entity, "_PTS", size));
     const char* linesKey = size.find('/') == std::string::npos ? "ZLEVEL_ONE_DIM" : "ZLEVEL";
     if (host.DXF_HEADER != nullptr) host.DXF_HEADER();
     const double height =
         DrawnSetting(drawn_settings::kHeight, theModuleContext.iniPath, SheetMillimetreMetres()) * 0.001;
     const double widthFactor = DrawnSetting(drawn_settings::kWidthFactor, theModuleContext.iniPath, height * scale);
-    const std::string layer = Setting("LAYER", "POP1", 31);
+    const std::string layer = TextSetting(drawn_settings::kMarkLayer, host.iniPath);
     const int lines = WholeSetting("DESC", linesKey, 3, host.iniPath);
     const InfoPoint middle{(start.x + end.x) / 2, (start.y + end.y) / 2, (start.z + end.z) / 2};
     WriteTextAlong(layer.c_str(), HeightMarkText(z, d, lines).c_str(), middle, end, height, widthFactor, 1,

@@ -91,6 +91,20 @@ double DrawnSetting(const qor::OutsideValue& value, const std::string& file, dou
   return read.number;
 }
 
+std::string TextSetting(const qor::OutsideValue& value, const std::string& file) {
+  const qor::OutsideReading read = qor::ReadSettingValue(value, file);
+  if (read.outside()) {
+    const std::string section(value.place);
+    const std::string key(value.name);
+    if (read.given.size() > value.longest) {
+      TellSetting(kLongerThanRead, section.c_str(), key.c_str(), read.given.substr(0, 20) + "...", file);
+    } else {
+      TellSetting(kOutsideBounds, section.c_str(), key.c_str(), read.given, file, " is not " + read.Domain());
+    }
+  }
+  return read.text;
+}
+
 double SheetMillimetreMetres() { return theModuleContext.scale * 0.001; }
 
 int WholeSetting(const char* section, const char* key, int fallback, const std::string& file) {

@@ -86,6 +86,50 @@ TEST_F(DescMaskTest, MasksGiveTheItemsTextInBothForms) {
   }
 }
 
+// A slope or a height is converted only from a text that is a number whole: "abc" is no slope of 0.00%, "1e400" no
+// slope of inf%, "25OO" no height of 0.03 (the 25 before its letters O). Such a value gives nothing, as one not held,
+// and is named for the caller to tell; a sound one is converted by hand: 2,5 % reads 2.50%, 2500 mm 2.50 m.
+TEST_F(DescMaskTest, ASlopeOrHeightThatIsNoNumberGivesNothingAndIsNamed) {
+  struct Row {
+    const char* mask;
+    const char* type;
+    const char* key;
+    const char* stored;
+    const char* text;      // what both forms give
+    bool named;            // whether the value is named as unusable
+  };
+  const Row rows[] = {
+      {"[#O]", "INSERT", "_SLOPE", "abc", "[]", true},
+      {"[#O]", "INSERT", "_SLOPE", "1e400", "[]", true},
+      {"[#O]", "INSERT", "_SLOPE", "inf", "[]", true},
+      {"[#O]", "INSERT", "_SLOPE", "2.5 %", "[]", true},
+      {"[#O]", "INSERT", "_SLOPE", "2,5", "[2.50%]", false},
+      {"[#O]", "INSERT", "_SLOPE", "-2.5", "[-2.50%]", false},
+      {"[#H]", "LWPOLYLINE", "_HEIGHT", "25OO", "[]", true},
+      {"[#H]", "LWPOLYLINE", "_HEIGHT", "2500", "[2.50]", false},
+      // On an insert the height is shown as stored: no number is read.
+      {"[#H]", "INSERT", "_HEIGHT", "25OO", "[25OO]", false},
+      // A reprint of digits and points that is no number keeps the text.
+      {"[&DN]", "INSERT", "DN", "1.2.3", "[1.2.3]", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.mask) + " " + row.stored);
+    const DescItem item{"ZKA0000-0001", row.type, {{row.key, row.stored}}};
+    ResbufChain chain = item.Chain();
+    std::vector<std::string> unusable;
+    EXPECT_EQ(BuildItemDescText(chain.get(), chain.get(), nullptr, row.mask, 0, nullptr, &unusable), row.text);
+    const std::vector<std::string> named =
+        row.named ? std::vector<std::string>{"ZKA0000-0001 " + std::string(row.key) + " \"" + row.stored + "\""}
+                  : std::vector<std::string>{};
+    EXPECT_EQ(unusable, named);
+    WriteIni("DESC", "MASK_ZDRAVO", row.mask);
+    std::vector<std::string> recordUnusable;
+    EXPECT_EQ(BuildRecordDescText(item, &recordUnusable), row.text);
+    EXPECT_EQ(recordUnusable, named);
+    WriteIni("DESC", "MASK_ZDRAVO", nullptr);
+  }
+}
+
 TEST_F(DescMaskTest, TheStoredMaskFollowsTheFirstLetterOfTheId) {
   WriteIni("DESC", "MASK_ELEKTRO", "E:#2");
   WriteIni("DESC", "MASK_TOP", "T:#2");

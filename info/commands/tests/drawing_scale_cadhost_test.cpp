@@ -135,14 +135,15 @@ TEST_P(DrawingScaleCadHostTest, AScaleOfZeroOrBelowIsRefusedAndWritesNoText) {
   for (const char* scale : {"0", "-50"}) {
     SCOPED_TRACE(scale);
     const std::string told = std::string("The drawing's scale is ") + scale +
-                             ": texts and marks are sized by the scale, which must be a number above 0.";
+                             ": texts and marks are sized by the scale, which must be a number from 0.001 to 1000000.";
     const std::string script =
         temp_.Write("refused.txt", std::string(c.picks) + "messagebox OK \"" + told + "\"\n");
     const qor::test::ProgramRun run = Run(c, scale, script);
     if (!c.scaleFromDrawing) {
       // A scale typed after the command is a word cadhost checks before the command runs: refused, naming it.
       EXPECT_EQ(run.exitCode, 2) << run.out;
-      EXPECT_EQ(run.err, "cadhost: " + c.command.front() + ": SCALE is a number above 0, not " + scale + "\n");
+      EXPECT_EQ(run.err,
+                "cadhost: " + c.command.front() + ": SCALE is a number from 0.001 to 1000000, not " + scale + "\n");
       EXPECT_FALSE(std::filesystem::exists(temp_ / "out.dxf")) << "nothing ran, nothing was saved";
       continue;
     }

@@ -110,6 +110,72 @@ TEST_F(HeightMarkTest, LevelsFromTheItemsSizeAndTheChosenLines) {
   }
 }
 
+// The vertical size is the number after "/" of the connection's size, read whole: "400/250" at a level of 2.5 is
+// 0.25 m high, top 2.5 + 0.125 = 2.625, bottom 2.375. A size that is no number above 0 ("400/25O" is not 25 mm,
+// "abc" not 0, "-250" no mark upside down) is none, as for an item without a size (top and bottom at the level), and
+// the user is told which value of which item it was.
+TEST_F(HeightMarkTest, AConnectionSizeThatIsNoNumberAboveZeroIsToldNotRead) {
+  struct Row {
+    const char* size;
+    std::vector<std::string> lines;
+    const char* told;  // null: nothing told
+  } rows[] = {
+      {"400/250", {"2.625 top", "2.375 bottom"}, nullptr},
+      {"400/25O", {"2.500 top", "2.500 bottom"}, "V010000-0001 _PTS \"400/25O\""},
+      {"abc", {"2.500 top", "2.500 bottom"}, "V010000-0001 _PTS \"abc\""},
+      {"400/-250", {"2.500 top", "2.500 bottom"}, "V010000-0001 _PTS \"400/-250\""},
+  };
+  profile_.folder().Write("DAT/QOR.INI", "[DESC]\nZLEVEL=3\nZLEVEL_ONE_DIM=3\n");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.size);
+    FakeHost::pick.clear();
+    FakeHost::written.clear();
+    FakeHost::sent.clear();
+    FakeHost::pick.push_back(MakeChain({{0, "LINE"}, {10, InfoPoint{0, 10, 0}}, {11, InfoPoint{4, 10, 0}}}));
+    FakeHost::pick.push_back(Item(row.size, "2.5"));
+    const std::size_t boxes = driver_.MessageBoxes().size();
+    EXPECT_EQ(WriteHeightMark(nullptr, 1000, 50), 0);
+    EXPECT_EQ(Written(), row.lines);
+    if (row.told == nullptr) {
+      EXPECT_EQ(driver_.MessageBoxes().size(), boxes);
+    } else {
+      ASSERT_EQ(driver_.MessageBoxes().size(), boxes + 1);
+      EXPECT_EQ(driver_.MessageBoxes().back().text,
+                std::string("Item data that is no number a drawing can use is read as missing, its default taken: ") +
+                    row.told + ".");
+    }
+  }
+}
+
+// The mark's layer is the setting [DESC] LAYER whole: a name of 40 characters is not cut to 30 (a new layer the
+// user never named); one the drawing format does not allow is told and the default POP1 taken.
+TEST_F(HeightMarkTest, TheLayerSettingIsTakenWholeOrTold) {
+  const std::string longName(40, 'L');
+  struct Row {
+    std::string stored;
+    std::string layer;
+    bool told;
+  } rows[] = {{longName, longName, false}, {"VZT*POPIS", "POP1", true}, {"", "POP1", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.stored);
+    profile_.folder().Write("DAT/QOR.INI", "[DESC]\nLAYER=" + row.stored + "\n");
+    FakeHost::pick.clear();
+    FakeHost::written.clear();
+    FakeHost::pick.push_back(MakeChain({{0, "LINE"}, {10, InfoPoint{0, 10, 0}}, {11, InfoPoint{4, 10, 0}}}));
+    FakeHost::pick.push_back(Item("400/250", "2.5"));
+    const std::size_t boxes = driver_.MessageBoxes().size();
+    EXPECT_EQ(WriteHeightMark(nullptr, 1000, 50), 0);
+    ASSERT_FALSE(FakeHost::written.empty());
+    EXPECT_EQ(std::string(ResbufFindCode(FakeHost::written[0].get(), 8)->value.text), row.layer);
+    ASSERT_EQ(driver_.MessageBoxes().size(), boxes + (row.told ? 1 : 0));
+    if (row.told) {
+      EXPECT_NE(driver_.MessageBoxes().back().text.find("LAYER=VZT*POPIS [DESC] QOR.INI is not a layer"),
+                std::string::npos)
+          << driver_.MessageBoxes().back().text;
+    }
+  }
+}
+
 // A refused command leaves the drawing as it was: nothing written, and the drawing's last entity not erased (without
 // a guide line among the picks it is someone else's, the user's route line).
 TEST_F(HeightMarkTest, RefusalsLeaveTheDrawingAsItWas) {

@@ -34,7 +34,7 @@ const LeftOutCase kCases[] = {
      {"QOR_FLANGE", "1000", "50", "VZT_POPIS"}},
     {"QOR_INFO", "info-sample.dxf", "item-info.txt", "selected handles 3A", "selected handles 3A A0", {"QOR_INFO", "0"}},
     {"QOR_RASTR", "entity-kinds.dxf", "room-raster.txt", "selected handles 3A 39", "selected handles 3A 39 A0",
-     {"QOR_RASTR", "1", "50"}},
+     {"QOR_RASTR", "1000", "50"}},
     {"QOR_CUT", "sewer-sample.dxf", "sewer-cut.txt", "selected handles 32 37 39 3F 45 47 49 4E",
      "selected handles 32 37 39 3F 45 47 49 4E A0", {"QOR_CUT", "Z", "1000", "50", "KAN"}},
 };

@@ -220,6 +220,7 @@ TEST_F(LineCommandCadHostTest, EveryLinePickedKeepsItsElevation) {
   const qor::test::EzdxfRun made = qor::test::RunEzdxf(R"PY(
 import sys, ezdxf
 doc = ezdxf.new("R2000")
+doc.header["$INSUNITS"] = 4  # millimetres, as the command is run
 msp = doc.modelspace()
 picked = [
     msp.add_lwpolyline([(0, 10000, 1), (1000, 10000)], format="xyb", dxfattribs={"layer": "ELEV", "elevation": 2500}),

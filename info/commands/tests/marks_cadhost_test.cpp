@@ -363,7 +363,7 @@ TEST_F(MarksCadHostTest, ARoomOutlineGetsItsRaster) {
   std::vector<std::string> args = {"--profile", temp_ / "profile", "--script",
                                    qor::test::SourceDir() + "/samples/scripts/room-raster.txt", "-o",
                                    temp_ / "out.dxf", qor::test::SourceDir() + "/samples/drawings/entity-kinds.dxf",
-                                   "QOR_INFO.crx", "QOR_RASTR", "1", "50"};
+                                   "QOR_INFO.crx", "QOR_RASTR", "1000", "50"};
   qor::test::ProgramRun run = qor::test::RunProgram(qor::test::BinDir() + "/cadhost", args, temp_);
   for (const Variable& variable : variables) {
     if (variable.saved) {
@@ -441,7 +441,7 @@ TEST_F(MarksCadHostTest, ARasterThatCannotBeMadeSaysWhy) {
     qor::test::ProgramRun run = qor::test::RunProgram(
         row.programs + "/cadhost",
         {"--script", Script(std::string(row.pick) + "messagebox OK\n"), "-o", temp_ / "out.dxf", row.drawing,
-         "QOR_INFO.crx", "QOR_RASTR", "1", "50"},
+         "QOR_INFO.crx", "QOR_RASTR", "1000", "50"},
         temp_);
     ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
     EXPECT_NE(run.out.find("result: 0 ("), std::string::npos) << run.out;

@@ -261,7 +261,7 @@ class RoomRasterCadHost : public ::testing::Test {
     std::filesystem::remove(temp_ / "out.dxf");
     return qor::test::RunProgram(qor::test::BinDir() + "/cadhost",
                                  {"--profile", temp_ / "profile", "--script", temp_.Write("script.txt", script), "-o",
-                                  temp_ / "out.dxf", drawing, "QOR_INFO.crx", "QOR_RASTR", "1", "50"},
+                                  temp_ / "out.dxf", drawing, "QOR_INFO.crx", "QOR_RASTR", "1000", "50"},
                                  temp_);
   }
   qor::test::TempDir temp_;

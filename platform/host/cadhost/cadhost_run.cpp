@@ -1,6 +1,7 @@
 #include "cadhost_run.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
@@ -187,6 +188,28 @@ int RecordId(const std::string& word) { return static_cast<int>(WordNumber(Comma
 unsigned Mode(const std::string& word) { return static_cast<unsigned>(WordNumber(command_words::kMode, word)); }
 int Units(const std::string& word) { return static_cast<int>(WordNumber(command_words::kUnits, word)); }
 double Scale(const std::string& word) { return WordNumber(command_words::kScale, word); }
+
+// The drawing's units per metre as a message writes them: the shortest text that reads back as the number.
+std::string UnitsText(double units) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, units);
+  return std::string(text, written.ptr);
+}
+
+// A UNITS word that contradicts the drawing's own units ($INSUNITS; millimetres when it names none): the command
+// would measure every item in the wrong units and write what it measured into the drawing. The message names the
+// command, the word and the drawing's units; empty when they agree or the command takes no UNITS.
+std::string UnitsAgainstDrawing(const ModuleCommand& command, const std::vector<std::string>& words,
+                                double drawingUnits) {
+  const CommandWords declared = WordsOf(command);
+  for (std::size_t i = 0; i < declared.words.size() && i < words.size(); ++i) {
+    if (declared.words[i] != &command_words::kUnits) continue;
+    if (static_cast<double>(Units(words[i])) == drawingUnits) return "";
+    return command.name + ": UNITS is " + words[i] + " a metre, but the drawing's units ($INSUNITS) are " +
+           UnitsText(drawingUnits) + " a metre: run the command with the drawing's units";
+  }
+  return "";
+}
 
 // The item picker's forms: the first word names the discipline, the rest are what to offer. The database comes
 // through the host record and is released after the call; the choice is said.
@@ -593,6 +616,16 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
   }
   for (const DxfError& warning : read.warnings) {
     err << "cadhost: drawing " << options.drawing << ": warning: " << ReportText(warning.ToString()) << "\n";
+  }
+  // Words that contradict the drawing are refused, as every other word the command cannot use, before anything runs.
+  for (const CadHostOptions::Call& call : calls) {
+    const ModuleCommand* command = FindModuleCommand(*module, call.command);
+    if (command == nullptr) continue;
+    if (const std::string why = UnitsAgainstDrawing(*command, call.args, read.drawing->unitsPerMetre());
+        !why.empty()) {
+      err << "cadhost: " << why << "\n";
+      return kCadHostUsage;
+    }
   }
 
   // The host, by the name modules look for.

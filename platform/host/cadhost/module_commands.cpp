@@ -376,9 +376,13 @@ std::string ListModule(const HostModule& module) {
             "electrical; - none)\n";
   }
   if (takes("UNITS")) {
-    text += "UNITS: the drawing's units per metre (1000 in a millimetre drawing, 1 in a metre drawing)\n";
+    text += "UNITS: the drawing's units per metre (1000 in a millimetre drawing, 1 in a metre drawing), as its "
+            "$INSUNITS says (millimetres when it names none)\n";
   }
-  if (takes("SCALE")) text += "SCALE: the drawing scale's denominator (50 for 1:50): texts and marks are sized for it\n";
+  if (takes("SCALE")) {
+    text += "SCALE: the drawing scale's denominator (50 for 1:50), from 0.001 to 1000000: texts and marks are sized "
+            "for it\n";
+  }
   return text;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -107,8 +108,19 @@ TEST(CommandWords, WordsACommandCannotUseAreRefusedNamingTheWord) {
       {"QOR_INFO", "QOR_DESC_MULTIPLE", {"z", "2"}, ""},
       {"QOR_INFO", "QOR_ZLEVEL1", {"0", "50"}, "QOR_ZLEVEL1: UNITS is a whole number above 0, not 0"},
       {"QOR_INFO", "QOR_ZLEVEL1", {"-1000", "50"}, "QOR_ZLEVEL1: UNITS is a whole number above 0, not -1000"},
-      {"QOR_INFO", "QOR_ZLEVEL1", {"1000", "0"}, "QOR_ZLEVEL1: SCALE is a number above 0, not 0"},
-      {"QOR_INFO", "QOR_CUT", {"Z", "1000", "nan"}, "QOR_CUT: SCALE is a number above 0, not nan"},
+      {"QOR_INFO", "QOR_ZLEVEL1", {"1000", "0"}, "QOR_ZLEVEL1: SCALE is a number from 0.001 to 1000000, not 0"},
+      {"QOR_INFO", "QOR_CUT", {"Z", "1000", "nan"}, "QOR_CUT: SCALE is a number from 0.001 to 1000000, not nan"},
+      // A scale whose texts leave the drawing (1e300: a 2.5 mm text 2.5e297 m high) or vanish in it (1e-300).
+      {"QOR_INFO", "QOR_DESC", {"V", "1000", "1e-300"},
+       "QOR_DESC: SCALE is a number from 0.001 to 1000000, not 1e-300"},
+      {"QOR_INFO", "QOR_DESC", {"V", "1000", "1e300"}, "QOR_DESC: SCALE is a number from 0.001 to 1000000, not 1e300"},
+      {"QOR_INFO", "QOR_DESC", {"V", "1000", "1000000"}, ""},
+      // A layer's name the drawing format does not allow (ezdxf's audit: invalid layer name).
+      {"QOR_INFO", "QOR_DESC", {"V", "1000", "50", "VZT*POPIS"},
+       "QOR_DESC: LAYER is a layer's name (none of < > / \\ \" : ; ? * | = `), not VZT*POPIS"},
+      {"QOR_INFO", "QOR_FLANGE", {"1000", "50", "VZT<1>"},
+       "QOR_FLANGE: LAYER is a layer's name (none of < > / \\ \" : ; ? * | = `), not VZT<1>"},
+      {"QOR_INFO", "QOR_DESC", {"V", "1000", "50", "VZT_POPIS 2"}, ""},
       {"QOR_INFO", "QOR_INFO", {"6"}, "QOR_INFO: MODE is a whole number from 0 to 5, not 6"},
       {"QOR_ROUTEV", "selectDBItem", {"-", "1"}, "selectDBItem: LETTER is a discipline's letter (V, T, Z or E), not -"},
       {"QOR_ROUTEV", "selectDBItem", {"V", "1.5"}, "selectDBItem: RECORD-ID is a whole number, not 1.5"},
@@ -158,6 +170,51 @@ TEST(CommandWordsCadHost, ARefusedWordStopsTheRunAndAMissingDatabaseTheUserNamed
   const test::ProgramRun fallback = run({"HOSTPROBE.crx", "ProbeDatabase", "V"});
   EXPECT_NE(fallback.out.find("result: 1 "), std::string::npos) << fallback.out;
   EXPECT_EQ(fallback.out.find("told:"), std::string::npos) << fallback.out;
+}
+
+// A word that contradicts the drawing or that the command cannot draw with is refused through cadhost before the
+// drawing changes: the sewer sample turned into a metre drawing ($INSUNITS 6: 1 unit a metre) run as a millimetre
+// one (UNITS 1000) would measure every item 1000 times short and write those levels into the items; SCALE 1e-300
+// would draw a 2.5 mm label 2.5e-303 m high, 1e300 2.5e297 m high.
+TEST(CommandWordsCadHost, AWordThatContradictsTheDrawingOrCannotBeDrawnStopsTheRun) {
+  test::TempDir temp;
+  std::string bytes = temp.Read(test::SourceDir() + "/samples/drawings/sewer-sample.dxf");
+  const std::string eol = bytes.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+  const std::string millimetres = "$INSUNITS" + eol + " 70" + eol + "4" + eol;
+  const std::size_t at = bytes.find(millimetres);
+  ASSERT_NE(at, std::string::npos) << "the sample is a millimetre drawing";
+  const std::string sample = temp.Write("sewer-sample.dxf", bytes);
+  const std::string metreHeader = "$INSUNITS" + eol + " 70" + eol + "6" + eol;
+  const std::string metres = temp.Write("sewer-metres.dxf", bytes.replace(at, millimetres.size(), metreHeader));
+  struct Row {
+    std::string drawing;
+    std::vector<std::string> command;
+    std::string refusal;
+  };
+  const Row rows[] = {
+      {metres, {"QOR_INFO.crx", "QOR_CUT", "Z", "1000", "50", "KAN"},
+       "cadhost: QOR_CUT: UNITS is 1000 a metre, but the drawing's units ($INSUNITS) are 1 a metre: run the command "
+       "with the drawing's units\n"},
+      {sample, {"QOR_INFO.crx", "QOR_CUT", "Z", "1", "50", "KAN"},
+       "cadhost: QOR_CUT: UNITS is 1 a metre, but the drawing's units ($INSUNITS) are 1000 a metre: run the command "
+       "with the drawing's units\n"},
+      {sample, {"QOR_INFO.crx", "QOR_ZLEVEL1", "1000", "1e-300"},
+       "cadhost: QOR_ZLEVEL1: SCALE is a number from 0.001 to 1000000, not 1e-300\n"},
+      {sample, {"QOR_INFO.crx", "QOR_DESC", "V", "1000", "1e300", "VZT_POPIS"},
+       "cadhost: QOR_DESC: SCALE is a number from 0.001 to 1000000, not 1e300\n"},
+      {sample, {"QOR_INFO.crx", "QOR_DESC", "V", "1000", "50", "VZT*POPIS"},
+       "cadhost: QOR_DESC: LAYER is a layer's name (none of < > / \\ \" : ; ? * | = `), not VZT*POPIS\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command[1] + " " + row.command[row.command.size() > 4 ? 3 : 2]);
+    std::vector<std::string> args = {"--profile", temp / "profile", row.drawing, "-o", temp / "out.dxf"};
+    args.insert(args.end(), row.command.begin(), row.command.end());
+    const test::ProgramRun run = test::RunProgram(test::BinDir() + "/cadhost", args, temp);
+    EXPECT_EQ(run.exitCode, 2) << run.out;
+    EXPECT_EQ(run.err, row.refusal);
+    EXPECT_EQ(run.out, "") << "nothing ran";
+    EXPECT_FALSE(std::filesystem::exists(temp / "out.dxf")) << "nothing was saved";
+  }
 }
 
 }  // namespace

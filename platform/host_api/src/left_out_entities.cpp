@@ -5,6 +5,9 @@
 #include <cmath>
 #include <iterator>
 
+#include "host_api/command_words.h"
+#include "host_api/outside_value.h"
+
 namespace {
 
 // A POLYLINE's flags (group 70): 3-D polyline, polygon mesh, polyface mesh.
@@ -59,4 +62,4 @@ bool IsCurveKind(std::string_view type) {
   return std::find(std::begin(kCurves), std::end(kCurves), type) != std::end(kCurves);
 }
 
-bool IsUsableDrawingScale(double scale) { return std::isfinite(scale) && scale > 0.0; }
+bool IsUsableDrawingScale(double scale) { return qor::ReadOutsideNumber(qor::command_words::kScale, scale).taken(); }

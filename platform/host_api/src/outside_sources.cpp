@@ -30,9 +30,9 @@ OutsideReading ReadSettingValue(const OutsideValue& value, const std::string& fi
   return ReadOutside(value, stored, metresPerUnit, FileName(file));
 }
 
-OutsideReading ReadEnvironmentValue(const OutsideValue& value) {
+OutsideReading ReadEnvironmentValue(const OutsideValue& value, double metresPerUnit) {
   const char* set = std::getenv(std::string(value.name).c_str());
-  return ReadOutside(value, set != nullptr ? std::optional<std::string_view>(set) : std::nullopt);
+  return ReadOutside(value, set != nullptr ? std::optional<std::string_view>(set) : std::nullopt, metresPerUnit);
 }
 
 OutsideReading ReadItemDataValue(const OutsideValue& value, const resbuf_16* chain, double metresPerUnit) {
@@ -41,6 +41,40 @@ OutsideReading ReadItemDataValue(const OutsideValue& value, const resbuf_16* cha
   const bool found = XdataGetValue(chain, value.name, text) == 1;
   if (XdataGetValue(chain, "ID", id) != 1) id.clear();
   return ReadOutsideAt(value, id, found ? std::optional<std::string_view>(text) : std::nullopt, metresPerUnit);
+}
+
+OutsideReading ReadRegistryValue(const OutsideValue& value, HKEY root, double metresPerUnit) {
+  const std::string rootName = root == HKEY_LOCAL_MACHINE ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
+  std::string field = rootName;
+  if (!value.place.empty()) field += "\\" + std::string(value.place);
+  field += " " + (value.name.empty() ? std::string("(default)") : std::string(value.name));
+  std::optional<std::string> stored;
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(root, std::string(value.place).c_str(), 0, KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
+    const std::string name(value.name);
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    if (RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+      std::string data(size, '\0');
+      if (RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) ==
+          ERROR_SUCCESS) {
+        data.resize(size);
+        if (type == REG_SZ || type == REG_EXPAND_SZ) {
+          while (!data.empty() && data.back() == '\0') data.pop_back();
+          stored = std::move(data);
+        } else if ((type == REG_DWORD || type == REG_QWORD || type == REG_BINARY) && !data.empty() &&
+                   data.size() <= 8) {
+          unsigned long long number = 0;
+          for (std::size_t i = data.size(); i-- > 0;) number = number << 8 | static_cast<unsigned char>(data[i]);
+          stored = std::to_string(number);
+        } else {
+          stored = "<type " + std::to_string(type) + ", " + std::to_string(data.size()) + " bytes>";
+        }
+      }
+    }
+    RegCloseKey(key);
+  }
+  return ReadOutsideNamed(value, std::move(field), stored, metresPerUnit);
 }
 
 OutsideReading ReadBoxValue(const OutsideValue& value, HWND box, double metresPerUnit) {

@@ -110,7 +110,7 @@ bool Inside(const OutsideValue& value, std::string_view text, double metresPerUn
       }
       return false;
     case OutsideKind::kText:
-      return true;
+      return value.forbidden.empty() || text.find_first_of(value.forbidden) == std::string_view::npos;
     case OutsideKind::kPath:
       return !Trimmed(text).empty() && IsFile(text);
   }
@@ -231,8 +231,14 @@ std::string OutsideReading::Domain() const {
       }
       return text;
     }
-    case OutsideKind::kText:
-      return "a text of at most " + std::to_string(v.longest) + " characters";
+    case OutsideKind::kText: {
+      std::string text = "a text of at most " + std::to_string(v.longest) + " characters";
+      if (!v.forbidden.empty()) {
+        text += " without any of";
+        for (char c : v.forbidden) text += std::string(" ") + c;
+      }
+      return text;
+    }
     case OutsideKind::kPath:
       return "the path of a file that is there";
   }

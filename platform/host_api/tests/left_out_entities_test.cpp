@@ -80,11 +80,13 @@ TEST(LeftOutEntities, CurvesAreTheKindsThatDrawALine) {
   }
 }
 
-TEST(LeftOutEntities, ADrawingScaleSizesOnlyAboveZero) {
+// 1:50 draws a 2.5 mm text 0.125 m high; 1:1000000 2.5 km; 1000:1 2.5 micrometres. 1e-300 would draw it
+// 2.5e-303 m high and 1e300 2.5e297 m: neither is a text of a drawing.
+TEST(LeftOutEntities, ADrawingScaleSizesOnlyWhatTheDrawingCanHold) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  for (const double usable : {50.0, 1.0, 0.001}) EXPECT_TRUE(IsUsableDrawingScale(usable)) << usable;
-  for (const double unusable : {0.0, -0.0, -50.0, nan, inf, -inf}) {
+  for (const double usable : {50.0, 1.0, 0.001, 1e6}) EXPECT_TRUE(IsUsableDrawingScale(usable)) << usable;
+  for (const double unusable : {0.0, -0.0, -50.0, nan, inf, -inf, 1e-300, 0.0009, 1.1e6, 1e300}) {
     EXPECT_FALSE(IsUsableDrawingScale(unusable)) << unusable;
   }
 }

@@ -102,13 +102,29 @@ TEST(OutsideValue, MessagesNameTheFieldTheValueAndWhatItMustBe) {
   for (const Row& row : rows) EXPECT_EQ(qor::ReadOutside(*row.value, row.given).Message(), row.message);
   // A command's word names the command; a setting its file; item data its item.
   EXPECT_EQ(qor::ReadOutsideAt(qor::command_words::kScale, "QOR_ZLEVEL1", "-50").Message(),
-            "QOR_ZLEVEL1: SCALE is a number above 0, not -50");
+            "QOR_ZLEVEL1: SCALE is a number from 0.001 to 1000000, not -50");
   EXPECT_EQ(qor::ReadOutside(kHeight, "0", 0.05, "QOR.INI").Message(),
             "QOR.INI [DESC] HEIGHT=0 is not a number above 0 that can be drawn at this scale: 2.5 is used");
   EXPECT_EQ(qor::ReadOutsideAt(kRoughness, "VPH0000-0006", "-1").Message(),
             "VPH0000-0006 _ROUGH=-1 is not a number of at least 0: 0.15 is used");
   // A value inside says nothing.
   EXPECT_EQ(qor::ReadOutside(kHeight, "2", 0.05).Message(), "");
+}
+
+// A text declared without some characters takes every text but those holding one of them.
+TEST(OutsideValue, ATextWithoutForbiddenCharactersTakesNoneThatHoldsOne) {
+  static constexpr OutsideValue kName = qor::Setting("DESC", "LAYER").Without(qor::kLayerNameForbidden);
+  for (const char* name : {"VZT_POPIS", "POP 1", "0", "\xE8\xE1st"}) {
+    EXPECT_TRUE(qor::ReadOutside(kName, name).taken()) << name;
+  }
+  for (const char* name :
+       {"VZT*POPIS", "A<B", "A>B", "A/B", "A\\B", "A\"B", "A:B", "A;B", "A?B", "A|B", "A=B", "A`B"}) {
+    const OutsideReading reading = qor::ReadOutside(kName, name);
+    EXPECT_TRUE(reading.refused()) << name;
+    EXPECT_EQ(reading.Message(),
+              std::string("[DESC] LAYER=") + name +
+                  " is not a text of at most 255 characters without any of < > / \\ \" : ; ? * | = `");
+  }
 }
 
 // Numbers handed over as numbers are judged as their text: a scale of nan or 0 is none.

@@ -124,8 +124,8 @@ TEST_F(DrawingExportTest, TextsAreSizedByTheDrawingsScaleAndAScaleOfZeroOrBelowI
     EXPECT_EQ(host_->drawing().entities().size(), before);
     ASSERT_EQ(driver_.MessageBoxes().size(), boxes + 2);
     const std::string told = std::string("The drawing's scale is ") + (scale == 0.0 ? "0" : "-50") +
-                             ": the tables' texts are sized by the scale, which must be a number above 0. Give the "
-                             "drawing a scale (DIMSCALE) and draw the tables again.";
+                             ": the tables' texts are sized by the scale, which must be a number from 0.001 to "
+                             "1000000. Give the drawing a scale (DIMSCALE) and draw the tables again.";
     EXPECT_EQ(driver_.MessageBoxes()[boxes].text, told);
     EXPECT_EQ(driver_.MessageBoxes()[boxes].caption, "Evaluation");
   }

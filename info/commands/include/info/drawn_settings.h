@@ -34,7 +34,14 @@ inline constexpr qor::OutsideValue kFlangeShift =
 inline constexpr qor::OutsideValue kObliqueLength =
     qor::Setting("DEFAULTS", "OBLIQUE_LENGTH").Within(qor::Above(0).Drawn()).ToldOr("2.0").Longest(255);
 
-// Every one of them, for the walk over the declarations.
+// The layer the marks (height marks, flange marks) are written on: a layer's name, whole.
+inline constexpr qor::OutsideValue kMarkLayer =
+    qor::Setting("DESC", "LAYER")
+        .Without(qor::kLayerNameForbidden)
+        .Says("a layer's name (none of < > / \\ \" : ; ? * | = `)")
+        .ToldOr("POP1");
+
+// Every number of them, for the walk over the declarations.
 inline constexpr const qor::OutsideValue* kAll[] = {&kHeight,        &kWidthFactor,   &kBranchHeight, &kBranchWidthFactor,
                                                      &kDescTextHeight, &kDescTextWidth, &kTextBound,    &kFixedLine,
                                                      &kFlangeSpacing,  &kFlangeShift,   &kObliqueLength};

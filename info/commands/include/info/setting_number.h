@@ -39,6 +39,10 @@ double DrawnSetting(const qor::OutsideValue& value, const std::string& file, dou
 inline double DeclaredSetting(const qor::OutsideValue& value, const std::string& file) {
   return DrawnSetting(value, file, 0.0);
 }
+// A text of a setting read through its declaration (a layer's name): taken whole, never cut. One longer than the
+// declaration takes is told (string 128), one holding a character the declaration forbids as outside its domain
+// (string 281), and the declaration's default is taken; an empty one is the default without a word.
+std::string TextSetting(const qor::OutsideValue& value, const std::string& file);
 // A whole number of a setting (a switch, a mode, a colour number): the stored text, blanks around it aside, when it
 // is an optional sign and decimal digits within an int's range. A text that is anything else ("abc", "2.5", "1e3",
 // "0x10", "99999999999") is told, naming the setting, the file and the value (string 131, owned by the running

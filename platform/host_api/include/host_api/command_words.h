@@ -20,13 +20,19 @@ inline constexpr OutsideValue kLetter =
 // The drawing's units per metre (1000 in millimetres, 1 in metres): what every length drawn is multiplied by.
 inline constexpr OutsideValue kUnits = CommandWord("UNITS").Whole().Within(Above(0));
 // The denominator of the drawing's scale (50 for 1:50): what every text and mark is sized by.
-inline constexpr OutsideValue kScale = CommandWord("SCALE").Within(Above(0));
+// A drawing's scale, the denominator (50 for 1:50): from 1000:1 to 1:1000000, so that a sheet millimetre drawn at it
+// spans a micrometre to a kilometre; a scale beyond draws texts and marks that leave the drawing or vanish in it.
+inline constexpr double kSmallestScale = 0.001;
+inline constexpr double kLargestScale = 1e6;
+inline constexpr OutsideValue kScale =
+    CommandWord("SCALE").Within(Between(kSmallestScale, kLargestScale)).Says("a number from 0.001 to 1000000");
 // A command's mode, where the command takes any from 0.
 inline constexpr OutsideValue kMode = CommandWord("MODE").Whole().Within(AtLeast(0));
 // QOR_INFO's mode: the follow-up it hands the host (0 information to 5 route lines).
 inline constexpr OutsideValue kInfoMode = CommandWord("MODE").Whole().Within(Between(0, 5));
 // The layer a command writes on, as the drawing names layers.
-inline constexpr OutsideValue kLayer = CommandWord("LAYER").Text();
+inline constexpr OutsideValue kLayer =
+    CommandWord("LAYER").Without(kLayerNameForbidden).Says("a layer's name (none of < > / \\ \" : ; ? * | = `)");
 // The item description's mask and its words (#E0, #E1 ...): texts.
 inline constexpr OutsideValue kMask = CommandWord("MASK").Text();
 inline constexpr OutsideValue kMaskWord = CommandWord("WORDS").Text();

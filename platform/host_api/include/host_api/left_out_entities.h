@@ -37,6 +37,7 @@ class LeftOutEntities {
   std::vector<std::string> names_;
 };
 
-// True for a drawing scale (the scale's denominator, 50 for 1:50) that sizes texts, marks and line-type scales: a
-// finite number above 0. A drawing whose scale is 0 (dimensions scaled to the layout) or below has none to draw by.
+// True for a drawing scale (the scale's denominator, 50 for 1:50) that sizes texts, marks and line-type scales: the
+// domain of the SCALE word (host_api/command_words.h), from 0.001 to 1000000. A drawing whose scale is 0 (dimensions
+// scaled to the layout) or below has none to draw by; one beyond draws texts that leave the drawing or vanish.
 bool IsUsableDrawingScale(double scale);

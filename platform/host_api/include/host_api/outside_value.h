@@ -1,9 +1,9 @@
 // Values that come from outside the program: a settings key, item data on a drawing's entity, a box the user typed
-// or pasted into, a word typed after a command, an environment variable, a file the user chose. Each is declared
-// once, as an OutsideValue: where it comes from, what kind of value it is, the domain it must lie in (finite; its
-// bounds; for a length, text height or scale factor also what it spans once drawn), its default, and what happens
-// to a value outside the domain: refused, with a message naming the field and the value, or told with the default
-// taken. Code reads such a value only through its declaration (ReadOutside, or a source's reader in
+// or pasted into, a word typed after a command, an environment variable, a registry value, a file the user chose. Each
+// is declared once, as an OutsideValue: where it comes from, what kind of value it is, the domain it must lie in
+// (finite; its bounds; for a length, text height or scale factor also what it spans once drawn), its default, and
+// what happens to a value outside the domain: refused, with a message naming the field and the value, or told with
+// the default taken. Code reads such a value only through its declaration (ReadOutside, or a source's reader in
 // host_api/outside_sources.h), never by a raw reader of its own.
 //
 //   constexpr auto kTextHeight = qor::Setting("DESC", "HEIGHT").Within(qor::Above(0).Drawn()).ToldOr("2.5");
@@ -17,7 +17,8 @@
 //   "2.5 %"), not one beyond a double ("1e400");
 // - a whole number: an optional sign and decimal digits within an int;
 // - a word: one of the declared set, compared without regard to case;
-// - a text: any text of at most `longest` characters;
+// - a text: any text of at most `longest` characters, none of them among its `forbidden` ones (a layer's name holds
+//   none of < > / \ " : ; ? * | = `);
 // - a path: a text naming a regular file that is there (found as the file layer finds a Windows path: either
 //   separator, a component in another letter case).
 // Every kind refuses a text longer than `longest` (cut, it would be another value).
@@ -33,8 +34,9 @@
 namespace qor {
 
 // Where a value comes from: it decides how the value is named in a message ("QOR.INI [DESC] HEIGHT", "_SLOPE of
-// ZKA0000-0001", "the size box", "RouteV's FLAG", "QOR_ITEMDB_V").
-enum class OutsideSource { kSetting, kItemData, kBox, kCommandWord, kEnvironment, kFile };
+// ZKA0000-0001", "the size box", "RouteV's FLAG", "QOR_ITEMDB_V", "HKEY_CURRENT_USER\Software\Norvel\OpenGL
+// UseHardware").
+enum class OutsideSource { kSetting, kItemData, kBox, kCommandWord, kEnvironment, kFile, kRegistry };
 
 enum class OutsideKind { kNumber, kWholeNumber, kWord, kText, kPath };
 
@@ -86,6 +88,8 @@ struct OutsideValue {
   NumberDomain domain;
   // A word's set (kWord).
   std::span<const std::string_view> words;
+  // Characters a text may not hold (kText): a layer's name holds none of those the drawing format forbids.
+  std::string_view forbidden;
   // The domain as a message says it, where the generated text would not say it well ("a discipline's letter").
   std::string_view domainText;
   // The default, as a text of the value's kind; empty: there is none, a value not given is not given.
@@ -116,6 +120,10 @@ struct OutsideValue {
     return value;
   }
   constexpr OutsideValue Text() const { return With(&OutsideValue::kind, OutsideKind::kText); }
+  // A text without any of the characters.
+  constexpr OutsideValue Without(std::string_view characters) const {
+    return Text().With(&OutsideValue::forbidden, characters);
+  }
   constexpr OutsideValue Path() const { return With(&OutsideValue::kind, OutsideKind::kPath); }
   constexpr OutsideValue Within(NumberDomain bounds) const { return With(&OutsideValue::domain, bounds); }
   constexpr OutsideValue Says(std::string_view text) const { return With(&OutsideValue::domainText, text); }
@@ -156,6 +164,11 @@ constexpr OutsideValue Environment(std::string_view variable) {
 }
 constexpr OutsideValue FileValue(std::string_view file, std::string_view field) {
   return Declared(OutsideSource::kFile, file, field);
+}
+// A value of a registry key, by the key's path below its root ("Software\Norvel\OpenGL") and the value's name
+// (empty: the key's default value); the root is given where it is read.
+constexpr OutsideValue Registry(std::string_view key, std::string_view value) {
+  return Declared(OutsideSource::kRegistry, key, value);
 }
 
 // What reading a value gave.
@@ -217,5 +230,8 @@ const char* OutsideKindText(OutsideKind kind);
 // The texts the walks over the declarations feed every one of them: each lies outside the domain of every number
 // and whole number, apart from 0, -1.5 and 1e300 where its bounds hold them.
 std::span<const std::string_view> OutsideTrialTexts();
+
+// The characters a layer's name may not hold in a drawing (the DXF format's rule for symbol table names).
+inline constexpr std::string_view kLayerNameForbidden = "<>/\\\":;?*|=`";
 
 }  // namespace qor
