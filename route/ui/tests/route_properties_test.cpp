@@ -1,12 +1,16 @@
-// Rules of RouteV, RouteT and the route editor checked on generated routes (tests/support/generators/
-// route_drawing.h), each run through the host program as a user runs it:
-//  - the figures of a route (each section's flow, size, velocity, R, friction and local losses, the totals of the
-//    longest path and of the route) do not depend on where and how the route is drawn: moved far from 0, turned,
-//    mirrored, in another unit, at another scale;
-//  - an unchanged edit (EditRouteV / EditRouteT, every section picked, OK) gives back the drawing the design wrote,
+// Rules of RouteV, RouteT and the route editor checked on generated routes (tests/support/generators/ route_drawing.h),
+// each run through the host program as a user runs it: - the figures of a route (each section's flow, size, velocity,
+// R, friction and local losses, the totals of the
+//    longest path and of the route) do not depend on where and how the route is
+//    drawn: moved far from 0, turned, mirrored, in another unit, at another
+//    scale; - an unchanged edit (EditRouteV / EditRouteT, every section picked, OK) gives back the drawing the design
+//    wrote,
 //    entity for entity, handles and block names aside.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +48,58 @@ QOR_PROPERTY(Route, FiguresDoNotDependOnPlacement, 6, ()) {
   RC_ASSERT(rows == SectionRows(second.design.out));
   for (const char* total : {"COLUMN_PL_ALL_1", "COLUMN_PL_ALL_2"}) {
     RC_ASSERT(qor::test::TableTotal(first.design.out, total) == qor::test::TableTotal(second.design.out, total));
+  }
+}
+
+// The drawing's entities (kRouteEntitiesScript); fails the property where ezdxf cannot read it.
+std::string Entities(const std::string& drawing) {
+  const qor::test::EzdxfRun read = qor::test::RunEzdxf(qor::test::kRouteEntitiesScript, {drawing});
+  RC_ASSERT(read.available);
+  if (read.exitCode != 0) RC_FAIL("ezdxf could not read " + drawing + ":\n" + read.output);
+  return read.output;
+}
+
+// An unchanged edit gives back what the design wrote, entity for entity.
+void CheckUnchangedEdit(const RouteDrawing& route) {
+  qor::test::TempDir temp;
+  const qor::test::DesignedRoute designed = qor::test::DesignRoute(temp, "designed", route);
+  RequireDone(designed);
+  const qor::test::ProgramRun edit = qor::test::UnchangedEdit(temp, "edited", route, designed.written);
+  if (edit.exitCode != 0 || edit.out.find("ended 1041 1") == std::string::npos) {
+    RC_FAIL("the edit did not end with OK:\n" + edit.out + edit.err);
+  }
+  const std::string before = Entities(designed.written);
+  const std::string after = Entities(temp / "edited.dxf");
+  if (before != after) {
+    RC_FAIL("the edit changed the route:\n" + qor::test::DifferentLines(before, after) + "\nthe edit's report:\n" +
+            edit.out);
+  }
+}
+
+QOR_PROPERTY(Route, UnchangedEditGivesBackTheAirRoute, 6, ()) {
+  CheckUnchangedEdit(*qor::test::gen::routeDrawing(RouteKind::kAir));
+}
+
+QOR_PROPERTY(Route, UnchangedEditGivesBackTheHeatingRoute, 4, ()) {
+  CheckUnchangedEdit(*qor::test::gen::routeDrawing(RouteKind::kHeating));
+}
+
+// The counterexamples the properties found, kept: each an unchanged edit of the route the file describes.
+TEST(RouteKeptCases, UnchangedEdit) {
+  const std::vector<std::string> files = qor::test::KeptCases("route/ui/tests/data/counterexamples/UnchangedEdit");
+  ASSERT_FALSE(files.empty());
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::optional<RouteDrawing> route = qor::test::RouteDrawingFromText(text.str());
+    ASSERT_TRUE(route.has_value());
+    try {
+      CheckUnchangedEdit(*route);
+    } catch (const rc::detail::CaseResult& result) {
+      ADD_FAILURE() << result.description;
+    }
   }
 }
 

@@ -12,8 +12,8 @@
 namespace qor::test {
 namespace {
 
-// A number as the script and the drawing write it: every digit a double holds, so that both runs of a property and
-// the hand figures read the same value.
+// A number as the script and the drawing write it: every digit a double holds, so that both runs of a property and the
+// hand figures read the same value.
 std::string Exact(double value) {
   char text[40];
   std::snprintf(text, sizeof text, "%.17g", value);
@@ -47,8 +47,8 @@ double Heading(const RouteSection& section) {
 }
 
 // Whether a further section may leave the end of `parent` turned by `turn`, given the turns of those that leave it
-// already: any turn for the first; a tee (collinear and a branch at 90, 45, 30 or 15 degrees) for the second; a
-// cross (collinear and 90 degrees to both sides) for the third.
+// already: any turn for the first; a tee (collinear and a branch at 90, 45, 30 or 15 degrees) for the second; a cross
+// (collinear and 90 degrees to both sides) for the third.
 bool NodeTakes(const std::vector<double>& turns, double turn) {
   const auto isBranch = [](double t) {
     const double a = std::abs(t);
@@ -66,8 +66,8 @@ bool NodeTakes(const std::vector<double>& turns, double turn) {
   return false;
 }
 
-// The steps that give a section picked in the route dialog's preview its air: the method chosen, each value typed
-// and the focus moved on, as a person hands a typed value over.
+// The steps that give a section picked in the route dialog's preview its air: the method chosen, each value typed and
+// the focus moved on, as a person hands a typed value over.
 std::string AirSteps(const RouteTerminal& t) {
   const auto typed = [](const char* box, const std::string& value, const char* next) {
     return std::string("focus ") + box + "\nset " + box + " " + value + "\nfocus " + next + "\n";
@@ -103,6 +103,9 @@ std::string DesignSteps(const RouteDrawing& route) {
       steps += AirSteps(section.terminal);
     }
   }
+  if (route.kind == RouteKind::kAir && !route.otherLoss.empty()) {
+    steps += "select 1131 #2\nfocus 1161\nset 1161 " + route.otherLoss + "\nfocus 1131\n";
+  }
   if (route.kind == RouteKind::kAir) {
     steps += "select 1131 #1\n";
     for (std::size_t k = 0; k < route.sections.size(); ++k) {
@@ -120,8 +123,9 @@ std::string DesignSteps(const RouteDrawing& route) {
 struct Position {
   int key = 0;
   bool atStart = false;
-  int section = 0;  // from 1
-  std::string opens;  // "1039" the item picker, "PPDlg" the part dialog, "" nothing (or a message)
+  int section = 0;    // from 1
+  std::string opens;  // "1039" the item picker, "PPDlg" the part dialog, ""
+                      // nothing (or a message)
 };
 
 std::vector<Position> ProbedPositions(const std::string& report) {
@@ -163,9 +167,12 @@ std::vector<Position> ProbedPositions(const std::string& report) {
 double RouteTerminal::Flow() const {
   const double a = std::strtod(first.c_str(), nullptr);
   switch (method) {
-    case AirMethod::kRoom: return a * std::strtod(second.c_str(), nullptr) * std::strtod(third.c_str(), nullptr);
-    case AirMethod::kPersons: return a * std::strtod(second.c_str(), nullptr);
-    case AirMethod::kOwnFlow: return a;
+    case AirMethod::kRoom:
+      return a * std::strtod(second.c_str(), nullptr) * std::strtod(third.c_str(), nullptr);
+    case AirMethod::kPersons:
+      return a * std::strtod(second.c_str(), nullptr);
+    case AirMethod::kOwnFlow:
+      return a;
   }
   return 0.0;
 }
@@ -192,12 +199,12 @@ void showValue(const RouteDrawing& route, std::ostream& os) {
   os << route.Command() << " route of " << route.sections.size() << " sections, ";
   showValue(route.placement, os);
   os << ", scale " << route.scale << ", division " << route.division << (route.sizeTexts ? ", size texts" : "")
-     << ", label prefix \"" << route.labelPrefix << "\"" << (route.fittingAtStart ? ", a fitting at the start" : "")
-     << "\n";
+     << ", label prefix \"" << route.labelPrefix << "\", other loss \"" << route.otherLoss << "\""
+     << (route.fittingAtStart ? ", a fitting at the start" : "") << "\n";
   for (std::size_t k = 0; k < route.sections.size(); ++k) {
     const RouteSection& s = route.sections[k];
-    os << "  section " << k + 1 << " from " << s.parent + 1 << " turned " << s.turnDegrees << " deg, "
-       << s.lengthMetres << " m on " << s.layer << ": ";
+    os << "  section " << k + 1 << " from " << s.parent + 1 << " turned " << s.turnDegrees << " deg, " << s.lengthMetres
+       << " m on " << s.layer << ": ";
     if (route.kind == RouteKind::kHeating) {
       os << "DN " << s.pipeSize;
     } else {
@@ -210,16 +217,110 @@ void showValue(const RouteDrawing& route, std::ostream& os) {
   }
 }
 
+void LayOut(RouteDrawing& route) {
+  for (std::size_t k = 0; k < route.sections.size(); ++k) {
+    RouteSection& s = route.sections[k];
+    if (s.parent < 0 || static_cast<std::size_t>(s.parent) >= k) {
+      s.from = {0, 0, 0};
+      s.to = {s.lengthMetres, 0, 0};
+      continue;
+    }
+    const RouteSection& from = route.sections[static_cast<std::size_t>(s.parent)];
+    const double heading = Radians(Heading(from) + s.turnDegrees);
+    s.from = from.to;
+    s.to = {s.from.x + s.lengthMetres * std::cos(heading), s.from.y + s.lengthMetres * std::sin(heading), 0};
+  }
+}
+
+std::string RouteDrawingText(const RouteDrawing& route) {
+  std::ostringstream out;
+  const Placement& p = route.placement;
+  out << "kind\t" << (route.kind == RouteKind::kAir ? "V" : "T") << "\nplacement\t" << p.unit.insunits << "\t"
+      << Exact(p.turnDegrees) << "\t" << (p.mirrored ? 1 : 0) << "\t" << Exact(p.offset.x) << "\t" << Exact(p.offset.y)
+      << "\t" << Exact(p.offset.z) << "\nscale\t" << Exact(route.scale) << "\ndivision\t" << route.division
+      << "\nsizetexts\t" << (route.sizeTexts ? 1 : 0) << "\nprefix\t" << route.labelPrefix << "\nloss\t"
+      << route.otherLoss << "\nstart\t" << (route.fittingAtStart ? 1 : 0) << "\n";
+  for (const RouteSection& s : route.sections) {
+    out << "section\t" << s.parent << "\t" << Exact(s.turnDegrees) << "\t" << Exact(s.lengthMetres) << "\t" << s.layer
+        << "\t" << static_cast<int>(s.family) << "\t" << s.height << "\t" << s.pipeSize << "\t"
+        << static_cast<int>(s.terminal.method) << "\t" << s.terminal.first << "\t" << s.terminal.second << "\t"
+        << s.terminal.third << "\t" << (s.fittingAtEnd ? 1 : 0) << "\n";
+  }
+  return out.str();
+}
+
+std::optional<RouteDrawing> RouteDrawingFromText(const std::string& text) {
+  RouteDrawing route;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> f;
+    std::size_t at = 0;
+    for (std::size_t tab; (tab = line.find('\t', at)) != std::string::npos; at = tab + 1)
+      f.push_back(line.substr(at, tab - at));
+    f.push_back(line.substr(at));
+    const auto number = [&f](std::size_t i) { return i < f.size() ? std::strtod(f[i].c_str(), nullptr) : 0.0; };
+    const auto field = [&f](std::size_t i) { return i < f.size() ? f[i] : std::string(); };
+    if (f[0] == "kind") {
+      route.kind = field(1) == "T" ? RouteKind::kHeating : RouteKind::kAir;
+    } else if (f[0] == "placement") {
+      for (const DrawingUnit& unit : {kMillimetres, kCentimetres, kMetres, kInches, kFeet}) {
+        if (unit.insunits == static_cast<int>(number(1))) route.placement.unit = unit;
+      }
+      route.placement.turnDegrees = number(2);
+      route.placement.mirrored = field(3) == "1";
+      route.placement.offset = {number(4), number(5), number(6)};
+    } else if (f[0] == "scale") {
+      route.scale = number(1);
+    } else if (f[0] == "division") {
+      route.division = static_cast<int>(number(1));
+    } else if (f[0] == "sizetexts") {
+      route.sizeTexts = field(1) == "1";
+    } else if (f[0] == "prefix") {
+      route.labelPrefix = field(1);
+    } else if (f[0] == "loss") {
+      route.otherLoss = field(1);
+    } else if (f[0] == "start") {
+      route.fittingAtStart = field(1) == "1";
+    } else if (f[0] == "section" && f.size() == 13) {
+      RouteSection s;
+      s.parent = static_cast<int>(number(1));
+      s.turnDegrees = number(2);
+      s.lengthMetres = number(3);
+      s.layer = field(4);
+      s.family = static_cast<DuctFamily>(static_cast<int>(number(5)));
+      s.height = static_cast<int>(number(6));
+      s.pipeSize = static_cast<int>(number(7));
+      s.terminal = {static_cast<AirMethod>(static_cast<int>(number(8))), field(9), field(10), field(11)};
+      s.fittingAtEnd = field(12) == "1";
+      route.sections.push_back(s);
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (route.sections.empty()) return std::nullopt;
+  LayOut(route);
+  return route;
+}
+
 std::string RouteDrawingDxf(const RouteDrawing& route) {
   std::ostringstream out;
-  out << "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n" << route.placement.unit.insunits << "\n9\n$DIMSCALE\n40\n"
+  out << "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n"
+      << route.placement.unit.insunits << "\n9\n$DIMSCALE\n40\n"
       << Exact(route.scale) << "\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
   for (std::size_t k = 0; k < route.sections.size(); ++k) {
     const RouteSection& s = route.sections[k];
     const PlanPoint a = route.placement.Apply(s.from);
     const PlanPoint b = route.placement.Apply(s.to);
-    out << "0\nLINE\n5\n" << RouteDrawing::Handle(k) << "\n8\n" << s.layer << "\n10\n" << Exact(a.x) << "\n20\n"
-        << Exact(a.y) << "\n30\n" << Exact(a.z) << "\n11\n" << Exact(b.x) << "\n21\n" << Exact(b.y) << "\n31\n"
+    out << "0\nLINE\n5\n"
+        << RouteDrawing::Handle(k) << "\n8\n"
+        << s.layer << "\n10\n"
+        << Exact(a.x) << "\n20\n"
+        << Exact(a.y) << "\n30\n"
+        << Exact(a.z) << "\n11\n"
+        << Exact(b.x) << "\n21\n"
+        << Exact(b.y) << "\n31\n"
         << Exact(b.z) << "\n";
   }
   out << "0\nENDSEC\n0\nEOF\n";
@@ -249,7 +350,8 @@ std::string DesignScript(const RouteDrawing& route, const std::string& probeRepo
         if (p.section != section || p.atStart != atStart) continue;
         if (p.opens == "1039") {
           steps += "pickname 1020 " + std::to_string(p.key) +
-                   "\ndialog 1039\nselect 1073 #0\nclick IDOK\ndialog PPDlg\nclick IDOK\ndialog 1050\n";
+                   "\ndialog 1039\nselect 1073 #0\nclick IDOK\ndialog "
+                   "PPDlg\nclick IDOK\ndialog 1050\n";
         } else if (p.opens == "PPDlg") {
           steps += "pickname 1020 " + std::to_string(p.key) + "\ndialog PPDlg\nclick IDOK\ndialog 1050\n";
         }
@@ -269,7 +371,9 @@ std::string DesignScript(const RouteDrawing& route, const std::string& probeRepo
   }
   if (route.sizeTexts) steps += "check 1046\n";
   if (route.kind == RouteKind::kAir) {
-    steps += "click 1169\ndialog 105\ncheck 1171\ncheck 1172\ncheck 1173\ncheck 1174\ncheck 1175\n";
+    steps +=
+        "click 1169\ndialog 105\ncheck 1171\ncheck 1172\ncheck "
+        "1173\ncheck 1174\ncheck 1175\n";
     if (!route.labelPrefix.empty()) steps += "check 1184\nset 1177 " + route.labelPrefix + "\n";
     steps += "click IDOK\ndialog 1050\nclick 1168\nmessagebox OK\n";
   }
@@ -287,18 +391,17 @@ namespace {
 
 // A length from 1 mm to 50 m, most often a room's few metres.
 rc::Gen<double> sectionLength() {
-  return rc::gen::map(rc::gen::weightedOneOf<int>({{6, rc::gen::inRange(1000, 12001)},
-                                                   {1, rc::gen::inRange(1, 1000)},
-                                                   {1, rc::gen::inRange(12000, 50001)}}),
-                      [](int mm) { return mm / 1000.0; });
+  return rc::gen::map(
+      rc::gen::weightedOneOf<int>(
+          {{6, rc::gen::inRange(1000, 12001)}, {1, rc::gen::inRange(1, 1000)}, {1, rc::gen::inRange(12000, 50001)}}),
+      [](int mm) { return mm / 1000.0; });
 }
 
 // A turn at a node with one further section: collinear, or 1 to 179 degrees either way (whole or to 0.01).
 rc::Gen<double> anyTurn() {
   const auto side = [](rc::Gen<int> magnitude, double unit) {
-    return rc::gen::map(rc::gen::pair(magnitude, rc::gen::arbitrary<bool>()), [unit](const std::pair<int, bool>& p) {
-      return (p.second ? -1.0 : 1.0) * p.first * unit;
-    });
+    return rc::gen::map(rc::gen::pair(magnitude, rc::gen::arbitrary<bool>()),
+                        [unit](const std::pair<int, bool>& p) { return (p.second ? -1.0 : 1.0) * p.first * unit; });
   };
   return rc::gen::weightedOneOf<double>({{2, rc::gen::just(0.0)},
                                          {3, side(rc::gen::element(90, 45, 30, 15), 1.0)},
@@ -328,8 +431,10 @@ rc::Gen<RouteTerminal> terminal() {
   return rc::gen::oneOf(
       rc::gen::map(rc::gen::oneOf(rc::gen::map(rc::gen::inRange(5, 301), [](int q) { return q * 1000; }),
                                   rc::gen::inRange(2000, 300001)),
-                   [number](int hundredths) { return RouteTerminal{AirMethod::kOwnFlow, number(hundredths), "", ""}; }),
-      rc::gen::map(rc::gen::pair(rc::gen::inRange(1, 41), rc::gen::element<std::string>("20", "25", "30", "50", "12.5")),
+                   [number](int hundredths) {
+                     return RouteTerminal{AirMethod::kOwnFlow, number(hundredths), "", ""};
+                   }),
+      rc::gen::map(rc::gen::pair(rc::gen::inRange(1, 41), rc::gen::element<std::string>("20", "25", "30", "50", "36")),
                    [](const std::pair<int, std::string>& p) {
                      return RouteTerminal{AirMethod::kPersons, std::to_string(p.first), p.second, ""};
                    }),
@@ -392,11 +497,13 @@ rc::Gen<RouteDrawing> routeDrawing(RouteKind kind) {
       }
       if (clear) route.sections.push_back(s);
     }
+    LayOut(route);
     route.placement = *placement();
     route.scale = *rc::gen::element(100.0, 1.0, 50.0, 20.0, 500.0);
     route.division = *rc::gen::element(0, 1000, 1500, 750, 1250);
     route.sizeTexts = *rc::gen::arbitrary<bool>();
     route.labelPrefix = *rc::gen::element<std::string>("", "S-", "A", "Z1.");
+    if (kind == RouteKind::kAir) route.otherLoss = *rc::gen::element<std::string>("", "42.5", "10", "0.25");
     route.fittingAtStart = *rc::gen::weightedElement<bool>({{3, false}, {1, true}});
     return route;
   });
