@@ -60,7 +60,8 @@ int CRouteEditDlg::ApplyEdit(int kind, const char* typed) {
   if (kind == 6) {
     // The ducts are divided again by the division chosen or typed (until then, by the route's own); it is
     // remembered.
-    if (const std::string division = ChosenText(divisionCombo, typed); !division.empty()) {
+    if (const std::string division = ChosenText(divisionCombo, typed);
+        !division.empty() && division != Route.DivisionText) {
       if (const qor::OutsideReading read = qor::route::ReadEditorDivision(division); !read.taken()) {
         ShowResMessage(m_hWnd, read.beyondDrawing ? kSizeNotDrawn : kSizeNotPositive, MB_ICONEXCLAMATION,
                        division.c_str());

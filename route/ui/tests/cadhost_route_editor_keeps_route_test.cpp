@@ -150,6 +150,21 @@ TEST_F(RouteEditorKeepsTheRoute, ARoutePickedByALabelIsEditedWhole) {
   EXPECT_EQ(edited.texts, written_.texts);
 }
 
+// A bend longer than its section is refused, saying why: the L with a first section of 100 mm, whose round bend
+// (r = d = 200) would reach 200 mm into it, and no straight run goes on beyond the route's start.
+TEST(RouteBendLongerThanItsSection, IsRefusedSayingWhy) {
+  qor::test::TempDir temp;
+  RouteDrawing route = KeptRouteL();
+  route.sections[0].lengthMetres = 0.1;
+  route.division = 0;
+  qor::test::LayOut(route);
+  const qor::test::DesignedRoute designed = qor::test::DesignRoute(temp, "designed", route);
+  EXPECT_NE(designed.design.out.find("The following item cannot be placed: it reaches 200.00 mm into section 1, "
+                                     "which is 100.00 mm long, and no straight run goes on beyond it."),
+            std::string::npos)
+      << designed.design.out;
+}
+
 // A route written in the same second as another the drawing holds is a route of its own: the drawing carries, on a line
 // apart, the stamp of every second from now on for two minutes; RouteV's route takes a stamp none of them has, and its
 // edit leaves the line as it was.

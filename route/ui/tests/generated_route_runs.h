@@ -102,6 +102,19 @@ inline std::string DifferentLines(const std::string& before, const std::string& 
   return text;
 }
 
+// The route editor's edit that gives every picked section one size: the route picked by the layer its parts stand
+// on, every section picked, the diameter (round ducts and pipes) and the width (rectangular ducts) typed, each
+// handed over as the focus moves on, the layer chosen, OK; on a fresh copy of the sample profile (<name>-profile).
+inline ProgramRun SizeEdit(const TempDir& temp, const std::string& name, const RouteDrawing& route,
+                           const std::string& drawingFile, int diameter, int width) {
+  const std::string layer = route.kind == RouteKind::kAir ? "ROUTE_V" : "ROUTE_T";
+  return RunCadhost(temp, name, SampleProfileIn(temp, name + "-profile"), drawingFile,
+                    route.kind == RouteKind::kAir ? "EditRouteV" : "EditRouteT",
+                    "pick layer " + layer + "\npick none\ndialog 1041\nclick 1037\nselect 1032 #0\nfocus 1043\nset 1043 " +
+                        std::to_string(diameter) + "\nfocus 1044\nset 1044 " + std::to_string(width) +
+                        "\nfocus 1032\nclick IDOK\n");
+}
+
 // The route editor's unchanged edit: the route picked by the layer its parts stand on, every section picked, the layer
 // chosen (OK asks for one), OK; on a fresh copy of the sample profile (<name>-profile), so that the edit has nothing
 // but the drawing to go by.

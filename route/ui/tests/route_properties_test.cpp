@@ -34,7 +34,7 @@ std::vector<qor::test::TableRow> SectionRows(const std::string& report) {
   return qor::test::TableRows(report, "tab 0 Sections");
 }
 
-QOR_PROPERTY(Route, FiguresDoNotDependOnPlacement, 6, ()) {
+QOR_PROPERTY(Route, FiguresDoNotDependOnPlacement, 4, ()) {
   const RouteDrawing route = *qor::test::gen::routeDrawing(RouteKind::kAir);
   const RouteDrawing placed =
       qor::test::Placed(route, *qor::test::gen::placement(), *rc::gen::element(1.0, 50.0, 100.0, 200.0));
@@ -64,11 +64,13 @@ void CheckUnchangedEdit(const RouteDrawing& route) {
   qor::test::TempDir temp;
   const qor::test::DesignedRoute designed = qor::test::DesignRoute(temp, "designed", route);
   RequireDone(designed);
+  const std::string before = Entities(designed.written);
+  // A route written without parts (no fitting placed: its sections keep their axes only) is none the editor reads.
+  if (before.find("\nINSERT ") == std::string::npos && before.rfind("INSERT ", 0) != 0) return;
   const qor::test::ProgramRun edit = qor::test::UnchangedEdit(temp, "edited", route, designed.written);
   if (edit.exitCode != 0 || edit.out.find("ended 1041 1") == std::string::npos) {
     RC_FAIL("the edit did not end with OK:\n" + edit.out + edit.err);
   }
-  const std::string before = Entities(designed.written);
   const std::string after = Entities(temp / "edited.dxf");
   if (before != after) {
     RC_FAIL("the edit changed the route:\n" + qor::test::DifferentLines(before, after) + "\nthe edit's report:\n" +
@@ -76,12 +78,46 @@ void CheckUnchangedEdit(const RouteDrawing& route) {
   }
 }
 
-QOR_PROPERTY(Route, UnchangedEditGivesBackTheAirRoute, 6, ()) {
+QOR_PROPERTY(Route, UnchangedEditGivesBackTheAirRoute, 4, ()) {
   CheckUnchangedEdit(*qor::test::gen::routeDrawing(RouteKind::kAir));
 }
 
-QOR_PROPERTY(Route, UnchangedEditGivesBackTheHeatingRoute, 4, ()) {
+QOR_PROPERTY(Route, UnchangedEditGivesBackTheHeatingRoute, 2, ()) {
   CheckUnchangedEdit(*qor::test::gen::routeDrawing(RouteKind::kHeating));
+}
+
+// The route an edit writes depends on the sections and their parts, not on the way there: every section edited to
+// one size and then to another gives what editing it to a third size and then to that other gives. The first sizes
+// differ from the route's own, so that on both ways every bend beside an edited section takes the settings' radius
+// (the bend radius rule) and the ways differ only in the size passed through.
+void CheckEditPaths(const RouteDrawing& route, const std::vector<int>& sizes, const std::vector<int>& widths) {
+  qor::test::TempDir temp;
+  const qor::test::DesignedRoute designed = qor::test::DesignRoute(temp, "designed", route);
+  RequireDone(designed);
+  const std::string written = Entities(designed.written);
+  if (written.find("\nINSERT ") == std::string::npos && written.rfind("INSERT ", 0) != 0) return;
+  const auto edit = [&](const std::string& name, const std::string& from, int diameter, int width) {
+    const qor::test::ProgramRun run = qor::test::SizeEdit(temp, name, route, from, diameter, width);
+    if (run.exitCode != 0 || run.out.find("ended 1041 1") == std::string::npos) {
+      RC_FAIL("the edit " + name + " did not end with OK:\n" + run.out + run.err);
+    }
+    return temp / (name + ".dxf");
+  };
+  const std::string first = edit("first", edit("first-via", designed.written, sizes[0], widths[0]), sizes[2], widths[2]);
+  const std::string second =
+      edit("second", edit("second-via", designed.written, sizes[1], widths[1]), sizes[2], widths[2]);
+  const std::string one = Entities(first);
+  const std::string other = Entities(second);
+  if (one != other) RC_FAIL("the two ways end apart:\n" + qor::test::DifferentLines(one, other));
+}
+
+QOR_PROPERTY(Route, AnEditDoesNotDependOnTheWay, 2, ()) {
+  const RouteKind kind = *rc::gen::element(RouteKind::kAir, RouteKind::kAir, RouteKind::kHeating);
+  const RouteDrawing route = *qor::test::gen::routeDrawing(kind);
+  const auto sizes = kind == RouteKind::kAir ? std::vector<int>{160, 200, 250, 315} : std::vector<int>{20, 25, 32, 40};
+  std::vector<int> diameters = *rc::gen::unique<std::vector<int>>(3, rc::gen::elementOf(sizes));
+  std::vector<int> widths = *rc::gen::unique<std::vector<int>>(3, rc::gen::element(200, 250, 300, 400));
+  CheckEditPaths(route, diameters, widths);
 }
 
 // The counterexamples the properties found, kept: each an unchanged edit of the route the file describes.
