@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -89,24 +90,37 @@ std::string KeptRouteTextHandle(const KeptRouteReadBack& back, const std::string
   return {};
 }
 
+// RouteV's drawing is made once for the suite's tests, each of which edits it in a folder of its own.
 class RouteEditorKeepsTheRoute : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    designTemp_ = std::make_unique<qor::test::TempDir>();
+    designed_ = std::make_unique<qor::test::DesignedRoute>(
+        qor::test::DesignRoute(*designTemp_, "designed", KeptRouteL()));
+  }
+  static void TearDownTestSuite() {
+    designed_.reset();
+    designTemp_.reset();
+  }
   void SetUp() override {
-    designed_ = qor::test::DesignRoute(temp_, "designed", KeptRouteL());
-    ASSERT_TRUE(designed_.Done()) << designed_.design.out << designed_.design.err;
+    ASSERT_TRUE(designed_->Done()) << designed_->design.out << designed_->design.err;
     if (!qor::test::RunEzdxf("import ezdxf", {}).available) GTEST_SKIP() << "ezdxf is not installed";
-    written_ = ReadKeptRoute(designed_.written);
+    written_ = ReadKeptRoute(designed_->written);
   }
   qor::test::ProgramRun Edit(const std::string& name, const std::string& pick, const std::string& steps = "") {
-    return qor::test::RunCadhost(
-        temp_, name, qor::test::SampleProfileIn(temp_, name + "-profile"), designed_.written, "EditRouteV",
-        pick + "\npick none\ndialog 1041\nclick 1037\nselect 1032 #0\n" + steps + "click IDOK\n");
+    return qor::test::RunCadhost(temp_, name, qor::test::SampleProfileIn(temp_, name + "-profile"),
+                                 designed_->written, "EditRouteV",
+                                 pick + "\npick none\ndialog 1041\nclick 1037\nselect 1032 #0\n" + steps +
+                                     "click IDOK\n");
   }
 
+  // The suite's: made in SetUpTestSuite, gone in TearDownTestSuite.
+  static inline std::unique_ptr<qor::test::TempDir> designTemp_;
+  static inline std::unique_ptr<qor::test::DesignedRoute> designed_;
   qor::test::TempDir temp_;
-  qor::test::DesignedRoute designed_;
   KeptRouteReadBack written_;
 };
+
 
 // What RouteV wrote: the pieces of 1500 and their rests, the numbers with their prefix, the totals with the other loss
 // (hand figures above).

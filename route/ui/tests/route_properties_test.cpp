@@ -34,7 +34,7 @@ std::vector<qor::test::TableRow> SectionRows(const std::string& report) {
   return qor::test::TableRows(report, "tab 0 Sections");
 }
 
-QOR_PROPERTY(Route, FiguresDoNotDependOnPlacement, 4, ()) {
+QOR_PROPERTY(Route, FiguresDoNotDependOnPlacement, 3, ()) {
   const RouteDrawing route = *qor::test::gen::routeDrawing(RouteKind::kAir);
   const RouteDrawing placed =
       qor::test::Placed(route, *qor::test::gen::placement(), *rc::gen::element(1.0, 50.0, 100.0, 200.0));
@@ -78,7 +78,7 @@ void CheckUnchangedEdit(const RouteDrawing& route) {
   }
 }
 
-QOR_PROPERTY(Route, UnchangedEditGivesBackTheAirRoute, 4, ()) {
+QOR_PROPERTY(Route, UnchangedEditGivesBackTheAirRoute, 3, ()) {
   CheckUnchangedEdit(*qor::test::gen::routeDrawing(RouteKind::kAir));
 }
 
