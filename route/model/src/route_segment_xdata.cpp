@@ -128,12 +128,15 @@ ResbufChain RouteSegment::WriteXdata() const {
   Vector3D none;
   out.Int("_POSITION", Dimensions->AxisOffset(none));
   // The route's own values, which an edit reads back rather than taking the user's remembered ones: the division
-  // its ducts were written with (empty: not divided) and its other losses.
+  // its ducts were written with (none: not divided) and its other losses (none where the route has none, as a
+  // heating route).
   if (Owner != nullptr) {
-    out.Text("_DIVIDE", Owner->DivisionText);
+    if (!Owner->DivisionText.empty()) out.Text("_DIVIDE", Owner->DivisionText);
     const std::string* losses[] = {&Owner->LastLoss1, &Owner->LastLoss2, &Owner->LastLoss3, &Owner->LastLoss4,
                                    &Owner->LastLoss5};
-    for (int n = 0; n < 5; ++n) out.Text(Indexed("_LOSS", n + 1).c_str(), *losses[n]);
+    for (int n = 0; n < 5; ++n) {
+      if (!losses[n]->empty()) out.Text(Indexed("_LOSS", n + 1).c_str(), *losses[n]);
+    }
   }
   if (!out.ok()) return nullptr;
   return chain;
