@@ -24,9 +24,9 @@ double OleDateOf(const std::tm& localTime) {
   return static_cast<double>(days) + seconds / 86400.0;
 }
 
-std::string CreationStampText(const std::tm& localTime) {
+std::string CreationStampText(const std::tm& localTime, int step) {
   std::string digits;
-  for (char c : qor::route::FormatFixed(OleDateOf(localTime), 10)) {
+  for (char c : qor::route::FormatFixed(OleDateOf(localTime) + step * kStampStepDays, 10)) {
     if (c >= '0' && c <= '9') digits += c;
   }
   return digits;

@@ -22,7 +22,7 @@ constexpr std::uint32_t kNoInsertionConnection = 3;
 constexpr std::uint32_t kNothingFits = 8;
 constexpr std::uint32_t kPartDoesNotFit = 39;
 constexpr std::uint32_t kFittingDoesNotFit = 40;
-constexpr std::uint32_t kPartLongerThanSection = 86;
+constexpr std::uint32_t kPartLongerThanSection = 283;
 constexpr std::uint32_t kPartValueMissing = 142;
 constexpr std::uint32_t kAcrossFamilies = 144;
 constexpr std::uint32_t kPartOfOtherFamily = 203;
@@ -581,7 +581,16 @@ int RouteStage::PlaceConnectedObject(const PartConnectionArray& connections, con
     if (route_.LinkItemToSegment(part, end, direction, landing) == 0) {
       section->AddLength(reach);
       part.EndSegment[static_cast<std::size_t>(end)] = -1;
-      if (warn) route_.ShowMessage(kPartLongerThanSection, MB_ICONEXCLAMATION);
+      if (warn) {
+        // Why, in millimetres: how far the part reaches into the section and how long the section is (its length
+        // given back above).
+        const double mm = 1000.0 / route_.UnitsPerMetre();
+        const std::string why = "it reaches " + qor::route::FormatFixed(reach * mm, 2) + " mm into section " +
+                                std::to_string(index + 1) + ", which is " +
+                                qor::route::FormatFixed(section->Dimensions->LengthSum * mm, 2) +
+                                " mm long, and no straight run goes on beyond it";
+        route_.ShowMessage(kPartLongerThanSection, MB_ICONEXCLAMATION, why.c_str());
+      }
       return -1;
     }
     index = landing;

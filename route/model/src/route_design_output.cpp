@@ -3,7 +3,7 @@
 #include "route/route_design.h"
 
 std::string RouteDesign::StampText() const {
-  return ReadStamp.empty() ? CreationStampText(CreationStamp) : ReadStamp;
+  return ReadStamp.empty() ? CreationStampText(CreationStamp, StampStep) : ReadStamp;
 }
 
 resbuf_16* RouteDesign::AppendAltitudeXdata(resbuf_16** chain) const {

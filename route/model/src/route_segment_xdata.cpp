@@ -10,6 +10,7 @@
 
 #include "host_api/decimal_text.h"
 #include "host_api/numbered_names.h"
+#include "host_api/outside_value.h"
 #include "host_api/resbuf.h"
 #include "route/air_value_domain.h"
 #include "route/item_data.h"
@@ -30,6 +31,14 @@ constexpr const char* kAxisTowardEnd = "VPO0000-0001";
 constexpr const char* kAxisFromStart = "VPO0000-0002";
 
 std::string Indexed(const char* key, long long i) { return key + std::to_string(i); }
+
+// The route's own values each axis keeps beside its section's: the division of its ducts in millimetres (above 0,
+// within what a drawing holds; empty: not divided) and its other losses in Pa (any number).
+constexpr qor::OutsideValue kDivision =
+    qor::ItemData("_DIVIDE").Within(qor::Above(0).Drawn()).Says("a division of the ducts above 0 mm").Told();
+constexpr qor::OutsideValue kOtherLoss = qor::ItemData("_LOSS").Says("a pressure loss").Told();
+// What a millimetre of a division spans in metres.
+constexpr double kMillimetreMetres = 0.001;
 
 // Writes the pairs in order; after the first failure nothing more is written and ok() is false.
 class PairWriter {
@@ -118,6 +127,17 @@ ResbufChain RouteSegment::WriteXdata() const {
   }
   Vector3D none;
   out.Int("_POSITION", Dimensions->AxisOffset(none));
+  // The route's own values, which an edit reads back rather than taking the user's remembered ones: the division
+  // its ducts were written with (none: not divided) and its other losses (none where the route has none, as a
+  // heating route).
+  if (Owner != nullptr) {
+    if (!Owner->DivisionText.empty()) out.Text("_DIVIDE", Owner->DivisionText);
+    const std::string* losses[] = {&Owner->LastLoss1, &Owner->LastLoss2, &Owner->LastLoss3, &Owner->LastLoss4,
+                                   &Owner->LastLoss5};
+    for (int n = 0; n < 5; ++n) {
+      if (!losses[n]->empty()) out.Text(Indexed("_LOSS", n + 1).c_str(), *losses[n]);
+    }
+  }
   if (!out.ok()) return nullptr;
   return chain;
 }
@@ -288,5 +308,27 @@ void RouteSegment::ReadXdata(const resbuf_16* chain) {
   if (auto text = value("_POSITION")) {
     Dimensions->Position = TextToInt(*text);
     SetMarkersForPosition(Dimensions->Position);
+  }
+  // The route's division and other losses as it was written with them (a route written before they were kept
+  // has none: the caller's stay). One that is no number of its domain is told and not taken.
+  if (Owner != nullptr) {
+    const auto routeValue = [&](const qor::OutsideValue& declared, const std::string& key, std::string& kept) {
+      const std::optional<std::string> text = value(key.c_str());
+      if (!text) return;
+      if (text->empty()) {
+        kept.clear();
+        return;
+      }
+      const qor::OutsideReading read = qor::ReadOutsideNamed(declared, where(key.c_str()), *text, kMillimetreMetres);
+      if (read.taken()) {
+        kept = *text;
+      } else {
+        Owner->UnusableValues.push_back(read.Message() + ": the route's is left out");
+      }
+    };
+    routeValue(kDivision, "_DIVIDE", Owner->DivisionText);
+    std::string* losses[] = {&Owner->LastLoss1, &Owner->LastLoss2, &Owner->LastLoss3, &Owner->LastLoss4,
+                             &Owner->LastLoss5};
+    for (int n = 0; n < 5; ++n) routeValue(kOtherLoss, Indexed("_LOSS", n + 1), *losses[n]);
   }
 }

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "host_api/host_binding.h"
 #include "route/bend_radius.h"
+#include "route/creation_stamp.h"
 #include "route/number_text.h"
 #include "route/part_connections.h"
 #include "route/part_list.h"
@@ -21,6 +23,9 @@ void RouteDialogHooks::ShowPart(RoutePart&) {}
 void RouteDialogHooks::Repaint() {}
 
 namespace {
+
+// The most stamps a new route tries before it takes the last (a drawing holding a thousand routes of one second).
+constexpr int kStampTries = 1000;
 
 // The names and values of every part of the list, as the maker takes them: "#A/#B/#L" and "400/200/2500.00".
 void NamesAndValues(PartList& list, std::string& names, std::string& values) {
@@ -281,6 +286,14 @@ RouteStage::Derived RouteStage::Derive(const std::vector<PartChoice>& choices, b
 }
 
 void RouteStage::Write(const Writing& writing) {
+  // A new route takes a stamp no entity of the drawing carries: another route written in the same second (or a
+  // copy of one) stays a route of its own.
+  if (route_.ReadStamp.empty()) {
+    for (int tries = 0; tries < kStampTries; ++tries) {
+      if (SelectByItemData(kCreationStampApp, route_.StampText().c_str(), 3) != kHostOk) break;
+      ++route_.StampStep;
+    }
+  }
   for (NodeList* node = route_.ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
     const auto* object = dynamic_cast<const RouteObject*>(node);
     if (object == nullptr || object->Key < route_.AutoPositionCount) continue;

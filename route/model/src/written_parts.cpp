@@ -5,6 +5,7 @@
 
 #include "host_api/item_data_nodes.h"
 #include "host_api/item_recordset.h"
+#include "route/item_data.h"
 #include "route/item_query_text.h"
 #include "route/number_text.h"
 #include "route/part_connections.h"
@@ -76,6 +77,13 @@ std::vector<Point3D> InsertConnectionPoints(const resbuf_16* chain) {
   std::vector<Point3D> points;
   for (const auto& line : InsertConnectionLines(chain)) points.push_back(line.first);
   return points;
+}
+
+bool IsWrittenDuctPiece(const resbuf_16* insert) {
+  std::string type;
+  std::string position;
+  return XdataGetValue(insert, "_TYPE", type) == 1 && qor::route::TextToInt(type) == RouteDesign::kStraightDuct &&
+         XdataGetValue(insert, "_POSITION", position) == 1;
 }
 
 std::optional<PartChoice> ChoiceOfWrittenPart(const resbuf_16* insert, ItemRecordset* database) {

@@ -80,6 +80,9 @@ TEST_F(SegmentXdata, ARectangularSegmentWithSideBGivenIsWrittenInOrder) {
   segment.Dimensions->SetHeight("200", 0);
   segment.WidthByUser = true;
   segment.Dimensions->Position = 2;
+  design.DivisionText = "1500";
+  design.LastLoss1 = "42.5";
+  design.LastLoss2 = design.LastLoss3 = design.LastLoss4 = design.LastLoss5 = "0.0";
 
   const ResbufChain chain = segment.WriteXdata();
   const std::vector<std::string> expected = {
@@ -90,7 +93,9 @@ TEST_F(SegmentXdata, ARectangularSegmentWithSideBGivenIsWrittenInOrder) {
       "1000 _ROUGHNESS",   "1000 0.15",         "1000 _TYPEPIPE", "1000 2",       "1000 _AORB",
       "1000 1",            "1000 _SET_VWIDTH",  "1000 1",       "1000 _HEIGHT",   "1000 200",
       "1000 _WIDTH",       "1000 400",          "1000 Dimenze", "1000 400x200",   "1000 _POSITION",
-      "1000 2",
+      "1000 2",            "1000 _DIVIDE",      "1000 1500",    "1000 _LOSS1",    "1000 42.5",
+      "1000 _LOSS2",       "1000 0.0",          "1000 _LOSS3",  "1000 0.0",       "1000 _LOSS4",
+      "1000 0.0",          "1000 _LOSS5",       "1000 0.0",
   };
   EXPECT_EQ(Texts(chain.get()), expected);
 }
@@ -287,6 +292,33 @@ TEST_F(SegmentXdata, ARoundSegmentKeepsATypedDiameter) {
   segment.ReadXdata(ItemData({{"_TYPEPIPE", "38"}, {"_DIAM", "315"}}).get());
   EXPECT_TRUE(segment.DiameterByUser);
   EXPECT_EQ(segment.GetDiameter(1), "315");
+}
+
+// The route's division and other losses are read back as the route was written with them, whatever the caller held
+// (the user's remembered ones); an empty division is a route not divided; one that is no length above 0, and a loss
+// that is no number, are told and the caller's kept; a route written without them keeps the caller's.
+TEST_F(SegmentXdata, TheRoutesDivisionAndOtherLossesAreReadBack) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    const char* division;
+    const char* loss;
+    std::size_t told;
+  } rows[] = {{"kept", {{"_DIVIDE", "1500"}, {"_LOSS1", "42.5"}}, "1500", "42.5", 0},
+              {"not divided", {{"_DIVIDE", ""}, {"_LOSS1", "0.0"}}, "", "0.0", 0},
+              {"written before", {{"_QSEGMENT", "100"}}, "1000", "7", 0},
+              {"no numbers", {{"_DIVIDE", "15OO"}, {"_LOSS1", "abc"}}, "1000", "7", 2},
+              {"no length", {{"_DIVIDE", "-5"}, {"_LOSS1", "-3"}}, "1000", "-3", 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    design.DivisionText = "1000";
+    design.LastLoss1 = "7";
+    design.UnusableValues.clear();
+    Segment(design).ReadXdata(ItemData(row.pairs).get());
+    EXPECT_EQ(design.DivisionText, row.division);
+    EXPECT_EQ(design.LastLoss1, row.loss);
+    EXPECT_EQ(design.UnusableValues.size(), row.told);
+  }
 }
 
 TEST_F(SegmentXdata, ReadingFindsKeysInAnyCaseAndLeavesAbsentOnes) {

@@ -17,11 +17,9 @@ void CQorRouteV::TakeReadParts() {
     const EntityData* data = RouteEntities.GetAt(entry);
     const resbuf_16* chain = data != nullptr ? data->GetChain() : nullptr;
     std::string type;
-    // The ducts come again from the sections; a text is the route's own and is written anew.
-    if (chain == nullptr || XdataGetValue(chain, "_TYPE", type) != 1 ||
-        qor::route::TextToInt(type) == RouteDesign::kStraightDuct) {
-      continue;
-    }
+    // The duct pieces come again from the sections (a duct the user put at a node is a part of its own); a text
+    // is the route's own and is written anew.
+    if (chain == nullptr || XdataGetValue(chain, "_TYPE", type) != 1 || IsWrittenDuctPiece(chain)) continue;
     if (std::optional<PartChoice> choice = ChoiceOfWrittenPart(chain, Recordset)) choices.push_back(std::move(*choice));
   }
   if (choices.empty()) return;

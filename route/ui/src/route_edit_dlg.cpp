@@ -163,6 +163,12 @@ BOOL CRouteEditDlg::OnInitDialog() {
     if (!settings.empty()) combo.AttachHistory(settings.c_str(), MakeRouteIniKey(h.history).c_str(), h.count);
     SelectIniValueInCombo(h.last, combo);  // the kind's own key is made by the reading
   }
+  // The Division box shows the division the route was written with (empty: not divided), not the one remembered:
+  // left as it shows, it changes nothing.
+  const int division =
+      Route.DivisionText.empty() ? CB_ERR : divisionCombo.FindStringExact(-1, Route.DivisionText.c_str());
+  divisionCombo.SetCurSel(division);
+  if (division == CB_ERR) divisionCombo.SetWindowText(Route.DivisionText.c_str());
   EnableSizeCombos();
   // The switches it remembers are 0 or 1, and the labels and bends are drawn with the numbers of [DESC]: those
   // that cannot be taken are told as it opens.

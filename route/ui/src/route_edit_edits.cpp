@@ -27,6 +27,10 @@ qor::OutsideReading ReadEditorSize(int kind, std::string_view text) {
   return qor::ReadOutside(kEditorSizes[kind], text, kSizeMillimetreMetres);
 }
 
+qor::OutsideReading ReadEditorDivision(std::string_view text) {
+  return qor::ReadOutside(kEditorDivision, text, kSizeMillimetreMetres);
+}
+
 }  // namespace qor::route
 
 RouteNumberCombo& CRouteEditDlg::SizeCombo(int kind) {
@@ -54,8 +58,19 @@ int CRouteEditDlg::ApplyEdit(int kind, const char* typed) {
   UpdateData(TRUE);
   const std::string settings = GetSettingsPath();
   if (kind == 6) {
-    // The ducts are divided again; the division is remembered.
-    if (const std::string division = ChosenText(divisionCombo, typed); !division.empty()) {
+    // The ducts are divided again by the division chosen or typed (until then, by the route's own); it is
+    // remembered.
+    if (const std::string division = ChosenText(divisionCombo, typed);
+        !division.empty() && division != Route.DivisionText) {
+      if (const qor::OutsideReading read = qor::route::ReadEditorDivision(division); !read.taken()) {
+        ShowResMessage(m_hWnd, read.beyondDrawing ? kSizeNotDrawn : kSizeNotPositive, MB_ICONEXCLAMATION,
+                       division.c_str());
+        if (const int entry = divisionCombo.FindStringExact(-1, division.c_str()); entry >= 0) {
+          divisionCombo.DeleteString(entry);
+        }
+        return 0;
+      }
+      Route.DivisionText = division;
       const int index = typed != nullptr ? divisionCombo.FindStringExact(-1, typed) : CB_ERR;
       if (index >= 0) divisionCombo.SetCurSel(index);
       if (!settings.empty()) {

@@ -129,14 +129,16 @@ bool CRouteEditDlg::FileRouteEntity(std::unique_ptr<EntityData>& data, bool owne
 }
 
 int CRouteEditDlg::ReadRouteFromDrawing(int) {
-  // The routes the pick reached, by the stamps of their block references and axes. The pick goes back whole: each
-  // route is then taken out by its stamp, every entity of it in the drawing's order, whatever the pick took.
+  // The routes the pick reached, by the stamps of their block references, axes and texts. The pick goes back
+  // whole: each route is then taken out by its stamp, every entity of it in the drawing's order, whatever the pick
+  // took.
   std::set<std::string> stamps;
   EntityDataArray picked;
   for (std::unique_ptr<EntityData>& data : FetchPicked()) {
     const resbuf_16* chain = data->GetChain();
     const std::string type = TypeOf(chain);
-    if (type == "INSERT" || IsRouteAxis(chain, type)) {
+    // Any entity the route wrote names it: a part, an axis, a label or a size text.
+    if (type == "INSERT" || type == "TEXT" || IsRouteAxis(chain, type)) {
       if (std::string stamp = StampOf(chain); !stamp.empty()) stamps.insert(stamp);
     }
     picked.Add(std::move(data));
@@ -170,12 +172,11 @@ int CRouteEditDlg::ReadRouteFromDrawing(int) {
     WriteBackRoute();
     return 0;
   }
-  // The parts the user chose: every block reference but the ducts, which come again from the sections.
+  // The parts the user chose: every block reference but the duct pieces the route wrote, which come again from the
+  // sections (a straight duct the user put at a node is a part of its own).
   for (int i = 0; i < routeEntities.GetSize(); ++i) {
     const resbuf_16* chain = routeEntities.GetAt(i)->GetChain();
-    std::string type;
-    XdataGetValue(chain, "_TYPE", type);
-    if (qor::route::TextToInt(type) == RouteDesign::kStraightDuct) continue;
+    if (IsWrittenDuctPiece(chain)) continue;
     if (std::optional<PartChoice> choice = ChoiceOfWrittenPart(chain, recordset)) choices.push_back(std::move(*choice));
   }
   // The labels the route was written with, as its texts show them, and whether it had size texts (a text that is

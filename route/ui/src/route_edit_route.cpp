@@ -140,7 +140,6 @@ bool CRouteEditDlg::BuildSections() {
 RouteStage CRouteEditDlg::Stage() {
   const CRouteModuleApp* app = CRouteModuleApp::Current();
   maker.Wizard = app != nullptr ? &app->PartWizard : nullptr;
-  Route.DivisionText = DivisionText();
   return RouteStage(Route, recordset, &maker);
 }
 

@@ -234,6 +234,11 @@ void RouteNumberCombo::OnKillFocus() {
 
 void RouteNumberCombo::HandOn(const CString& text) {
   if (EditorMode) {
+    // The route editor takes its sizes and its division as typed.
+    if (ValueKind == 6) {
+      if (auto* editor = ParentAs<RouteEditTarget>(*this, false)) editor->ApplyEdit(ValueKind, text);
+      return;
+    }
     if (ValueKind < 0 || ValueKind > 2) return;
     if (auto* editor = ParentAs<RouteEditTarget>(*this, false)) {
       editor->MarkEditPending();

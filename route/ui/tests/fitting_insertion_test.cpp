@@ -242,7 +242,10 @@ TEST_F(FittingInsertionTest, ABendLongerThanItsFirstLegIsRefusedAndTheRouteIsNot
   EXPECT_EQ(second, 0.0) << "B is not continued";
   EXPECT_TRUE(positionShown);
   ASSERT_EQ(driver_.MessageBoxes().size(), 1u) << driver_.TranscriptText();
-  EXPECT_EQ(driver_.MessageBoxes()[0].text, LoadResString(86));
+  // The message says why: the bend's 400 against the leg's 300.
+  EXPECT_EQ(driver_.MessageBoxes()[0].text,
+            "The following item cannot be placed: it reaches 400.00 mm into section 1, which is 300.00 mm long, and no "
+            "straight run goes on beyond it.");
 }
 
 TEST_F(FittingInsertionTest, ABendLongerThanItsLegReachesOnIntoTheStraightRunBeforeIt) {

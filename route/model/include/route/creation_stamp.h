@@ -11,5 +11,8 @@ inline constexpr char kCreationStampApp[] = "VM_LT_ALTITUDEPARS";
 
 // The OLE automation date of a local time (its calendar fields; the rest of the record is not read).
 double OleDateOf(const std::tm& localTime);
-// The stamp text of a local time.
-std::string CreationStampText(const std::tm& localTime);
+// The stamp text of a local time, `step` steps of the stamp's last digit (kStampStepDays) after it: a route written
+// in the same second as another that the drawing holds takes the next stamp free, so that each route is the
+// entities one run wrote.
+inline constexpr double kStampStepDays = 1e-10;
+std::string CreationStampText(const std::tm& localTime, int step = 0);

@@ -551,6 +551,9 @@ class RouteDesign {
   bool DimensionsOnly = false;
   // When the dialog was made, local time to the second (set by the constructor from the clock). Every entity the
   // dialog writes carries it, and reading a route keeps only the labels and blocks whose stamp equals its axes'.
+  // How many stamp steps after CreationStamp's the stamp of a new route lies (RouteStage::Write finds the first
+  // that no entity of the drawing carries).
+  int StampStep = 0;
   std::tm CreationStamp{};
   // The dialog's window side (borrowed); null while there is none.
   RouteDialogHooks* Hooks = nullptr;

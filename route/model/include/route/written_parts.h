@@ -25,6 +25,10 @@ std::vector<std::pair<Point3D, Point3D>> InsertConnectionLines(const resbuf_16* 
 // The first point of each line.
 std::vector<Point3D> InsertConnectionPoints(const resbuf_16* chain);
 
+// Whether an INSERT is one of the straight duct pieces the route stage wrote to cover a section (a straight duct
+// whose item data carries its section's "_POSITION"), not a duct the user put at a node.
+bool IsWrittenDuctPiece(const resbuf_16* insert);
+
 // The part an INSERT of a route stands for, as a choice to place again: its item (its ID and "_TYPE" found in the
 // item database, which makes it the current record), its connection variant, its mirror flag ("_MIRROR" 1), its
 // item data, and where its insertion connection (the first named "A" in the variant's parameter table) and its

@@ -343,6 +343,12 @@ inline constexpr qor::OutsideValue kEditorSizes[] = {
 inline constexpr double kSizeMillimetreMetres = 0.001;
 // The size typed into a size box (kind 0 diameter, 1 width, 2 height) read through its declaration.
 qor::OutsideReading ReadEditorSize(int kind, std::string_view text);
+// The editor's Division box, declared as the sizes are: the length of the ducts' pieces in millimetres, above 0
+// and within what a drawing holds. One outside is refused with the sizes' messages and the route stays divided as
+// it was.
+inline constexpr qor::OutsideValue kEditorDivision =
+    qor::Box("the route editor", "division").Within(qor::Above(0).Drawn());
+qor::OutsideReading ReadEditorDivision(std::string_view text);
 // The sizes of several picked sections as one text: the first one's text, or `different` when any other differs
 // from it by 1e-4 or more as a number.
 std::string JoinSizeTexts(const std::vector<std::string>& texts, const std::string& different);
