@@ -69,7 +69,7 @@ TEST(CutOrderTest, ALineEnteringAJunctionThroughItsCGoesOnPastIt) {
   ResbufChain pipe = Pipe({10, 10, 0});
   ResbufChain junction = SewerItem("ZKA0000-0004", {0, 0, 0},
                                    {{'A', {0, 0, 0}, {-1, 0, 0}}, {'B', {4, 0, 0}, {1, 0, 0}},
-                                    {'C', {10, 10, 0}, {0, 1, 0}}},
+                                    {'C', {10, 10, 0}, {1, 0, 0}}},
                                    {{"_TYPE", "1411"}, {"_SLOPE", "3"}, {"_SLOPE_C", "4"}});
   ResbufChain after = Pipe({-3, 0, 0});
   Pick pick({junction.get(), pipe.get(), after.get()});
@@ -132,7 +132,8 @@ TEST(CutOrderTest, JunctionsNameTheBranchMetAtTheirC) {
 // --- Lines of pipes and junctions picked out of order, their chains worked out by hand ---
 
 // One picked item, named by its label: a pipe 3 long with its A at `at` and its B 3 along +X, or a junction (type
-// 1411) with its A at `at`, its B 3 along +X and its C 1.5 along and 3 across.
+// 1411) with its A at `at`, its B 3 along +X and its C 1.5 along and 3 across, facing +X as its B does (so that a
+// pipe along X enters it along its axis).
 struct PickedItem {
   const char* label;
   char kind;  // 'P' pipe, 'J' junction
@@ -149,7 +150,7 @@ ResbufChain Made(const PickedItem& item) {
   data.emplace_back("_TYPE", "1411");
   if (item.slopeAtC != nullptr) data.emplace_back("_SLOPE_C", item.slopeAtC);
   return SewerItem("ZKA0000-0004", item.at,
-                   {{'A', {0, 0, 0}, {-1, 0, 0}}, {'B', {3, 0, 0}, {1, 0, 0}}, {'C', {1.5, 3, 0}, {0, 1, 0}}}, data);
+                   {{'A', {0, 0, 0}, {-1, 0, 0}}, {'B', {3, 0, 0}, {1, 0, 0}}, {'C', {1.5, 3, 0}, {1, 0, 0}}}, data);
 }
 
 struct OrderCase {
@@ -163,9 +164,9 @@ struct OrderCase {
 };
 
 const OrderCase kOrderCases[] = {
-    // Q and P1 both end where P2 begins: Q, picked first, joins P2 (the start pair: P2's A meets Q's B), then P0
-    // whose B meets Q's A; P1 and Z, which lies far off, are left out.
-    {"OfTwoMatchingPipesThePickedFirstJoins",
+    // Q and P1 both end where P2 begins: Q, with P0 above it, has the longer way up (6 against 3) and joins P2,
+    // then P0 whose B meets Q's A; P1 (joining at P2) and Z, which lies far off, are left out.
+    {"OfTwoPipesEnteringOneInletTheOneWithTheLongerWayUpJoins",
      {{"P2", 'P', {6, 0, 0}, "1"}, {"Z", 'P', {0, 50, 0}, "1"}, {"Q", 'P', {3, 0, 0}, "9"},
       {"P0", 'P', {0, 0, 0}, "2"}, {"P1", 'P', {3, 0, 0}, "3"}},
      {"P2", "Q", "P0"}, "BBB", {1, 9, 2}, {"", "", ""}, {"Z", "P1"}},
@@ -219,7 +220,7 @@ TEST_P(OrderCases, ChainAsWorkedOutByHand) {
   std::vector<std::string> left;
   for (int i = 0; i < rest.Count(); ++i) left.push_back(label(rest.At(i)->entityData));
   EXPECT_EQ(left, row.rest);
-  EXPECT_EQ(items.LeftOut().size(), row.rest.size()) << "each named";
+  EXPECT_EQ(items.LeftOut().size() + items.Joining().size(), row.rest.size()) << "each named";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, OrderCases, ::testing::ValuesIn(kOrderCases),
@@ -319,7 +320,7 @@ TEST_P(AnyOrderCases, EveryPickOrderGivesTheSameChain) {
     for (int i = 0; i < rest.Count(); ++i) left.push_back(label(rest.At(i)->entityData));
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, row.rest);
-    EXPECT_EQ(items.LeftOut().size(), row.rest.size()) << "each named";
+    EXPECT_EQ(items.LeftOut().size() + items.Joining().size(), row.rest.size()) << "each named";
     ++orders;
   } while (std::next_permutation(order.begin(), order.end()) && !HasFailure());
   if (!HasFailure()) {
