@@ -233,9 +233,8 @@ int CutItemArray::CollectFromSelection(CutItemArray& rest) {
 
 namespace {
 
-// Two connections that meet are a joint when their axes run along one line, within 45 degrees (an outlet enters an
-// inlet along the inlet's axis): two lines that cross where each has a joint are not joined there. A connection
-// whose second point lies on its first has no axis, and joins any.
+// Whether two connections run along one axis, within 45 degrees, as an outlet enters an inlet along the inlet's axis.
+// A connection whose second point lies on its first has no axis, and runs along any.
 bool AlongOneAxis(const ItemConnector& a, const ItemConnector& b) {
   const double ax = a.direction.x - a.point.x;
   const double ay = a.direction.y - a.point.y;
@@ -270,8 +269,9 @@ int CutItemArray::OrderItems(CutItemArray& rest) {
   const ConnectionPoints points(connectors, tolerance);
   auto conn = [&](std::size_t i, char letter) { return ConnectorFind(letter, items_[i]->connectors); };
 
-  // The joints: an item's outlet A meeting another's inlet (B, C or c) along the inlet's axis. Items joined belong
-  // to one piece.
+  // The joints: an item's outlet A enters the inlets (B, C or c) of other items it meets along its axis, so that two
+  // lines that cross where each has a joint are not joined there; an outlet that meets none along its axis enters
+  // every inlet it meets (a drawing whose directions do not tell). Items joined belong to one piece.
   struct Joint {
     std::size_t item;             // the item upstream, whose A enters
     const ItemConnector* inlet;   // the inlet it enters
@@ -287,12 +287,17 @@ int CutItemArray::OrderItems(CutItemArray& rest) {
   for (std::size_t i = 0; i < count; ++i) {
     const ItemConnector* a = conn(i, 'A');
     if (a == nullptr) continue;
-    points.ForEach(a->point, "BC", i, [&](const ConnectionPoints::Found& inlet) {
-      if (!AlongOneAxis(*a, *inlet.connector)) return;
+    std::vector<ConnectionPoints::Found> met;
+    points.ForEach(a->point, "BC", i, [&](const ConnectionPoints::Found& inlet) { met.push_back(inlet); });
+    const bool anyAlong = std::any_of(met.begin(), met.end(), [&](const ConnectionPoints::Found& inlet) {
+      return AlongOneAxis(*a, *inlet.connector);
+    });
+    for (const ConnectionPoints::Found& inlet : met) {
+      if (anyAlong && !AlongOneAxis(*a, *inlet.connector)) continue;
       upstream[inlet.item].push_back({i, inlet.connector});
       downstream[i].push_back(inlet.item);
       piece[pieceOf(inlet.item)] = pieceOf(i);
-    });
+    }
   }
   // Of lines of one length the one drawn first: by the drawing's handles, else as picked.
   std::vector<std::uint64_t> handles(count);

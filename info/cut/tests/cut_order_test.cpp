@@ -69,7 +69,7 @@ TEST(CutOrderTest, ALineEnteringAJunctionThroughItsCGoesOnPastIt) {
   ResbufChain pipe = Pipe({10, 10, 0});
   ResbufChain junction = SewerItem("ZKA0000-0004", {0, 0, 0},
                                    {{'A', {0, 0, 0}, {-1, 0, 0}}, {'B', {4, 0, 0}, {1, 0, 0}},
-                                    {'C', {10, 10, 0}, {1, 0, 0}}},
+                                    {'C', {10, 10, 0}, {0, 1, 0}}},
                                    {{"_TYPE", "1411"}, {"_SLOPE", "3"}, {"_SLOPE_C", "4"}});
   ResbufChain after = Pipe({-3, 0, 0});
   Pick pick({junction.get(), pipe.get(), after.get()});
@@ -132,8 +132,7 @@ TEST(CutOrderTest, JunctionsNameTheBranchMetAtTheirC) {
 // --- Lines of pipes and junctions picked out of order, their chains worked out by hand ---
 
 // One picked item, named by its label: a pipe 3 long with its A at `at` and its B 3 along +X, or a junction (type
-// 1411) with its A at `at`, its B 3 along +X and its C 1.5 along and 3 across, facing +X as its B does (so that a
-// pipe along X enters it along its axis).
+// 1411) with its A at `at`, its B 3 along +X and its C 1.5 along and 3 across.
 struct PickedItem {
   const char* label;
   char kind;  // 'P' pipe, 'J' junction
@@ -150,7 +149,7 @@ ResbufChain Made(const PickedItem& item) {
   data.emplace_back("_TYPE", "1411");
   if (item.slopeAtC != nullptr) data.emplace_back("_SLOPE_C", item.slopeAtC);
   return SewerItem("ZKA0000-0004", item.at,
-                   {{'A', {0, 0, 0}, {-1, 0, 0}}, {'B', {3, 0, 0}, {1, 0, 0}}, {'C', {1.5, 3, 0}, {1, 0, 0}}}, data);
+                   {{'A', {0, 0, 0}, {-1, 0, 0}}, {'B', {3, 0, 0}, {1, 0, 0}}, {'C', {1.5, 3, 0}, {0, 1, 0}}}, data);
 }
 
 struct OrderCase {

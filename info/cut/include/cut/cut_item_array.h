@@ -53,8 +53,9 @@ class CutItemArray {
   // interactive entry, is reported (string 25, caption "QOR_CUT") and dropped. The item count.
   int CollectFromSelection(CutItemArray& rest);
   // Orders the items into one chain by their connection points (each item's A meets the next one's B or C) and
-  // records the entry letters. Two connections join where they meet and their axes run along one line (within 45
-  // degrees): lines that cross at a joint of each are not joined. The chain is followed up the flow from where it
+  // records the entry letters. An item's outlet A enters the inlets it meets along its axis (within 45 degrees), so
+  // that lines crossing at a joint of each are not joined; one that meets none along its axis enters every inlet it
+  // meets. The chain is followed up the flow from where it
   // ends (an item whose A enters no other item), into each item through its B where another item's A enters it,
   // else through a side inlet (C or c); where several items enter one inlet, along the one with the longest way up.
   // Of the lines that end so, the longest (in plan, along its items) is the profile; of lines of one length, the one
