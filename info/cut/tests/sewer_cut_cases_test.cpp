@@ -53,7 +53,7 @@ struct Level {
   double end;
 };
 
-struct SewerCase {
+struct HandCase {
   const char* name;
   SewerNetwork network;
   std::vector<std::vector<std::string>> orders = {};  // the items as picked, each order a run
@@ -76,13 +76,13 @@ SewerNetwork Crossing(bool yDrawnFirst) {
   return builder.Build(yDrawnFirst ? "Y" : "X");
 }
 
-std::vector<SewerCase> Cases() {
-  std::vector<SewerCase> cases;
+std::vector<HandCase> Cases() {
+  std::vector<HandCase> cases;
   // 1. Two lines crossing at a joint of each, both 1 + 10 + 10 + 1 = 22 m long: the one drawn first is cut whole from
   // every order, the other is not connected. X: X2 0 -> 10 x 0.0099995 = -0.099995, X3 -> -0.199990. Y: Y2 0 ->
   // 10 x 0.0199960 = -0.199960, Y3 -> -0.399920.
   for (const bool yFirst : {false, true}) {
-    SewerCase row{yFirst ? "CrossingLinesYDrawnFirst" : "CrossingLinesXDrawnFirst", Crossing(yFirst)};
+    HandCase row{yFirst ? "CrossingLinesYDrawnFirst" : "CrossingLinesXDrawnFirst", Crossing(yFirst)};
     row.orders = {{"Y2", "X1", "X2", "X3", "X4", "Y1", "Y3", "Y4"},
                   {"X1", "X2", "X3", "X4", "Y1", "Y2", "Y3", "Y4"},
                   {"Y4", "Y3", "Y2", "Y1", "X4", "X3", "X2", "X1"}};
@@ -104,7 +104,7 @@ std::vector<SewerCase> Cases() {
     SewerNetworkBuilder builder;
     builder.Line("N", {0, 0, 0}, 200, {Pipe("N2", 12, 1.5), Pipe("N3", 8, 1.5), Manhole("MH4")});
     builder.LineInto("W", "MH4", 'B', {Pipe("W3", 6, 2)});
-    SewerCase row{"TwoLinesIntoOneInlet", builder.Build("N")};
+    HandCase row{"TwoLinesIntoOneInlet", builder.Build("N")};
     row.orders = {{"N2", "N3", "MH4", "W3"}, {"W3", "MH4", "N3", "N2"}, {"MH4", "W3", "N2", "N3"}};
     row.levels = {{"N2", 0, -0.179980}, {"N3", -0.179980, -0.299966}, {"MH4", -0.299966, -0.299966}};
     row.told = {"Items of lines that join the profile's line were left out of the profile: W3 (ZKA0000-0001) at "
@@ -119,7 +119,7 @@ std::vector<SewerCase> Cases() {
     builder.Line("S", {0, 50, 0}, 30,
                  {Pipe("S1", 2, 2), Pipe("S2", 2, 2), Pipe("S3", 2, 2), Pipe("S4", 1, 2), Manhole("S5")});
     builder.Line("L", {0, 0, 0}, 30, {Pipe("L1", 21, 2), Pipe("L2", 20, 2), Manhole("L3")});
-    SewerCase row{"OfSeparateLinesTheLongest", builder.Build("L")};
+    HandCase row{"OfSeparateLinesTheLongest", builder.Build("L")};
     row.orders = {{"S1", "S2", "S3", "S4", "S5", "L1", "L2", "L3"}, {"L3", "S5", "L1", "S4", "L2", "S3", "S2", "S1"}};
     row.levels = {{"L1", 0, -0.419916}, {"L2", -0.419916, -0.819836}, {"L3", -0.819836, -0.819836}};
     row.told = {"Items not connected to the line were left out of the profile: "};
@@ -131,7 +131,7 @@ std::vector<SewerCase> Cases() {
     // MH3 falls its 500 mm from the inlet to its invert, -0.599980; P4 6 x 0.0099995 = 0.059997 lower, -0.659977.
     SewerNetworkBuilder builder;
     builder.Line("U", {0, 0, 0}, 125, {Manhole("U1"), Pipe("U2", 5, 2), Manhole("MH3", 'c'), Pipe("P4", 6, 1)});
-    SewerCase row{"ALineIntoTheSecondSideInlet", builder.Build("U")};
+    HandCase row{"ALineIntoTheSecondSideInlet", builder.Build("U")};
     row.orders = {{"U1", "U2", "MH3", "P4"}, {"P4", "MH3", "U2", "U1"}, {"MH3", "U1", "P4", "U2"}};
     row.levels = {{"U1", 0, 0}, {"U2", 0, -0.099980}, {"MH3", -0.099980, -0.599980}, {"P4", -0.599980, -0.659977}};
     cases.push_back(row);
@@ -143,7 +143,7 @@ std::vector<SewerCase> Cases() {
     SewerNetworkBuilder builder;
     builder.Line("G", {0, 0, 0}, 340,
                  {Gully("G1"), Pipe("P2", 4, 2), Manhole("M3"), Pipe("P4", 6, 1.5), Manhole("M5")});
-    SewerCase row{"ALineHeadedByAYardGully", builder.Build("G")};
+    HandCase row{"ALineHeadedByAYardGully", builder.Build("G")};
     row.orders = {{"G1", "P2", "M3", "P4", "M5"}, {"M5", "P4", "M3", "P2", "G1"}, {"P2", "G1", "M5", "M3", "P4"}};
     row.levels = {{"P2", 0, -0.079984}, {"M3", -0.079984, -0.079984}, {"P4", -0.079984, -0.169974},
                   {"M5", -0.169974, -0.169974}};
@@ -164,7 +164,7 @@ std::vector<SewerCase> Cases() {
     junction.slopeAtC = "4";
     SewerNetworkBuilder builder;
     builder.Line("J", {0, 0, 0}, 15, {Manhole("M1"), Pipe("P2", 10, 2), junction, Manhole("M4")});
-    SewerCase row{"AJunctionPassedStraightThrough", builder.Build("J")};
+    HandCase row{"AJunctionPassedStraightThrough", builder.Build("J")};
     row.orders = {{"M1", "P2", "J3", "M4"}, {"J3", "M4", "P2", "M1"}};
     row.levels = {{"M1", 0, 0}, {"P2", 0, -0.199960}, {"J3", -0.199960, -0.211955}, {"M4", -0.211955, -0.211955}};
     cases.push_back(row);
@@ -174,14 +174,14 @@ std::vector<SewerCase> Cases() {
     // and two pipes that do not join. The cut is cancelled; nothing changes.
     SewerNetworkBuilder alone;
     alone.Line("P", {0, 0, 0}, 0, {Pipe("P1", 10, 2)});
-    SewerCase one{"OnePipeAloneMakesNoLine", alone.Build("P")};
+    HandCase one{"OnePipeAloneMakesNoLine", alone.Build("P")};
     one.orders = {{"P1"}};
     one.told = {"The picked items make no sewer line"};
     one.kept = {"P1"};
     cases.push_back(one);
     SewerNetworkBuilder apart;
     apart.Line("P", {0, 0, 0}, 0, {Pipe("P1", 10, 2)}).Line("Q", {0, 5, 0}, 0, {Pipe("Q1", 10, 2)});
-    SewerCase two{"PipesThatDoNotJoinMakeNoLine", apart.Build("P")};
+    HandCase two{"PipesThatDoNotJoinMakeNoLine", apart.Build("P")};
     two.orders = {{"P1", "Q1"}, {"Q1", "P1"}};
     two.told = {"The picked items make no sewer line"};
     two.kept = {"P1", "Q1"};
@@ -190,10 +190,10 @@ std::vector<SewerCase> Cases() {
   return cases;
 }
 
-class SewerCutCases : public ::testing::TestWithParam<SewerCase> {};
+class SewerCutHandCases : public ::testing::TestWithParam<HandCase> {};
 
-TEST_P(SewerCutCases, OneProfileFromEveryOrderWithItsHandFigures) {
-  const SewerCase& row = GetParam();
+TEST_P(SewerCutHandCases, OneProfileFromEveryOrderWithItsHandFigures) {
+  const HandCase& row = GetParam();
   ASSERT_TRUE(row.network.valid);
   for (const std::vector<std::string>& order : row.orders) {
     std::string picked;
@@ -231,7 +231,7 @@ TEST_P(SewerCutCases, OneProfileFromEveryOrderWithItsHandFigures) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, SewerCutCases, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<SewerCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Lines, SewerCutHandCases, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<HandCase>& info) { return info.param.name; });
 
 }  // namespace

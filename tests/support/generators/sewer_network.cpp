@@ -380,6 +380,78 @@ SewerDrawing SewerNetworkDxf(const SewerNetwork& network, const Placement& place
   return drawing;
 }
 
+std::string SewerNetworkText(const SewerNetwork& network) {
+  std::string text = "# A sewer network (tests/support/generators/sewer_network.h): one item a line, head to end.\n";
+  for (const SewerNetworkItem& item : network.items) {
+    const SewerItemSpec& s = item.spec;
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "item line=%s label=%s kind=%d length=%.17g slope=%.17g slopeText=%s slopeAtC=%s degrees=%d left=%d "
+                  "entry=%c side=%d x=%.17g y=%.17g rotation=%.17g outcome=%d start=%.17g end=%.17g\n",
+                  item.line.c_str(), s.label.c_str(), static_cast<int>(s.kind), s.length, s.slope, s.slopeText.c_str(),
+                  s.slopeAtC.c_str(), s.degrees, s.left ? 1 : 0, s.entry, s.sideInlets ? 1 : 0, item.insert.x,
+                  item.insert.y, item.rotation, static_cast<int>(item.outcome), item.start, item.end);
+    text += line;
+  }
+  text += "profile";
+  for (const std::string& label : network.profile) text += " " + label;
+  return text + "\n";
+}
+
+std::optional<SewerNetwork> ReadSewerNetworkText(const std::string& text) {
+  SewerNetwork network;
+  network.profilePoint = {0, -20, 0};
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(from, end - from);
+    from = end + 1;
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at <= line.size();) {
+      const std::size_t blank = std::min(line.find(' ', at), line.size());
+      words.push_back(line.substr(at, blank - at));
+      at = blank + 1;
+    }
+    if (words[0] == "profile") {
+      network.profile.assign(words.begin() + 1, words.end());
+      continue;
+    }
+    if (words[0] != "item") return std::nullopt;
+    std::map<std::string, std::string> values;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+      const std::size_t equals = words[i].find('=');
+      if (equals == std::string::npos) return std::nullopt;
+      values[words[i].substr(0, equals)] = words[i].substr(equals + 1);
+    }
+    try {
+      SewerItemSpec spec;
+      spec.label = values.at("label");
+      spec.kind = static_cast<SewerKind>(std::stoi(values.at("kind")));
+      spec.length = std::stod(values.at("length"));
+      spec.slope = std::stod(values.at("slope"));
+      spec.slopeText = values.at("slopeText");
+      spec.slopeAtC = values.at("slopeAtC");
+      spec.degrees = std::stoi(values.at("degrees"));
+      spec.left = values.at("left") == "1";
+      spec.entry = values.at("entry").empty() ? 'B' : values.at("entry")[0];
+      spec.sideInlets = values.at("side") == "1";
+      SewerNetworkItem item = SewerItemOf(spec);
+      item.line = values.at("line");
+      item.insert = {std::stod(values.at("x")), std::stod(values.at("y")), 0};
+      item.rotation = std::stod(values.at("rotation"));
+      item.outcome = static_cast<SewerNetworkItem::Outcome>(std::stoi(values.at("outcome")));
+      item.start = std::stod(values.at("start"));
+      item.end = std::stod(values.at("end"));
+      network.items.push_back(std::move(item));
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+  return network;
+}
+
 }  // namespace qor::test
 
 namespace qor::test::gen {

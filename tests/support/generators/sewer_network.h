@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -131,6 +132,11 @@ struct SewerDrawing {
   std::map<std::string, std::string> handles;
 };
 SewerDrawing SewerNetworkDxf(const SewerNetwork& network, const Placement& placement, bool drawnBackwards = false);
+
+// A network as a text of its own (one line per item, with how it lies and what the cut is to make of it), to keep a
+// counterexample as a file, and read back: none for a text that is not one.
+std::string SewerNetworkText(const SewerNetwork& network);
+std::optional<SewerNetwork> ReadSewerNetworkText(const std::string& text);
 
 namespace gen {
 
