@@ -502,7 +502,9 @@ rc::Gen<SewerNetwork> sewerNetwork() {
       spec.label = "N" + std::to_string(i + 1);
       // 0 pipe, 1 manhole, 2 bend, 3 drop, 4 backdrop, 5 junction, 6 manhole through C, 7 through c, 8 junction
       // through C; a side entry never heads the line.
-      int kind = *rc::gen::inRange(0, 9);
+      // Pipes, manholes and junctions more often than the rest.
+      static constexpr int kKinds[] = {0, 0, 0, 1, 1, 2, 3, 4, 5, 5, 6, 7, 8};
+      int kind = kKinds[*rc::gen::inRange(0, static_cast<int>(std::size(kKinds)))];
       if (i == 0 && kind >= 6) kind -= 5;
       switch (kind) {
         case 0:
@@ -536,7 +538,7 @@ rc::Gen<SewerNetwork> sewerNetwork() {
           spec.kind = SewerKind::kJunction;
           spec.entry = kind == 8 ? 'C' : 'B';
           slopeOf(spec, *rc::gen::element(0.0, 3.0, 1.0));
-          if (*rc::gen::arbitrary<bool>()) spec.slopeAtC = SlopeText(*rc::gen::element(4.0, 2.0), 0);
+          if (*rc::gen::element(true, true, true, false)) spec.slopeAtC = SlopeText(*rc::gen::element(4.0, 2.0), 0);
           break;
       }
       main.push_back(spec);
@@ -588,9 +590,10 @@ rc::Gen<SewerNetwork> sewerNetwork() {
         }
         p.length = (wayUp[p.at] - 0.5) * fraction;
       } else if (p.what == Extra::kCrossing) {
+        // At any joint of the main line entered through a B: its axis is the outlet's axis before it.
         std::vector<std::size_t> joints;
         for (std::size_t k = 1; k < main.size(); ++k) {
-          if (main[k].kind == SewerKind::kPipe && main[k - 1].kind == SewerKind::kPipe) joints.push_back(k);
+          if (main[k].entry == 'B' && main[k - 1].kind != SewerKind::kGully) joints.push_back(k);
         }
         if (joints.empty()) continue;
         p.at = *rc::gen::elementOf(joints);

@@ -142,7 +142,7 @@ namespace gen {
 
 // A network: a main line of 1 to 9 items (any kind, a yard gully heading it at times, side entries through C and c)
 // that is its profile, and at times lines joining it (into a B beside it, into a manhole's side inlets, into a
-// junction's C), a line crossing it at a joint of two of its pipes, a line apart; each of those shorter than the
+// junction's C), a line crossing it at one of its joints (at 60 to 120 degrees), a line apart; each of those shorter than the
 // main line's way up where it joins, so that the profile is the main line by the rule of the longest. Slopes are
 // written in each form the module reads ("2", "2.500000", "2,5", none). Shrinks towards a one-pipe line.
 rc::Gen<SewerNetwork> sewerNetwork();
