@@ -42,6 +42,10 @@ struct PropertyCase {
   unsigned seed = 0;
 };
 
+// The drawing units a case may be drawn in: those a whole number of make a metre, as the cut is handed its units per
+// metre as a whole number (an inch drawing's 39.37 cannot be handed).
+constexpr qor::test::DrawingUnit kWholeUnits[] = {qor::test::kMillimetres, qor::test::kCentimetres, qor::test::kMetres};
+
 std::string CaseText(const PropertyCase& c) {
   char line[256];
   std::snprintf(line, sizeof line, "placement unit=%d turn=%.17g mirrored=%d x=%.17g y=%.17g\npicks seed=%u backwards=%d\n",
@@ -60,7 +64,10 @@ std::optional<PropertyCase> ReadCase(const std::string& text) {
     int backwards = 0;
     if (std::sscanf(line.c_str(), "placement unit=%d turn=%lf mirrored=%d x=%lf y=%lf", &unit,
                     &c.placement.turnDegrees, &mirrored, &c.placement.offset.x, &c.placement.offset.y) == 5) {
-      if (unit != qor::test::kMillimetres.insunits) return std::nullopt;
+      const auto* found = std::find_if(std::begin(kWholeUnits), std::end(kWholeUnits),
+                                       [&](const qor::test::DrawingUnit& u) { return u.insunits == unit; });
+      if (found == std::end(kWholeUnits)) return std::nullopt;
+      c.placement.unit = *found;
       c.placement.mirrored = mirrored != 0;
     } else if (std::sscanf(line.c_str(), "picks seed=%u backwards=%d", &c.seed, &backwards) == 2) {
       c.backwards = backwards != 0;
@@ -74,13 +81,13 @@ std::optional<PropertyCase> ReadCase(const std::string& text) {
   return c;
 }
 
-// A case generated: a network placed in millimetres (the units the sample catalogue's symbols are drawn in), far from
-// 0, turned and mirrored, picked in an order of its own.
+// A case generated: a network placed in millimetres, centimetres or metres, far from 0, turned and mirrored, drawn in
+// either order, picked in an order of its own.
 PropertyCase GeneratedCase() {
   PropertyCase c;
   c.network = *qor::test::gen::sewerNetwork();
   c.placement = *qor::test::gen::placement();
-  c.placement.unit = qor::test::kMillimetres;
+  c.placement.unit = *rc::gen::element(kWholeUnits[0], kWholeUnits[0], kWholeUnits[1], kWholeUnits[2]);
   c.placement.offset.z = 0;
   c.backwards = *rc::gen::arbitrary<bool>();
   c.seed = *rc::gen::arbitrary<unsigned>();
@@ -100,6 +107,13 @@ std::vector<std::string> PickOrder(const PropertyCase& c) {
 // The cut as run: its transcript for a counterexample's report.
 void Log(const SewerCutResult& cut) {
   RC_LOG() << "script:\n" << cut.script << "transcript:\n" << cut.run.out << cut.run.err << "\n";
+}
+
+// The case cut as placed and picked, logged.
+SewerCutResult CutCase(const PropertyCase& c, const qor::test::TempDir& temp) {
+  SewerCutResult cut = CutSewerNetwork(c.network, c.placement, c.backwards, PickOrder(c), temp);
+  Log(cut);
+  return cut;
 }
 
 // Whether the message names the item among those it lists (an entry of its list: after ": " or ", "), not as the
@@ -130,8 +144,7 @@ void CheckOneProfile(const PropertyCase& c) {
     RC_ASSERT(std::fabs(Number(a.After(label, "_HEIGHT_END")) - item.end) < 2e-6);
   }
   const qor::test::TempDir other;
-  const SewerCutResult b = CutSewerNetwork(network, c.placement, c.backwards, PickOrder(c), other);
-  Log(b);
+  const SewerCutResult b = CutCase(c, other);
   RC_ASSERT(b.run.exitCode == 0);
   RC_ASSERT(a.result == b.result);
   for (const std::string& label : network.profile) {
@@ -159,8 +172,7 @@ void CheckOneProfile(const PropertyCase& c) {
 void CheckEveryItemAccountedFor(const PropertyCase& c) {
   const SewerNetwork& network = c.network;
   const qor::test::TempDir temp;
-  const SewerCutResult cut = CutSewerNetwork(network, c.placement, c.backwards, PickOrder(c), temp);
-  Log(cut);
+  const SewerCutResult cut = CutCase(c, temp);
   RC_ASSERT(cut.run.exitCode == 0);
   if (network.profile.empty()) {
     RC_ASSERT(!cut.Message(SewerNetworkItem::kNoLine).empty());
@@ -197,8 +209,7 @@ void CheckEveryItemAccountedFor(const PropertyCase& c) {
 void CheckOnlyComputedKeysWritten(const PropertyCase& c) {
   const SewerNetwork& network = c.network;
   const qor::test::TempDir temp;
-  const SewerCutResult cut = CutSewerNetwork(network, c.placement, c.backwards, PickOrder(c), temp);
-  Log(cut);
+  const SewerCutResult cut = CutCase(c, temp);
   RC_ASSERT(cut.run.exitCode == 0);
   const std::set<std::string> levels = {"_HEIGHT_START", "_HEIGHT_END", "_FIXED_LO", "_FIXED_HI"};
   for (const SewerNetworkItem& item : network.items) {
