@@ -564,7 +564,7 @@ rc::Gen<SewerNetwork> sewerNetwork() {
     std::set<std::pair<std::size_t, char>> sideTaken;
     for (int e = 0; e < extraCount; ++e) {
       Planned p{};
-      p.what = *rc::gen::element(Extra::kBranch, Extra::kCrossing, Extra::kApart);
+      p.what = *rc::gen::element(Extra::kBranch, Extra::kBranch, Extra::kCrossing, Extra::kApart);
       p.items = *rc::gen::inRange(1, 3);
       p.gullyHead = *rc::gen::element(false, false, true);
       const double fraction = *rc::gen::inRange(10, 91) / 100.0;
@@ -573,7 +573,8 @@ rc::Gen<SewerNetwork> sewerNetwork() {
         SewerItemSpec& into = main[p.at];
         // Into B beside the main line where it enters there; into a side inlet the main line does not enter.
         std::vector<char> inlets;
-        if (into.entry == 'B' && into.kind != SewerKind::kGully) inlets.push_back('B');
+        // Into a B beside the main line most often: where the longest way up decides.
+        if (into.entry == 'B' && into.kind != SewerKind::kGully) inlets.insert(inlets.end(), {'B', 'B'});
         if (into.kind == SewerKind::kManhole) {
           for (char side : {'C', 'c'}) {
             if (into.entry != side && !sideTaken.contains({p.at, side})) inlets.push_back(side);
