@@ -21,6 +21,7 @@
 #include <dime/Output.h>
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +30,7 @@
 #include <utility>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -63,10 +65,9 @@ std::string LinesDrawing(int count) {
   return text;
 }
 
-// The text of a drawing in code page 1250 of `count` texts, each holding letters of the code page ("\x9A" is s with
-// a caron, "\xE1" a with an acute), an escape of a letter it has (U+010D, c with a caron: read as "\xE8") and escapes
-// of two it lacks (U+0416, a Cyrillic letter, and U+4E2D, a CJK one: kept as they stand).
-std::string TextsDrawing(int count) {
+// The text of a drawing of the release and code page, of `count` TEXTs, the text of the i-th `textOf(i)`.
+template <typename TextOf>
+std::string TextEntitiesDrawing(int count, const char* release, const char* codePage, TextOf textOf) {
   std::string t;
   auto g = [&](int code, const std::string& value) {
     char head[8];
@@ -75,7 +76,7 @@ std::string TextsDrawing(int count) {
     t += value;
     t += "\r\n";
   };
-  g(0, "SECTION"), g(2, "HEADER"), g(9, "$ACADVER"), g(1, "AC1015"), g(9, "$DWGCODEPAGE"), g(3, "ANSI_1250");
+  g(0, "SECTION"), g(2, "HEADER"), g(9, "$ACADVER"), g(1, release), g(9, "$DWGCODEPAGE"), g(3, codePage);
   g(9, "$HANDSEED"), g(5, "FFFFFF"), g(0, "ENDSEC");
   g(0, "SECTION"), g(2, "ENTITIES");
   for (int i = 0; i < count; ++i) {
@@ -84,11 +85,39 @@ std::string TextsDrawing(int count) {
     std::snprintf(x, sizeof x, "%d.5", i * 10);
     g(0, "TEXT"), g(5, handle), g(100, "AcDbEntity"), g(8, "POPIS"), g(100, "AcDbText");
     g(10, x), g(20, "125.25"), g(30, "0.0"), g(40, "2.5");
-    g(1, "Potrub\xED \\U+010D." + std::to_string(i) + " \x9A\xE1 \\U+0416\\U+4E2D konec");
+    g(1, textOf(i));
     g(100, "AcDbText");
   }
   g(0, "ENDSEC"), g(0, "EOF");
   return t;
+}
+
+// The text of a drawing in code page 1250 of `count` texts, each holding letters of the code page ("\x9A" is s with
+// a caron, "\xE1" a with an acute), an escape of a letter it has (U+010D, c with a caron: read as "\xE8") and escapes
+// of two it lacks (U+0416, a Cyrillic letter, and U+4E2D, a CJK one: kept as they stand).
+std::string TextsDrawing(int count) {
+  return TextEntitiesDrawing(count, "AC1015", "ANSI_1250", [](int i) {
+    return "Potrub\xED \\U+010D." + std::to_string(i) + " \x9A\xE1 \\U+0416\\U+4E2D konec";
+  });
+}
+
+// The alphabets of BM_AlphabetTextsReadAndSave: Russian words in a UTF-8 drawing (release 2018), Czech words in the
+// same, Russian words in a Windows-1251 drawing (release 2000).
+enum Alphabet { kCyrillicUtf8, kCzechUtf8, kCyrillic1251 };
+constexpr int kAlphabetTexts = 100000;
+
+// The text of a drawing of `count` texts of words of the alphabet.
+std::string AlphabetTextsDrawing(int count, Alphabet alphabet) {
+  // "Воздуховод приточный" (a supply-air duct) and "Vzduchotechnické potrubí" (a ventilation duct).
+  const std::string words = alphabet == kCyrillicUtf8
+                                ? "\xD0\x92\xD0\xBE\xD0\xB7\xD0\xB4\xD1\x83\xD1\x85\xD0\xBE\xD0\xB2\xD0\xBE\xD0\xB4 "
+                                  "\xD0\xBF\xD1\x80\xD0\xB8\xD1\x82\xD0\xBE\xD1\x87\xD0\xBD\xD1\x8B\xD0\xB9"
+                            : alphabet == kCzechUtf8
+                                ? "Vzduchotechnick\xC3\xA9 potrub\xC3\xAD \xC5\x99\xC3\xAD\xC4\x8Fka"
+                                : "\xC2\xEE\xE7\xE4\xF3\xF5\xEE\xE2\xEE\xE4 \xEF\xF0\xE8\xF2\xEE\xF7\xED\xFB\xE9";
+  const bool utf8 = alphabet != kCyrillic1251;
+  return TextEntitiesDrawing(count, utf8 ? "AC1032" : "AC1015", utf8 ? "ANSI_1252" : "ANSI_1251",
+                             [&](int i) { return words + " " + std::to_string(i); });
 }
 
 void WriteFile(const std::string& path, const std::string& text) {
@@ -312,6 +341,83 @@ void BM_PeakMemoryPerEntity(benchmark::State& state) {
   state.counters["save_x_file"] = static_cast<double>(saved - empty) / size;
 }
 BENCHMARK(BM_PeakMemoryPerEntity)->Arg(50000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 100,000 texts of Russian words in UTF-8 (0), Czech words in UTF-8 (1), Russian words in Windows-1251 (2), read and
+// saved beside the libraries, with the peak memory of the host's reading and saving in a fresh process as a ratio to
+// the file.
+void BM_AlphabetTextsReadAndSave(benchmark::State& state) {
+  const auto alphabet = static_cast<Alphabet>(state.range(0));
+  const DrawingFile file("alphabet.dxf", AlphabetTextsDrawing(kAlphabetTexts, alphabet), kAlphabetTexts);
+  ReadAndSaveBesideTheLibraries(state, file);
+  const long empty = PeakMemory("none", "");
+  const long saved = PeakMemory("host-save", file.path());
+  if (empty >= 0 && saved >= 0) {
+    state.counters["save_x_file"] = static_cast<double>(saved - empty) / static_cast<double>(file.size());
+  }
+}
+BENCHMARK(BM_AlphabetTextsReadAndSave)->DenseRange(0, 2)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The peak memory of cadhost as a user runs it (the program beside this one), reading a drawing of `count` lines,
+// running a command that changes nothing and saving it: the peak the system keeps for the process (which counts the
+// pages of this program at the fork too; they are few here, the drawing written by a fresh process of its own).
+long CadHostPeak(const std::string& drawing, const std::string& output, const std::string& profile) {
+  char self[4096] = {};
+  if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return -1;
+  std::string program = self;
+  program = program.substr(0, program.rfind('/') + 1) + "cadhost";
+  std::string words[] = {program, "--profile", profile, drawing, "-o", output, "--overwrite", "QOR_INFO.crx",
+                         "QOR_INFO_MULTIPLE"};
+  char* argv[std::size(words) + 1] = {};
+  for (std::size_t i = 0; i < std::size(words); ++i) argv[i] = words[i].data();
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) ::dup2(null, STDOUT_FILENO);
+    ::execv(argv[0], argv);
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return usage.ru_maxrss * 1024L;
+}
+
+// A drawing of `count` lines written by a fresh process of this program, so that this one stays small.
+bool WriteLinesFresh(int count, const std::string& path) {
+  char self[4096] = {};
+  if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return false;
+  const std::string command = std::string(self) + " --write lines " + std::to_string(count) + " " + path;
+  return std::system(command.c_str()) == 0;
+}
+
+// cadhost reading and saving 200,000 lines: its peak as a ratio to the file (`peak_x_file`), and beyond its peak on a
+// drawing of one line, per line (`bytes_per_line`).
+void BM_CadHostPeakMemory(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  char folder[] = "/tmp/qor-cadhost-peak-XXXXXX";
+  if (::mkdtemp(folder) == nullptr) return state.SkipWithError("no scratch folder");
+  const std::string base = folder;
+  const std::string big = base + "/lines.dxf", small = base + "/line.dxf", out = base + "/out.dxf";
+  if (!WriteLinesFresh(count, big) || !WriteLinesFresh(1, small)) return state.SkipWithError("no drawing");
+  long peak = -1, empty = -1;
+  for (auto _ : state) {
+    empty = CadHostPeak(small, out, base + "/profile");
+    peak = CadHostPeak(big, out, base + "/profile");
+  }
+  std::FILE* file = std::fopen(big.c_str(), "rb");
+  std::fseek(file, 0, SEEK_END);
+  const double size = static_cast<double>(std::ftell(file));
+  std::fclose(file);
+  std::error_code ignored;  // a scratch folder left behind costs nothing
+  std::filesystem::remove_all(base, ignored);
+  if (peak < 0 || empty < 0) return state.SkipWithError("a cadhost run failed");
+  state.counters["file_MB"] = size / 1e6;
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["peak_x_file"] = static_cast<double>(peak) / size;
+  state.counters["bytes_per_line"] = (static_cast<double>(peak - empty) - size) / count;
+}
+BENCHMARK(BM_CadHostPeakMemory)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One run for RunFresh: prints the process's peak memory in bytes.
 int RunOnce(const std::string& what, const std::string& path) {

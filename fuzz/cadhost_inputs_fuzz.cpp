@@ -125,14 +125,29 @@ bool OnePrintableLine(const std::string& text) {
 void InputFile(std::string_view bytes) {
   const std::string path = scratch + "input.dxf";
   qor::fuzz::PutFile(path, bytes);
-  FUZZ_CHECK(!qor::host::CheckInputFile(path, false));
-  const std::optional<std::string> refused = qor::host::CheckInputFile(path, true);
+  FUZZ_CHECK(!qor::host::CheckInputFile(path, qor::host::InputKind::kAnyFile));
+  const std::optional<std::string> refused = qor::host::CheckInputFile(path, qor::host::InputKind::kText);
   const std::string_view head = bytes.substr(0, 4096);
   bool text = !head.empty() && !head.starts_with("AutoCAD Binary DXF");
+  std::size_t nuls = 0;
+  bool otherControls = false;
   for (unsigned char c : head) {
-    if (c < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r' && c != 0x1A) text = false;
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r' && c != 0x1A) {
+      text = false;
+      if (c == 0) {
+        ++nuls;
+      } else {
+        otherControls = true;
+      }
+    }
   }
   FUZZ_CHECK(refused.has_value() == !text);
+  // A drawing may hold a stray NUL (one in 64 bytes at most), which its reader mends and tells with its line.
+  const std::optional<std::string> drawing = qor::host::CheckInputFile(path, qor::host::InputKind::kDrawing);
+  const bool drawingText = !head.empty() && !head.starts_with("AutoCAD Binary DXF") && !otherControls &&
+                           nuls * 64 <= head.size();
+  FUZZ_CHECK(drawing.has_value() == !drawingText);
+  if (drawing) FUZZ_CHECK(OnePrintableLine(*drawing));
   if (refused) FUZZ_CHECK(OnePrintableLine(*refused));
 }
 

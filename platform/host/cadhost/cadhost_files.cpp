@@ -68,7 +68,7 @@ bool IsWriteProtected(const std::filesystem::path& file) {
   return (info.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0;
 }
 
-std::optional<std::string> CheckInputFile(std::string_view path, bool textFile) {
+std::optional<std::string> CheckInputFile(std::string_view path, InputKind kind) {
   const std::string host = win::HostPath(path);
   std::error_code ec;
   fs::file_status status = fs::status(host, ec);
@@ -79,11 +79,15 @@ std::optional<std::string> CheckInputFile(std::string_view path, bool textFile) 
   std::string head(kSniffBytes, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<std::size_t>(in.gcount()));
-  if (!textFile) return std::nullopt;
+  if (kind == InputKind::kAnyFile) return std::nullopt;
   if (head.empty()) return kEmptyFile;
   if (head.starts_with("AutoCAD Binary DXF")) return "is a binary DXF file; only text DXF files are read";
+  const bool strayNuls = kind == InputKind::kDrawing &&
+                         static_cast<std::size_t>(std::count(head.begin(), head.end(), '\0')) * 64 <= head.size();
   for (unsigned char c : head) {
-    if (c < 0x20 && !IsTextControl(c)) return "is not a text file (it begins \"" + Excerpt(head) + "\")";
+    if (c < 0x20 && !IsTextControl(c) && !(c == 0 && strayNuls)) {
+      return "is not a text file (it begins \"" + Excerpt(head) + "\")";
+    }
   }
   return std::nullopt;
 }
@@ -192,6 +196,27 @@ void AppendEscapedControls(std::string& out, std::string_view text) { AppendEsca
 std::string EscapeControls(std::string_view text) { return Escaped(text, false); }
 void AppendReportText(std::string& out, std::string_view text) { AppendEscaped(out, text, true); }
 std::string ReportText(std::string_view text) { return Escaped(text, true); }
+
+std::string SystemText(std::string_view text) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::string(text);
+  }
+  std::u16string wide;
+  if (!res::Utf8ToUtf16(text, wide)) return std::string(text);
+  std::string out;
+  out.reserve(wide.size());
+  for (const char16_t unit : wide) {
+    if (const std::optional<char> byte = res::ByteOf(unit)) {
+      out.push_back(*byte);
+    } else {
+      // A letter beyond the first plane as the escapes of its two UTF-16 halves, as the drawing's reader holds it.
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(unit));
+      out += escape;
+    }
+  }
+  return out;
+}
 
 std::string PrepareProfile(const std::string& profile) {
   const std::string folder = profile.empty() ? win::ProfileFolder() : profile;

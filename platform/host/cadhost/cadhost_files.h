@@ -10,10 +10,14 @@
 
 namespace qor::host {
 
+// How an input file is checked: as any file, as a text (a script), or as a drawing: a text that may hold a stray
+// NUL byte, which its reader mends and tells with its line.
+enum class InputKind { kAnyFile, kText, kDrawing };
 // Why a file given as an input (a drawing or a script) cannot be read, in words; nullopt when it may be read (or
-// does not exist: the reader then says so). `textFile`: also refuses an empty file and one whose first bytes are
-// not text, naming the start of it escaped.
-std::optional<std::string> CheckInputFile(std::string_view path, bool textFile);
+// does not exist: the reader then says so). A text and a drawing: also refuses an empty file and one whose first
+// bytes are not text (a control character a text does not hold; for a drawing, NUL bytes more than one in 64 of
+// them: a UTF-16 text, a picture), naming the start of it escaped.
+std::optional<std::string> CheckInputFile(std::string_view path, InputKind kind);
 // What CheckInputFile says of an empty file.
 inline constexpr const char kEmptyFile[] = "is empty";
 
@@ -45,5 +49,10 @@ void AppendEscapedControls(std::string& out, std::string_view text);
 // EscapeControls escapes them (the code page's undefined bytes too, as \xNN).
 std::string ReportText(std::string_view text);
 void AppendReportText(std::string& out, std::string_view text);
+// The way back: a text the operating system hands over (a word of the command line), in its encoding, UTF-8, as a
+// text of the system: each letter its code page's byte, a letter the code page lacks as its escape "\U+XXXX" (a
+// drawing's texts hold such letters so: "КЛАПАН" names the drawing's layer of that name). A text that is not valid
+// UTF-8 is taken as the code page's own bytes, as a script file is.
+std::string SystemText(std::string_view text);
 
 }  // namespace qor::host

@@ -448,10 +448,14 @@ struct Refusal {
   std::string message;
 };
 
-// The commands of the run, in order.
+// The commands of the run, in order, their words as texts of the system (a layer word names the drawing's layer
+// of those letters).
 std::vector<CadHostOptions::Call> CallsOf(const CadHostOptions& options) {
   std::vector<CadHostOptions::Call> calls{{options.command, options.args}};
   calls.insert(calls.end(), options.then.begin(), options.then.end());
+  for (CadHostOptions::Call& call : calls) {
+    for (std::string& word : call.args) word = SystemText(word);
+  }
   return calls;
 }
 
@@ -467,15 +471,15 @@ Refusal CheckRun(const CadHostOptions& options, const HostModule* module, std::s
                                   module->name + " lists them)"};
     }
     if (std::string why = CheckCommandWords(*command, call.args); !why.empty()) {
-      return {kCadHostUsage, why};
+      return {kCadHostUsage, ReportText(why)};
     }
   }
   if (!options.script.empty()) {
     // An empty script is a script of no steps (every prompt and dialog cancelled): said, not refused.
-    if (auto why = CheckInputFile(options.script, true); why && *why != kEmptyFile)
+    if (auto why = CheckInputFile(options.script, InputKind::kText); why && *why != kEmptyFile)
       return {kCadHostFailed, "script " + options.script + ": " + *why};
   }
-  if (auto why = CheckInputFile(options.drawing, true)) {
+  if (auto why = CheckInputFile(options.drawing, InputKind::kDrawing)) {
     return {kCadHostFailed, "drawing " + options.drawing + ": " + *why};
   }
   if (!options.output.empty()) {
@@ -560,7 +564,7 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
   std::vector<ScriptPart> parts(calls.size());
   if (!options.script.empty()) {
     RegisterCadHostSteps();
-    if (CheckInputFile(options.script, true) == kEmptyFile) {
+    if (CheckInputFile(options.script, InputKind::kText) == kEmptyFile) {
       err << "cadhost: script " << options.script << ": " << kEmptyFile
           << "; the command runs as without a script\n";
     }

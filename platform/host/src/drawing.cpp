@@ -403,7 +403,7 @@ bool Drawing::RemoveEntity(Handle handle) {
 // --- Marks ---
 
 Drawing::Settings Drawing::CurrentSettings() const {
-  return Settings{layers_,        linetypes_,   textStyles_, appIds_,         nextHandle_, modelSpaceRecord_,
+  return Settings{layers_,        linetypes_,   textStyles_, appIds_,         handleSpace_, modelSpaceRecord_,
                   paperSpaceRecord_, currentLayer_, textStyle_,  unitsPerMetre_, drawingScale_};
 }
 
@@ -486,7 +486,7 @@ void Drawing::RollBack() {
   textStyles_ = was.textStyles;
   appIds_ = was.appIds;
   IndexTables();
-  nextHandle_ = was.nextHandle;
+  handleSpace_ = was.handleSpace;
   modelSpaceRecord_ = was.modelSpaceRecord;
   paperSpaceRecord_ = was.paperSpaceRecord;
   currentLayer_ = was.currentLayer;
@@ -611,12 +611,17 @@ void Drawing::RegisterApp(std::string_view name) {
 }
 
 Handle Drawing::NewHandle() {
-  while (HandleInUse(nextHandle_)) ++nextHandle_;
-  return nextHandle_++;
+  return handleSpace_.Take([this](Handle handle) { return HandleInUse(handle); });
+}
+
+Handle Drawing::NewHandle(const std::function<bool(Handle)>& alsoInUse) {
+  return handleSpace_.Take([&](Handle handle) { return HandleInUse(handle) || alsoInUse(handle); });
 }
 
 void Drawing::ReserveHandle(Handle handle) {
-  if (handle >= nextHandle_) nextHandle_ = handle + 1;
+  // Once the top is reached, a handle reserved is held unless a record has it (which keeps it taken).
+  if (handleSpace_.topReached() && HandleInUse(handle)) return;
+  handleSpace_.Reserve(handle);
 }
 
 void Drawing::SetCurrentLayer(std::string_view name) {

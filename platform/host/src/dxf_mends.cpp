@@ -89,7 +89,7 @@ class DrawingMends {
     // A block left without a record (none of the file's is its) gets a new one.
     for (std::size_t i = 0; i < parsed_.blocks.size(); ++i) {
       ParsedBlock& block = parsed_.blocks[i];
-      if (block.record == 0) block.record = drawing.NewHandle();
+      if (block.record == 0) block.record = NewHandle();
       blockIndex_.emplace(host_api::FoldedName(TextInRecord(block.begin, 0, 2)), i);
     }
     const std::vector<std::pair<std::string, int>> inserted = InsertedBlocks();
@@ -97,17 +97,24 @@ class DrawingMends {
     MendUndefinedInserts(inserted);
     LinkLayouts(seen);
     TellNamesReadTwice();
+    // The structure stays the file's text: no handle made later may take one of its handles.
+    parsed_.drawing.HoldHandles(seen.StructureHandles());
     seen = HandleLines();  // given back before the drawing takes its entities, when memory is at its peak
   }
 
  private:
+  // A handle made anew: none the file's records use (the drawing holds none of them yet) or its pointers name.
+  Handle NewHandle() {
+    return parsed_.drawing.NewHandle([this](Handle handle) { return parsed_.handles.Contains(handle); });
+  }
+
   // Records written without handles (files of older releases, which are sound) get fresh ones after the 0 group.
   void NameUnnamedRecords(const std::vector<CompactChain*>& unnamed) {
     for (CompactChain* chain : unnamed) {
       Chain named = CopyChain(chain->Unpack().get());
       for (resbuf_16* record = named.get(); record != nullptr; record = NextRecord(record)) {
         if (FindInRecord(record, 5) != nullptr) continue;
-        if (!NewResbuf(record, 5, FormatHandle(parsed_.drawing.NewHandle()).c_str())) throw std::bad_alloc();
+        if (!NewResbuf(record, 5, FormatHandle(NewHandle()).c_str())) throw std::bad_alloc();
       }
       *chain = CompactChain(named.get());
     }
@@ -150,7 +157,7 @@ class DrawingMends {
         if (node->code != 0 || index != renamed[done]) continue;
         resbuf_16* handle = const_cast<resbuf_16*>(FindInRecord(node, 5));
         const HandleLines::Repeat& repeat = repeats[next - renamed.size() + done];
-        const Handle fresh = parsed_.drawing.NewHandle();
+        const Handle fresh = NewHandle();
         std::free(handle->value.text);
         handle->value.text = DupString(FormatHandle(fresh).c_str());
         warnings_.push_back({repeat.line, "handle " + FormatHandle(repeat.handle) + " is used twice (first at line " +
@@ -225,8 +232,8 @@ class DrawingMends {
     // A layout record the file lacks (or gives the other's handle) is made anew; the other stays the file's.
     Handle modelSpace = layoutRecord("*Model_Space");
     Handle paperSpace = layoutRecord("*Paper_Space");
-    if (modelSpace == 0 || modelSpace == paperSpace) modelSpace = parsed_.drawing.NewHandle();
-    if (paperSpace == 0) paperSpace = parsed_.drawing.NewHandle();
+    if (modelSpace == 0 || modelSpace == paperSpace) modelSpace = NewHandle();
+    if (paperSpace == 0) paperSpace = NewHandle();
     parsed_.drawing.SetLayoutRecords(modelSpace, paperSpace);
     for (ParsedBlock& block : parsed_.blocks) {
       block.record = TakeRecord(TextInRecord(block.begin, 0, 2), OwnerOf(block.begin), block.line, seen);
@@ -333,16 +340,16 @@ class DrawingMends {
   // A block with nothing in it, for the block record `record` (0: a new one, made after the block's own handles).
   void AddEmptyBlock(const std::string& name, Handle record) {
     const double origin[3] = {0, 0, 0};
-    Chain begin(BuildResbufs(&kListMode, 0, "BLOCK", 5, FormatHandle(parsed_.drawing.NewHandle()).c_str(), 100,
+    Chain begin(BuildResbufs(&kListMode, 0, "BLOCK", 5, FormatHandle(NewHandle()).c_str(), 100,
                              "AcDbEntity", 8, "0", 100, "AcDbBlockBegin", 2, name.c_str(), 70, 0, 10, origin, 3,
                              name.c_str(), 1, "", -9));
-    Chain end(BuildResbufs(&kListMode, 0, "ENDBLK", 5, FormatHandle(parsed_.drawing.NewHandle()).c_str(), 100,
+    Chain end(BuildResbufs(&kListMode, 0, "ENDBLK", 5, FormatHandle(NewHandle()).c_str(), 100,
                            "AcDbEntity", 8, "0", 100, "AcDbBlockEnd", -9));
     if (!begin || !end) throw std::bad_alloc();
     ParsedBlock block;
     block.begin = CompactChain(begin.get());
     block.end = CompactChain(end.get());
-    block.record = record != 0 ? record : parsed_.drawing.NewHandle();
+    block.record = record != 0 ? record : NewHandle();
     blockIndex_.emplace(host_api::FoldedName(name), parsed_.blocks.size());
     parsed_.blocks.push_back(std::move(block));
   }
@@ -525,7 +532,7 @@ class DrawingMends {
         continue;
       }
       const std::string name = FreeBlockName("*Paper_Space");
-      const Handle record = parsed_.drawing.NewHandle();
+      const Handle record = NewHandle();
       AddEmptyBlock(name, record);
       links[layout] = {record, "the block record " + QuoteName(name) + " (handle " + FormatHandle(record) +
                                    ") is made for it, with an empty block"};

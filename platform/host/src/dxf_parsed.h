@@ -93,6 +93,13 @@ class HandleLines {
     return FindStructure(handle) != nullptr ||
            std::binary_search(uses_.begin(), uses_.end(), Use{handle, 0, 0}, HandleBefore);
   }
+  // The handles of the structure's records.
+  std::vector<Handle> StructureHandles() const {
+    std::vector<Handle> handles;
+    handles.reserve(structure_.size());
+    for (const Use& use : structure_) handles.push_back(use.handle);
+    return handles;
+  }
   Handle Highest() const {
     return std::max(uses_.empty() ? 0 : uses_.back().handle, structure_.empty() ? 0 : structure_.back().handle);
   }

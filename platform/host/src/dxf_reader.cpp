@@ -69,7 +69,9 @@ class GroupReader {
  public:
   // `mapped`: the text is a file mapped into memory, whose pages behind the reader are given back as it goes
   // (they read again from the file if touched), so that the file does not stay in memory beside the drawing.
-  GroupReader(std::string_view text, bool mapped) : text_(text), mapped_(mapped) {}
+  // `warnings` (where given) take the mends of values read (WithoutZeros).
+  GroupReader(std::string_view text, bool mapped, std::vector<DxfError>* warnings = nullptr)
+      : text_(text), mapped_(mapped), warnings_(warnings) {}
 
   const Group* Peek() {
     if (!peeked_ && !Read()) return nullptr;
@@ -86,6 +88,8 @@ class GroupReader {
   // The highest handle a pointer group read so far names (groups 320 to 369, 390 to 399 and 1005; 0 for none).
   // Handles of kHighestPointer and above are not counted: no handle could follow them.
   Handle highestPointer() const { return highestPointer_; }
+  // Every handle a pointer group read so far names (a run of one handle once), in the order read.
+  std::vector<Handle> TakePointers() { return std::move(pointers_); }
   static constexpr Handle kHighestPointer = Handle{1} << 62;
 
   // From here on the values are texts in the encoding `decoder` reads: a value holding what the encoding gives no
@@ -120,10 +124,12 @@ class GroupReader {
     const int codeLineNumber = line_;
     std::string_view value;
     bool highBytes = false;
-    if (!ReadLine(value, &highBytes)) {
+    bool zeros = false;
+    if (!ReadLine(value, &highBytes, &zeros)) {
       throw ParseFailure{codeLineNumber,
                          "the file ends after group code " + std::to_string(*code) + " without its value"};
     }
+    if (zeros && value.find('\0') != std::string_view::npos) value = WithoutZeros(value, codeLineNumber + 1);
     if (highBytes && decoder_ != nullptr) value = ValidText(value, codeLineNumber + 1);
     if (IsPointer(*code)) NotePointer(value);
     group_ = Group{*code, value, codeLineNumber};
@@ -132,13 +138,29 @@ class GroupReader {
     return true;
   }
 
+  // A value holding a zero byte, which no text of a drawing can hold (it would end it there): each is read as
+  // kReplacementChar, and a warning for its line quotes the value so read. Kept as long as the reader.
+  std::string_view WithoutZeros(std::string_view value, int line) {
+    std::string mended(value);
+    std::replace(mended.begin(), mended.end(), '\0', dxf::kReplacementChar);
+    if (warnings_ != nullptr) {
+      // Quoted in its letters once the encoding is known (a header's values are read before).
+      std::string scratch;
+      const std::string_view read = decoder_ != nullptr ? decoder_->Decode(mended, scratch) : mended;
+      warnings_->push_back({line, "the value holds a NUL byte, which no text of a drawing can hold: it is read as \"" +
+                                      std::string(1, dxf::kReplacementChar) + "\" (" + dxf::QuoteText(read) + ")"});
+    }
+    return repaired_.emplace_back(std::move(mended));
+  }
+
   static bool IsPointer(int code) {
     return static_cast<unsigned>(code - 320) < 50u || static_cast<unsigned>(code - 390) < 10u || code == 1005;
   }
   void NotePointer(std::string_view value) {
-    if (std::optional<Handle> handle = ParseHandle(Trim(value)); handle && *handle > highestPointer_) {
-      if (*handle < kHighestPointer) highestPointer_ = *handle;
-    }
+    std::optional<Handle> handle = ParseHandle(Trim(value));
+    if (!handle || *handle == 0) return;
+    if (pointers_.empty() || pointers_.back() != *handle) pointers_.push_back(*handle);
+    if (*handle > highestPointer_ && *handle < kHighestPointer) highestPointer_ = *handle;
   }
 
   // A group code: an integer with blanks around it allowed.
@@ -210,16 +232,18 @@ class GroupReader {
     return code;
   }
 
-  // `highBytes` (where asked for) is false when the line has no byte of 0x80 or above; true may be said of one that
-  // has none.
-  bool ReadLine(std::string_view& line, bool* highBytes = nullptr) {
+  // `highBytes` (where asked for) is false when the line has no byte of 0x80 or above, `zeros` when it has no zero
+  // byte; true may be said of one that has none.
+  bool ReadLine(std::string_view& line, bool* highBytes = nullptr, bool* zeros = nullptr) {
     if (pos_ >= text_.size()) return false;
     // Lines are short: a plain scan finds their ends faster than a library search set up for each.
     const char* const start = text_.data() + pos_;
     const char* const stop = text_.data() + text_.size();
     std::uint64_t seen = 0;
-    const char* end = LineEnd(start, stop, seen);
+    std::uint64_t zeroBytes = 0;
+    const char* end = LineEnd(start, stop, seen, zeroBytes);
     if (highBytes != nullptr) *highBytes = (seen & 0x8080808080808080u) != 0;
+    if (zeros != nullptr) *zeros = zeroBytes != 0;
     line = std::string_view(start, static_cast<std::size_t>(end - start));
     pos_ += line.size() + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -228,8 +252,9 @@ class GroupReader {
   }
 
   // Where the line that starts at `start` ends: its '\n', or `stop`. Eight bytes are looked at at once. The bytes
-  // looked at (the line's, and a few after it) are or-ed into `seen`.
-  static const char* LineEnd(const char* start, const char* const stop, std::uint64_t& seen) {
+  // looked at (the line's, and a few after it) are or-ed into `seen`; `zeroBytes` is not 0 where one of them is a
+  // zero byte.
+  static const char* LineEnd(const char* start, const char* const stop, std::uint64_t& seen, std::uint64_t& zeroBytes) {
     const char* end = start;
     if constexpr (std::endian::native == std::endian::little) {
       constexpr std::uint64_t kOnes = 0x0101010101010101u;
@@ -239,13 +264,17 @@ class GroupReader {
         std::uint64_t word;
         std::memcpy(&word, end, sizeof word);
         seen |= word;
+        zeroBytes |= (word - kOnes) & ~word & kHighBits;
         word ^= kNewlines;  // a '\n' byte is now zero
         // The lowest high bit set marks the first zero byte (bits above it may be set falsely; they are not read).
         const std::uint64_t zeros = (word - kOnes) & ~word & kHighBits;
         if (zeros != 0) return end + std::countr_zero(zeros) / 8;
       }
     }
-    for (; end != stop && *end != '\n'; ++end) seen |= static_cast<unsigned char>(*end);
+    for (; end != stop && *end != '\n'; ++end) {
+      seen |= static_cast<unsigned char>(*end);
+      zeroBytes |= *end == '\0';
+    }
     return end;
   }
 
@@ -273,6 +302,7 @@ class GroupReader {
   std::vector<DxfError>* warnings_ = nullptr;
   std::deque<std::string> repaired_;  // the repaired values read so far (which groups point into)
   Handle highestPointer_ = 0;
+  std::vector<Handle> pointers_;
 };
 
 double ParseReal(const Group& group, std::string_view value) {
@@ -539,7 +569,7 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
 class DxfParser {
  public:
   DxfParser(std::string_view text, bool mapped, std::vector<DxfError>& warnings)
-      : in_(WithoutByteOrderMark(text), mapped), warnings_(warnings) {}
+      : in_(WithoutByteOrderMark(text), mapped, &warnings), warnings_(warnings) {}
 
   Drawing Parse() {
     for (;;) {
@@ -652,6 +682,13 @@ class DxfParser {
   }
 
   std::string DecodedText(std::string_view raw) { return std::string(text_(raw)); }
+  // A record kept as it stands in a section: the file's structure begins none (a SECTION or EOF there is a section
+  // that ends without ENDSEC).
+  static void ExpectInsideSection(const Group& record, std::string_view section) {
+    if (Is(record.value, "SECTION") || Is(record.value, "EOF")) {
+      throw ParseFailure{record.line, "the section " + std::string(section) + " ends without ENDSEC"};
+    }
+  }
   void ExpectEndOfSection(const Group* next, std::string_view section) {
     if (next == nullptr) throw ParseFailure{in_.line(), "the section " + std::string(section) + " ends without ENDSEC"};
   }
@@ -738,6 +775,7 @@ class DxfParser {
       Group group = in_.Take(section);
       if (group.code == 0 && Is(group.value, "ENDSEC")) break;
       if (group.code == 999) continue;
+      if (group.code == 0) ExpectInsideSection(group, section);
       kept.groups.Append(group.code, RawValue(group.value));
     }
     parsed_.kept.sections.push_back(std::move(kept));
@@ -757,6 +795,7 @@ class DxfParser {
       if (group.code == 0 && Is(group.value, "ENDSEC")) break;
       if (group.code == 999) continue;
       if (group.code == 0) {
+        ExpectInsideSection(group, "OBJECTS");
         recordStart = true;
         recordLine = group.line;
         layout = Is(group.value, "LAYOUT") ? kPlotSettings : kNoLayout;
@@ -838,6 +877,22 @@ class DxfParser {
     return records;
   }
 
+  // Whether the record that begins with `start` (a group 0) inside the table `table` is one of its entries (or its
+  // ENDTAB). A record is an entry of a table only when it is of the table's kind: a TABLE or ENDSEC ends a table
+  // that lacks its ENDTAB (false, with a warning naming the line, as other readers read such files); a record of any
+  // other kind refuses the file.
+  bool EntryOfTable(const Group& start, const std::string& table) {
+    const std::string_view type = Trim(start.value);
+    if (IsTrimmed(type, "ENDTAB") || table.empty() || IsTrimmed(type, table)) return true;
+    if (IsTrimmed(type, "TABLE") || IsTrimmed(type, "ENDSEC")) {
+      warnings_.push_back({start.line, "the table " + table + " ends without ENDTAB: it ends before the " +
+                                           Upper(type) + " of this line"});
+      return false;
+    }
+    throw ParseFailure{start.line, Quote(type) + " is no entry of the table " + table +
+                                       ", which holds only entries of its kind (" + table + ")"};
+  }
+
   void Tables() {
     parsed_.kept.hasTables = true;
     for (;;) {
@@ -858,6 +913,7 @@ class DxfParser {
       for (;;) {
         const Group* entryStart = in_.Peek();
         if (entryStart == nullptr) throw ParseFailure{in_.line(), "the table " + table.name + " ends without ENDTAB"};
+        if (entryStart->code == 0 && !EntryOfTable(*entryStart, table.name)) break;
         Group first = in_.Take("a table");
         if (first.code == 999) continue;
         if (Is(first.value, "ENDTAB")) break;
@@ -1028,6 +1084,8 @@ class DxfParser {
   // The mends of a damaged file, then the drawing takes the blocks and entities and what the reader noted of them.
   void Finish() {
     parsed_.highestPointer = in_.highestPointer();
+    // No handle made anew is one a pointer names, also once the handles above are all taken.
+    parsed_.drawing.HoldHandles(in_.TakePointers());
     MendDrawing(parsed_, warnings_);
     KeepEntityNotes();
     Drawing& drawing = parsed_.drawing;

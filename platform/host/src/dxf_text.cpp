@@ -55,9 +55,56 @@ int EscapeAt(std::u16string_view text) {
 }
 
 void AppendEscape(std::string& out, char16_t c) {
-  char escape[8];
-  std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(c));
-  out += escape;
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  const char escape[kEscapeSize] = {'\\', 'U', '+', kDigits[(c >> 12) & 15], kDigits[(c >> 8) & 15],
+                                    kDigits[(c >> 4) & 15], kDigits[c & 15]};
+  out.append(escape, kEscapeSize);
+}
+
+// A character of the first plane in Windows-1250: its byte, else its escape.
+void AppendLetter(std::string& out, char16_t c) {
+  if (std::optional<char> ansi = AnsiChar(c))
+    out += *ansi;
+  else
+    AppendEscape(out, c);
+}
+
+// A UTF-8 text read straight into Windows-1250, each letter its byte or its escape, as AppendInHostCodePage reads
+// its characters: true for a text of valid UTF-8 of the first plane without a backslash (which may start an escape),
+// the common texts of a UTF-8 file; false, with `out` to be cleared, for any other, which goes the general way.
+bool Utf8InHostCodePage(std::string_view text, std::string& out) {
+  out.clear();
+  out.reserve(text.size() * 2);
+  const std::size_t size = text.size();
+  for (std::size_t i = 0; i < size;) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      if (lead == '\\') return false;
+      out += static_cast<char>(lead);
+      ++i;
+      continue;
+    }
+    const auto follow = [&](std::size_t at) {
+      return at < size && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80 ? static_cast<unsigned char>(text[at]) & 0x3F
+                                                                                 : 0x100;
+    };
+    if (lead >= 0xC2 && lead < 0xE0) {
+      const unsigned second = follow(i + 1);
+      if (second > 0x3F) return false;
+      AppendLetter(out, static_cast<char16_t>(((lead & 0x1Fu) << 6) | second));
+      i += 2;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+      const unsigned second = follow(i + 1), third = follow(i + 2);
+      if (second > 0x3F || third > 0x3F) return false;
+      const unsigned c = ((lead & 0x0Fu) << 12) | (second << 6) | third;
+      if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) return false;  // overlong, or half a UTF-16 pair
+      AppendLetter(out, static_cast<char16_t>(c));
+      i += 3;
+    } else {
+      return false;  // beyond the first plane, or no letter starts here
+    }
+  }
+  return true;
 }
 
 // Windows-1250 text: escapes decoded where the code page has their character, characters it lacks escaped (an
@@ -469,6 +516,7 @@ std::optional<std::u16string> TextDecoder::Characters(std::string_view text) con
 
 std::string_view TextDecoder::Decode(std::string_view text, std::string& scratch) const {
   if (!NeedsWork(text, kind_ != Kind::kHost)) return text;
+  if (kind_ == Kind::kUtf8 && Utf8InHostCodePage(text, scratch)) return scratch;
   std::optional<std::u16string> wide = Characters(text);
   if (!wide) {
     // What the code page gives no character reads as the replacement, the rest as it is.

@@ -465,7 +465,7 @@ class DxfWriter {
         form_(FormOf(kept_)),
         encoder_(kept_.release, kept_.codePage),
         decoder_(kept_.release, kept_.codePage),
-        next_(drawing.handleSeed()),
+        handles_(drawing.handleSpace()),
         removed_(drawing) {
     if (removed_.empty()) return;
     // The records kept as the file gave them, with their pointers to what the drawing gave up mended.
@@ -510,8 +510,7 @@ class DxfWriter {
 
  private:
   Handle NewHandle() {
-    while (d_.HandleInUse(next_)) ++next_;
-    return next_++;
+    return handles_.Take([this](Handle handle) { return d_.HandleInUse(handle); });
   }
 
   const FileTable* KeptTable(std::string_view name) const {
@@ -667,7 +666,7 @@ class DxfWriter {
       out.Int(70, dxf::InsUnits(d_.unitsPerMetre()));
     } else if (name == "$HANDSEED") {
       out.Group(9, "$HANDSEED");
-      out.HandleGroup(5, next_);
+      out.HandleGroup(5, handles_.seed());
     } else if (name == "$HANDLING") {
       // Every record of the drawing has its handle: a release 12 file says so.
       if (!form_.r12) return false;
@@ -1270,7 +1269,7 @@ class DxfWriter {
   const FileForm form_;
   const dxf::TextEncoder encoder_;
   const dxf::TextDecoder decoder_;  // the names of the records kept as the file held them, to compare them
-  Handle next_;
+  HandleSpace handles_;  // where the handles of what the writer makes come from
   std::set<std::string, NoCaseLess> linetypes_, styles_, apps_;
   Handle rootDict_ = 0, groupDict_ = 0, layoutDict_ = 0, plotStyleDict_ = 0, normal_ = 0, modelLayout_ = 0,
          paperLayout_ = 0, modelRecord_ = 0, paperRecord_ = 0;

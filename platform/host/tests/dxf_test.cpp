@@ -540,28 +540,37 @@ TEST(DxfRoundTrip, HeaderVariablesAndClassesOfTheFileAreKept) {
                                                                 "$TEXTSTYLE", "$DIMSCALE", "$INSUNITS", "$HANDSEED"}));
 }
 
-// A text of the file holds a zero byte: the text ends there, as every text of the drawing does. A header text was
-// kept whole and written with its zero byte, and the file written no longer read back.
-TEST(DxfRoundTrip, AHeaderTextEndsAtAZeroByte) {
+// A text of the file holds a zero byte, which no text of the drawing can hold: each such byte is read as "?", told
+// with its line, and the rest of the text kept (ending the text there lost its end in silence). The file written
+// holds no zero byte and reads back the same.
+TEST(DxfRoundTrip, AZeroByteInAHeaderTextIsMendedAndTold) {
   std::string file = "  0\nSECTION\n  2\nHEADER\n  9\n$PROJECTNAME\n  1\nPlan|B\n  9\n$CLAYER\n  8\nVZT|X\n"
                      "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
   std::replace(file.begin(), file.end(), '|', '\0');
   DxfReadResult read = ParseDxf(file);
   ASSERT_TRUE(read) << read.error.ToString();
-  EXPECT_EQ(read.drawing->currentLayer(), "VZT");
+  EXPECT_EQ(read.drawing->currentLayer(), "VZT?X");
+  std::vector<std::string> warnings;
+  for (const DxfError& warning : read.warnings) warnings.push_back(warning.ToString());
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "line 8: the value holds a NUL byte, which no text of a drawing can hold: it is read as "
+                          "\"?\" (\"Plan?B\")",
+                          "line 12: the value holds a NUL byte, which no text of a drawing can hold: it is read as "
+                          "\"?\" (\"VZT?X\")"}));
   std::string written;
   ASSERT_FALSE(FormatDxf(*read.drawing, written));
   EXPECT_EQ(written.find('\0'), std::string::npos);
   std::vector<std::string> header = SectionLines(written, "HEADER");
   auto name = std::find(header.begin(), header.end(), "$PROJECTNAME");
   ASSERT_TRUE(name != header.end() && name + 2 < header.end());
-  EXPECT_EQ(*(name + 2), "Plan");
+  EXPECT_EQ(*(name + 2), "Plan?B");
   DxfReadResult back = ParseDxf(written);
   ASSERT_TRUE(back) << back.error.ToString();
-  EXPECT_EQ(back.drawing->currentLayer(), "VZT");
+  EXPECT_TRUE(back.warnings.empty());
+  EXPECT_EQ(back.drawing->currentLayer(), "VZT?X");
   std::string again;
   ASSERT_FALSE(FormatDxf(*back.drawing, again));
-  EXPECT_EQ(HeaderVariables(again), HeaderVariables(written));
+  EXPECT_EQ(again, written);
 }
 
 // A file with two HEADER sections: the second's variables are taken too, the handle error names its own line, and

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <unordered_map>
@@ -102,6 +103,39 @@ TEST(HandleTable, KeepsItsEntriesAcrossAReserveAndANumberChanged) {
   *table.Find(0x150) = 7;
   table.Insert(0x150, 9);  // already there: keeps 7
   EXPECT_EQ(*table.Find(0x150), 7u);
+}
+
+
+// Where new handles come from: above every handle seen while there is one, then the lowest free one; never 0, never
+// one in use or held, never past the top. Each row gives the handles in use and held and the handles expected, in
+// order, with the seed after them.
+TEST(HandleSpace, GivesFreeHandlesAndNeverWraps) {
+  constexpr Handle kTop = HandleSpace::kTop;
+  struct Row {
+    const char* what;
+    Handle reserved;  // the highest handle seen (0 for none)
+    std::vector<Handle> inUse, held;
+    std::vector<Handle> given;
+    Handle seed;
+  } rows[] = {
+      {"above every handle seen", 0x2F, {0x30}, {0x32}, {0x31, 0x33, 0x34}, 0x35},
+      {"up to the top, then the lowest free", kTop - 2, {kTop, 1, 3}, {2}, {kTop - 1, 4, 5}, kTop},
+      {"the top seen: the lowest free at once", kTop, {1, 2}, {4}, {3, 5}, kTop},
+      {"nothing seen: from 1 on", 0, {}, {}, {1, 2}, 3},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    HandleSpace space;
+    space.Reserve(row.reserved);
+    for (Handle handle : row.held) space.Hold(handle);
+    auto inUse = [&](Handle handle) {
+      return std::find(row.inUse.begin(), row.inUse.end(), handle) != row.inUse.end();
+    };
+    std::vector<Handle> given;
+    for (std::size_t i = 0; i < row.given.size(); ++i) given.push_back(space.Take(inUse));
+    EXPECT_EQ(given, row.given);
+    EXPECT_EQ(space.seed(), row.seed);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -291,12 +292,23 @@ class Drawing {
 
   // Handles: every record of the drawing has one; structure written to a file takes fresh ones.
   bool HandleInUse(Handle handle) const { return handles_.Contains(handle); }
-  // A handle no record uses, above every handle seen so far.
+  // A handle no record uses and no pointer of the file names: above every handle seen so far while there is one,
+  // then the lowest free one (HandleSpace). Never 0; never past the top.
   Handle NewHandle();
-  // The next handle NewHandle would give ($HANDSEED of a written file).
-  Handle handleSeed() const { return nextHandle_; }
-  // Makes NewHandle give handles above `handle` (used for handles of structure read from a file).
+  // The same where records the drawing does not hold yet use handles too (`alsoInUse`: a file being read).
+  Handle NewHandle(const std::function<bool(Handle)>& alsoInUse);
+  // Where new handles come from: the writer takes the handles of what it makes from a copy, and writes its seed as
+  // $HANDSEED.
+  const HandleSpace& handleSpace() const { return handleSpace_; }
+  // The next handle NewHandle would give above ($HANDSEED of a written file).
+  Handle handleSeed() const { return handleSpace_.seed(); }
+  // Makes NewHandle never give `handle` (used for handles of structure read from a file).
   void ReserveHandle(Handle handle);
+  // The same for handles a file's records of structure use and its pointers name, which the drawing keeps only as
+  // the file's text: no new handle takes one of them, also once the handles above are all taken.
+  void HoldHandles(const std::vector<Handle>& handles) {
+    for (Handle handle : handles) handleSpace_.Hold(handle);
+  }
 
   // Drawing variables.
   const std::string& currentLayer() const { return currentLayer_; }
@@ -340,7 +352,8 @@ class Drawing {
   struct Settings {
     std::vector<TableEntry> layers, linetypes, textStyles;
     std::vector<std::string> appIds;
-    Handle nextHandle = 0, modelSpaceRecord = 0, paperSpaceRecord = 0;
+    HandleSpace handleSpace;
+    Handle modelSpaceRecord = 0, paperSpaceRecord = 0;
     std::string currentLayer, textStyle;
     double unitsPerMetre = 0.0;
     double drawingScale = 0.0;
@@ -377,7 +390,7 @@ class Drawing {
   // Every handle in use, each with the position in `entities_` of the entity it names: one table answers both, with
   // one entry per record. The handles of an entity's later records and of structure have kNotAnEntity.
   mutable HandleTable handles_;
-  Handle nextHandle_ = 0x100;
+  HandleSpace handleSpace_{0x100};
   Handle modelSpaceRecord_ = 0;
   Handle paperSpaceRecord_ = 0;
   std::string currentLayer_ = "0";

@@ -14,6 +14,9 @@
 //
 // A damaged file is mended as other readers mend it, losing no entity; each mend is a warning with its line, and
 // the warnings come in the order of their lines (the mends run on the parsed file, src/dxf_mends.h):
+//  - a table without its ENDTAB ends at the next TABLE or at the ENDSEC (a record is an entry of a table only when it
+//    is of the table's kind: any other record inside a table refuses the file);
+//  - a NUL byte inside a value is read as "?" (a text of the drawing ends at a zero byte);
 //  - an entity-like record that uses a handle used before (by another, or by a table, table entry, object or layout
 //    block) is given a new handle;
 //  - a block's block record is the one its BLOCK names as its owner (where that has the block's name), else the last
@@ -37,8 +40,9 @@
 //    length unit leaves the drawing in millimetres;
 //  - a text of a UTF-8 file that is not valid UTF-8 keeps its valid characters and reads each invalid byte sequence
 //    as "?".
-// A handle made anew lies above every handle the file names, also in a pointer to a record it lacks. A broken file is
-// refused with an error naming its line, and nothing of it is kept.
+// A handle made anew lies above every handle the file names, also in a pointer to a record it lacks, while there is
+// one; past the top, FFFFFFFFFFFFFFFF, it is the lowest handle no record uses and no pointer names (HandleSpace). A
+// broken file is refused with an error naming its line, and nothing of it is kept.
 //
 // Angles (the groups 50 to 58: arc and hatch edge angles, text, insert and dimension rotations, hatch pattern angles,
 // ...) stand in degrees in a file and in radians in chains; both ways the conversion gives back the same number. An

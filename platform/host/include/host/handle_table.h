@@ -6,8 +6,10 @@
 // out closes its gap by moving the entries after it back (no markers of removed entries left behind).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace qor::host {
@@ -105,6 +107,84 @@ class HandleTable {
   std::size_t size_ = 0;
   std::size_t mask_ = 0;
   unsigned shift_ = 64;
+};
+
+// Where new handles come from: above every handle seen so far, while there are any; once the highest handle
+// (FFFFFFFFFFFFFFFF) is given or seen, the lowest handle that is free. A handle is never 0 and never wraps past the
+// top. What is free is the caller's to say (`inUse`), beside the handles held here: those of records the drawing
+// keeps only as a file's text (tables, objects) and those the file's pointers name, which no handle given out may
+// take, and those reserved once the top was reached.
+class HandleSpace {
+ public:
+  using Handle = std::uint64_t;
+  static constexpr Handle kTop = std::numeric_limits<Handle>::max();
+
+  HandleSpace() = default;
+  explicit HandleSpace(Handle first) : next_(first == 0 ? 1 : first) {}
+
+  // A free handle: the next one above while there is one, else the lowest free one.
+  template <typename InUse>
+  Handle Take(const InUse& inUse) {
+    if (!topReached_) {
+      while (Used(next_, inUse)) {
+        if (next_ == kTop) break;
+        ++next_;
+      }
+      if (!Used(next_, inUse)) {
+        const Handle handle = next_;
+        if (next_ == kTop)
+          topReached_ = true;
+        else
+          ++next_;
+        return handle;
+      }
+      topReached_ = true;
+    }
+    // Every handle above is taken: the lowest free one (there are far fewer records than handles).
+    while (Used(lowest_, inUse)) ++lowest_;
+    return lowest_++;
+  }
+
+  // No handle given later is `handle`: while the top is not reached, new ones lie above it; after, it is held.
+  void Reserve(Handle handle) {
+    if (topReached_) {
+      if (handle != 0) Hold(handle);
+    } else if (handle >= next_) {
+      if (handle == kTop)
+        topReached_ = true;
+      else
+        next_ = handle + 1;
+    }
+  }
+  // No handle given later is `handle`, wherever it lies.
+  void Hold(Handle handle) {
+    held_.push_back(handle);
+    sorted_ = false;
+  }
+  bool Held(Handle handle) const {
+    if (!sorted_) {
+      std::sort(held_.begin(), held_.end());
+      held_.erase(std::unique(held_.begin(), held_.end()), held_.end());
+      sorted_ = true;
+    }
+    return std::binary_search(held_.begin(), held_.end(), handle);
+  }
+
+  // $HANDSEED: the next handle above, or the top once every handle above is taken.
+  Handle seed() const { return topReached_ ? kTop : next_; }
+  bool topReached() const { return topReached_; }
+
+ private:
+  template <typename InUse>
+  bool Used(Handle handle, const InUse& inUse) const {
+    return handle == 0 || inUse(handle) || Held(handle);
+  }
+
+  Handle next_ = 1;
+  Handle lowest_ = 1;  // no handle below it is free, once the top is reached
+  bool topReached_ = false;
+  mutable std::vector<Handle> held_;  // sorted and without repeats while `sorted_`
+  mutable bool sorted_ = true;
 };
 
 }  // namespace qor::host
