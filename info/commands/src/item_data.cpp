@@ -260,7 +260,7 @@ int ReadLineItem(const resbuf_16* chain, char discipline, std::string& handle, s
         append(geometry, geometryTail,
                ResbufNewPoint(10, {node->value.point[0], node->value.point[1], node->value.point[2]}));
       }
-      if (code == 41 || code == 42 || code == 43) append(geometry, geometryTail, ResbufNewReal(code, node->value.real));
+      if (code >= 40 && code <= 43) append(geometry, geometryTail, ResbufNewReal(code, node->value.real));
     }
     if (!inItemData || code != 1000) continue;
     if (data == nullptr) {

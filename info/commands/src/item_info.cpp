@@ -337,6 +337,9 @@ int ReadItemInfo(CInfoModuleApp& app, HWND owner, unsigned mode) {
       pickResult = PickItems(nullptr, &count, false);
       const int items = pickResult == -2 ? count : pickResult;
       if (items != 1) {
+        // A curve that is no item here (a LINE, also one that carries item data: items are block references and
+        // polylines) is named first, so that the user knows why it was not taken.
+        if (items == 0) TellPickedCurvesNotOf(owner, {"LWPOLYLINE"});
         Tell(owner, items == 0 ? kNoItem : kOneItemOnly, 1);
         return -1;
       }

@@ -92,6 +92,11 @@ void WritePolyline2d(const char*, const char* layer, const char* linetype, int c
   // The line stays where it was: its elevation (the z of its vertices) and its plane's extrusion.
   const resbuf_16* firstVertex = ResbufFindInEntity(geometry.get(), 10);
   const resbuf_16* extrusion = ResbufFindInEntity(geometry.get(), 210);
+  // The width the whole line is drawn with (group 43 before the first vertex): the polyline's default widths.
+  const resbuf_16* constantWidth = nullptr;
+  for (const resbuf_16* node = geometry.get(); node != nullptr && node->code != 10; node = node->next) {
+    if (node->code == 43) constantWidth = node;
+  }
   auto writeHeader = [&] {
     entity.Add(ResbufNewString(0, "POLYLINE")).Add(ResbufNewString(100, "AcDbEntity")).Add(ResbufNewString(8, layer));
     entity.Add(ResbufNewString(6, linetype)).Add(ResbufNewInt(62, colour));
@@ -99,6 +104,9 @@ void WritePolyline2d(const char*, const char* layer, const char* linetype, int c
     const InfoPoint elevation{0.0, 0.0, firstVertex != nullptr ? firstVertex->value.point[2] : 0.0};
     entity.Add(ResbufNewString(100, "AcDb2dPolyline")).Add(ResbufNewInt(66, 1)).Add(ResbufNewPoint(10, elevation));
     if (flags != nullptr) entity.Add(ResbufNewInt(70, flags->value.int16));
+    if (constantWidth != nullptr && constantWidth->value.real != 0.0) {
+      entity.Add(ResbufNewReal(40, constantWidth->value.real)).Add(ResbufNewReal(41, constantWidth->value.real));
+    }
     if (extrusion != nullptr) entity.Add(ResbufNewPoint(210, PointOf(extrusion)));
     if (itemData) entity.Add(itemData.release());
     entity.Write();
@@ -109,12 +117,18 @@ void WritePolyline2d(const char*, const char* layer, const char* linetype, int c
     if (node->code != 10) continue;
     if (!headerWritten) writeHeader();
     double bulge = 0.0;
+    const resbuf_16* startWidth = nullptr;
+    const resbuf_16* endWidth = nullptr;
     for (const resbuf_16* next = node->next; next != nullptr && next->code != 10; next = next->next) {
       if (next->code == 42) bulge = next->value.real;
+      if (next->code == 40) startWidth = next;
+      if (next->code == 41) endWidth = next;
     }
     entity.Add(ResbufNewString(0, "VERTEX")).Add(ResbufNewString(100, "AcDbEntity")).Add(ResbufNewString(8, layer));
     entity.Add(ResbufNewString(100, "AcDbVertex")).Add(ResbufNewString(100, "AcDb2dVertex"));
     entity.Add(ResbufNewPoint(10, PointOf(node)));
+    if (startWidth != nullptr) entity.Add(ResbufNewReal(40, startWidth->value.real));
+    if (endWidth != nullptr) entity.Add(ResbufNewReal(41, endWidth->value.real));
     if (std::fabs(bulge) > kSmallestBulge) entity.Add(ResbufNewReal(42, bulge));
     entity.Write();
   }

@@ -164,7 +164,12 @@ int DescribeOnShelfBatched(HWND owner, int units, double scale) {
 
   std::vector<InfoPoint> points = LeaderVertices(leader->chain());
   for (InfoPoint& point : points) Transform(record != nullptr ? record->TransVector : nullptr, point);
-  const bool leftward = points[1].x > points[2].x;
+  // A text reads from the bottom or from the right of the sheet: on a shelf running leftward, or straight down, it is
+  // turned over and stands right-aligned at the shelf's start.
+  const double dx = points[2].x - points[1].x;
+  const double dy = points[2].y - points[1].y;
+  const bool upright = std::fabs(dx) <= 1e-9 * std::fabs(dy);
+  const bool leftward = upright ? dy < 0 : dx < 0;
   for (InfoPoint& point : points) Transform(record != nullptr ? record->TransPoint : nullptr, point);
 
   const DescLayer layer = DescLayerRule(data->chain());

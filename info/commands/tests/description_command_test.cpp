@@ -575,6 +575,35 @@ TEST_F(ShelfTest, ThreeLinesStandAboveAShelfRunningLeft) {
   EXPECT_EQ(control_->drawing().FindEntity(0x99), nullptr) << "the user's leader is erased";
 }
 
+// A shelf label reads from the bottom or from the right of the sheet, whichever way its shelf runs: its text's angle
+// lies in (-90, 90] degrees; a shelf running left or straight down has it turned over, right-aligned at its start.
+TEST_F(ShelfTest, TheLabelReadsFromTheBottomOrFromTheRight) {
+  WriteIni("DESC", "MASK_VZDUCH", "#2");
+  const struct {
+    const char* what;
+    InfoPoint end;  // of the shelf, from (5, 5)
+    double degrees;
+    int justification;
+  } rows[] = {
+      {"right", {10, 5}, 0, 0},          {"left", {0, 5}, 0, 2},          {"straight up", {5, 10}, 90, 0},
+      {"straight down", {5, 0}, 90, 2},  {"down to the right", {8, 1}, std::atan2(-4, 3) * 180 / std::numbers::pi, 0},
+      {"down to the left", {2, 1}, std::atan2(4, 3) * 180 / std::numbers::pi, 2},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    control_->ResetDrawing(qor::host::Drawing());
+    control_->drawing().SetCurrentLayer("WALLS");
+    Add(DuctItem("20", "A1"));
+    Add(Leader("99", {{0, 0}, {5, 5}, row.end}));
+    EXPECT_EQ(OnShelf({0x99, 0x20}), 1);
+    const std::vector<TextSeen> texts = Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NEAR(std::remainder(texts[0].angle - row.degrees * std::numbers::pi / 180, 2 * std::numbers::pi), 0.0,
+                1e-9);
+    EXPECT_EQ(texts[0].justification, row.justification);
+  }
+}
+
 TEST_F(ShelfTest, ATrailingBackslashIsDropped) {
   WriteIni("DESC", "MASK_VZDUCH", "#2\\");
   Add(DuctItem("20", "A1"));

@@ -200,6 +200,21 @@ TEST_F(ItemInfoTest, SelectionsThatAreRefused) {
   }
 }
 
+// A LINE that carries item data is no item (items are block references and polylines): the read names it by its
+// kind and handle as not taken before it says that no item is selected.
+TEST_F(ItemInfoTest, ALineWithItemDataIsNamedAsNotTaken) {
+  std::vector<ResbufChain> picked;
+  picked.push_back(MakeChain({{0, "LINE"}, {5, "3F"}, {8, "VZT"}, {10, InfoPoint{0, 0, 0}},
+                              {11, InfoPoint{1000, 0, 0}}, {1001, "QOR_DATA"}, {1000, "VPH0000-0005"}, {1000, "_DIM"},
+                              {1000, "400x250"}}));
+  Pick(std::move(picked));
+  const std::size_t shown = driver_.MessageBoxes().size();
+  EXPECT_EQ(ReadItemInfo(app_, nullptr, 0), -1);
+  ASSERT_EQ(driver_.MessageBoxes().size(), shown + 2);
+  EXPECT_EQ(driver_.MessageBoxes()[shown].text, "Not taken by the command and left as they are: LINE 3F.");
+  EXPECT_EQ(driver_.MessageBoxes()[shown + 1].text, "No item is selected.");
+}
+
 TEST_F(ItemInfoTest, RouteLinesOfARake) {
   // Three lines without item data: the text list is asked once and its text serves them all.
   Script("dialog 1033\nselect 1022 \"Exhaust air\"\nclick IDOK\n");

@@ -212,10 +212,11 @@ TEST_F(LineCommandCadHostTest, AHeightThatIsNoNumberIsToldAndReadAsMissing) {
   }
 }
 
-// The rewritten line stays where it was: a lightweight polyline at any elevation, with an arc or in a plane turned
-// over (extrusion (0, 0, -1)), becomes a 2D polyline at the same elevation (its vertices' z as read) and in the same
-// plane, and every other kind picked with it (a line, an arc, a circle, 2D and 3D polylines) is written back as it
-// was. The user's drawing is made by ezdxf, the result read back by it.
+// The rewritten line stays where it was and as wide as it was drawn: a lightweight polyline at any elevation, with an
+// arc or in a plane turned over (extrusion (0, 0, -1)), of a constant width or of widths of its own at each vertex,
+// becomes a 2D polyline at the same elevation (its vertices' z as read), in the same plane, of the same widths, and
+// every other kind picked with it (a line, an arc, a circle, 2D and 3D polylines) is written back as it was. The
+// user's drawing is made by ezdxf, the result read back by it.
 TEST_F(LineCommandCadHostTest, EveryLinePickedKeepsItsElevation) {
   const qor::test::EzdxfRun made = qor::test::RunEzdxf(R"PY(
 import sys, ezdxf
@@ -228,6 +229,9 @@ picked = [
     msp.add_lwpolyline([(4000, 10000), (4500, 10000)], dxfattribs={"layer": "ELEV"}),
     msp.add_lwpolyline([(5000, 10000), (6000, 10000)],
                        dxfattribs={"layer": "ELEV", "elevation": 1200, "extrusion": (0, 0, -1)}),
+    msp.add_lwpolyline([(7000, 10000), (8000, 10000)], dxfattribs={"layer": "ELEV", "const_width": 40}),
+    msp.add_lwpolyline([(9000, 10000, 10, 30, 0), (10000, 10000, 30, 0, 0)], format="xyseb",
+                       dxfattribs={"layer": "ELEV"}),
     msp.add_line((0, 0, 2500), (1000, 0, 2500), dxfattribs={"layer": "ELEV"}),
     msp.add_arc((2000, 0, 2500), 100, 0, 90, dxfattribs={"layer": "ELEV"}),
     msp.add_circle((3000, 0, -300.5), 50, dxfattribs={"layer": "ELEV"}),
@@ -246,7 +250,7 @@ print(" ".join(e.dxf.handle for e in picked))
                                                  "select 3005 #4\nclick IDOK\n",
                                                  "V");
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
-  EXPECT_NE(run.out.find("drawing: 4 added, 4 removed, 0 changed\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("drawing: 6 added, 6 removed, 0 changed\n"), std::string::npos) << run.out;
 
   const qor::test::EzdxfRun read = qor::test::RunEzdxf(R"PY(
 import sys, ezdxf
@@ -257,7 +261,12 @@ for e in doc.modelspace():
     t = e.dxftype()
     if t == "POLYLINE":
         kind = "3d" if e.is_3d_polyline else "2d"
-        points = " ".join(p(v.dxf.location) + ("b%g" % v.dxf.bulge if v.dxf.bulge else "") for v in e.vertices)
+        points = " ".join(p(v.dxf.location) + ("b%g" % v.dxf.bulge if v.dxf.bulge else "") +
+                          ("w%g,%g" % (v.dxf.start_width, v.dxf.end_width)
+                           if v.dxf.start_width or v.dxf.end_width else "")
+                          for v in e.vertices)
+        if e.dxf.default_start_width or e.dxf.default_end_width:
+            points = "width %g,%g " % (e.dxf.default_start_width, e.dxf.default_end_width) + points
         first = e.ocs().to_wcs(tuple(e.vertices[0].dxf.location)[:2] + (e.dxf.elevation.z,))
         print(t, e.dxf.layer, kind, "elevation", e.dxf.elevation.z, "extrusion", p(e.dxf.extrusion), points,
               "first in the drawing", p(first), "data" if e.has_xdata("QOR_DATA") else "")
@@ -282,6 +291,10 @@ for e in doc.modelspace():
             "first in the drawing (4000 10000 0) data\n"
             "POLYLINE VZT_KRUH 2d elevation 1200.0 extrusion (0 0 -1) (5000 10000 1200) (6000 10000 1200) "
             "first in the drawing (-5000 10000 -1200) data\n"
+            "POLYLINE VZT_KRUH 2d elevation 0.0 extrusion (0 0 1) width 40,40 (7000 10000 0) (8000 10000 0) "
+            "first in the drawing (7000 10000 0) data\n"
+            "POLYLINE VZT_KRUH 2d elevation 0.0 extrusion (0 0 1) (9000 10000 0)w10,30 (10000 10000 0)w30,0 "
+            "first in the drawing (9000 10000 0) data\n"
             "LINE (0 0 2500) (1000 0 2500)\n"
             "ARC (2000 0 2500)\n"
             "CIRCLE (3000 0 -300.5)\n"

@@ -52,7 +52,7 @@ std::vector<std::string> Groups(const resbuf_16* chain) {
       case 0: case 6: case 8: case 100: case 1000: case 1001: value = node->value.text; break;
       case 10: value = std::to_string(node->value.point[0]).substr(0, 3) + "," +
                        std::to_string(node->value.point[1]).substr(0, 3); break;
-      case 42: case 48: value = std::to_string(node->value.real).substr(0, 4); break;
+      case 40: case 41: case 42: case 48: value = std::to_string(node->value.real).substr(0, 4); break;
       default: value = std::to_string(node->value.int16); break;
     }
     groups.push_back(std::to_string(node->code) + "=" + value);
@@ -76,7 +76,8 @@ TEST(WritePolyline2dTest, HeaderVerticesAndEndInOrder) {
   const std::vector<std::vector<std::string>> expected = {
       {"0=POLYLINE", "100=AcDbEntity", "8=DUCTS", "6=BYLAYER", "62=256", "48=2.00", "100=AcDb2dPolyline", "66=1",
        "10=0.0,0.0", "70=1", "1001=QOR_DATA", "1000=VPO0000-0001", "1000=_TYPE", "1000=128"},
-      {"0=VERTEX", "100=AcDbEntity", "8=DUCTS", "100=AcDbVertex", "100=AcDb2dVertex", "10=1.0,2.0"},
+      // The first vertex's end width stays; its bulge is too small to draw; a 43 after a vertex is no constant width.
+      {"0=VERTEX", "100=AcDbEntity", "8=DUCTS", "100=AcDbVertex", "100=AcDb2dVertex", "10=1.0,2.0", "41=0.50"},
       {"0=VERTEX", "100=AcDbEntity", "8=DUCTS", "100=AcDbVertex", "100=AcDb2dVertex", "10=3.0,4.0", "42=0.50"},
       {"0=SEQEND", "100=AcDbEntity", "8=DUCTS"},
   };

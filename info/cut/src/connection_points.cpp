@@ -24,13 +24,13 @@ ConnectionPoints::ConnectionPoints(const std::vector<const std::vector<ItemConne
     : tolerance_(tolerance) {
   if (!(tolerance > 0.0) || !std::isfinite(tolerance)) return;
   for (std::size_t item = 0; item < connectors.size(); ++item) {
-    for (char letter : {'A', 'B', 'C'}) {
-      const ItemConnector* connector = ConnectorFind(letter, *connectors[item]);
-      if (connector == nullptr) continue;
+    for (const ItemConnector& connector : *connectors[item]) {
+      const char letter = Upper(connector.letter);
+      if (letter != 'A' && letter != 'B' && letter != 'C') continue;
       Entry entry;
       entry.letter = letter;
-      entry.found = {item, connector};
-      (CellOf(connector->point, entry.cx, entry.cy) ? cells_ : apart_).push_back(entry);
+      entry.found = {item, &connector};
+      (CellOf(connector.point, entry.cx, entry.cy) ? cells_ : apart_).push_back(entry);
     }
   }
   std::sort(cells_.begin(), cells_.end(),

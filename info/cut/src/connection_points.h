@@ -2,7 +2,7 @@
 // each differ by less than the tolerance (PointsNear); a point is looked for in its cell of the tolerance's size and
 // the eight around it, so that finding what meets a point costs what lies near it, not a walk over every item.
 //
-// Each item's first connection of each letter A, B and C counts (as ConnectorFind finds it), in either case. The
+// Every connection of the letters A, B and C counts, in either case (an item may have two side inlets, C and c). The
 // index borrows the items' connectors: they must not change while it is used.
 #pragma once
 
@@ -24,11 +24,12 @@ class ConnectionPoints {
   // `connectors[i]`: the connectors of item i. A tolerance that is no positive number lets no two points meet.
   ConnectionPoints(const std::vector<const std::vector<ItemConnector>*>& connectors, double tolerance);
 
-  // The item of the lowest index, other than `except` and not `skipped`, whose connection of the letter meets the
-  // point; none when there is no such item.
+  // The item of the lowest index, other than `except` and not `skipped`, whose connection of the letter (either
+  // case) meets the point; none when there is no such item.
   std::optional<Found> First(const InfoPoint& point, char letter, std::size_t except,
                              const std::function<bool(std::size_t)>& skipped) const;
-  // Every connection of the letters (upper case) that meets the point, of every item but `except`, in no order.
+  // Every connection of the letters (upper case; a connection of either case counts) that meets the point, of every
+  // item but `except`, in no order.
   void ForEach(const InfoPoint& point, const char* letters, std::size_t except,
                const std::function<void(const Found&)>& visit) const;
 

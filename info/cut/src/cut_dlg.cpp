@@ -29,6 +29,9 @@ constexpr int kLeftOut = 111;
 constexpr int kUnknownItems = 112;
 constexpr int kUnusableValues = 113;
 constexpr int kWithoutParts = 125;
+constexpr int kJoining = 135;
+constexpr int kNoInlet = 136;
+constexpr int kNoLine = 137;
 // How much of a list of items a message names (the text of a message box holds 1023 characters).
 constexpr std::size_t kListLength = 800;
 constexpr int kCutCaption = 90;
@@ -142,13 +145,17 @@ bool CQorCutDlg::ShowPage(int index) {
 BOOL CQorCutDlg::OnInitDialog() {
   initialising_ = true;
   CDialog::OnInitDialog();
-  ok_.EnableWindow(items.startGiven);
+  // Without a line nothing can be drawn: OK, which would report it done, stays greyed and the window says why.
+  ok_.EnableWindow(items.startGiven && !items.NoLine());
   if (const int error = items.ResolveItems(database); error != 0) {
     char text[64];
     std::snprintf(text, sizeof text, "Error %d /GetIndexIDI (-1)/", error);
     ShowMessage(m_hWnd, text, ModuleString(kErrorCaption), 0);
   }
+  if (items.NoLine()) Tell(kNoLine, "");
   if (!items.LeftOut().empty()) Tell(kLeftOut, NameList(items.LeftOut()));
+  if (!items.Joining().empty()) Tell(kJoining, NameList(items.Joining()));
+  if (!items.NoInlet().empty()) Tell(kNoInlet, NameList(items.NoInlet()));
   if (!items.UnknownItems().empty()) Tell(kUnknownItems, NameList(items.UnknownItems()));
   if (!items.UnusableValues().empty()) Tell(kUnusableValues, NameList(items.UnusableValues()));
   if (!items.WithoutParts().empty()) Tell(kWithoutParts, NameList(items.WithoutParts()));

@@ -95,8 +95,13 @@ bool RewriteCutItem(const CutItem& item, BorrowedChain& chain) {
   // A bend (a drop's vertical piece, an item entered through its side that turns) falls by its shape, not by a
   // slope: what the profile holds for it is a height in millimetres, which is no slope. Its slopes stay as the item
   // holds them, so that its label shows what it showed before the cut.
+  // The cut writes the keys it computes and keeps every other as the item holds it: an item entered through its B
+  // keeps its slope at C, one entered through its C its own slope.
   const bool bend = item.bend != 0;
-  AddWithoutKeys(entity, bend ? kLevelKeys : kAllCutKeys, chain);
+  const bool enteredAtC = item.entryLetter == 'C' || item.entryLetter == 'c';
+  const char* const slopeKey = enteredAtC ? "_SLOPE_C" : "_SLOPE";
+  const char* const computed[] = {slopeKey, "_HEIGHT_START", "_HEIGHT_END", "_FIXED_LO", "_FIXED_HI"};
+  AddWithoutKeys(entity, bend ? kLevelKeys : std::span<const char* const>(computed), chain);
   std::size_t section = 0;
   while (section < chain.Size() && !IsApplication(&chain.At(section), "QOR_DATA")) ++section;
   if (section == chain.Size()) return !chain.Empty();
@@ -105,15 +110,11 @@ bool RewriteCutItem(const CutItem& item, BorrowedChain& chain) {
   while (end < chain.Size() && chain.At(end).code != 1001) ++end;
   const std::size_t added = chain.Size();
 
-  const bool enteredAtC = item.entryLetter == 'C' || item.entryLetter == 'c';
   auto add = [&chain](const char* key, std::string value) {
     chain.AddText(1000, key);
     chain.AddOwnText(1000, std::move(value));
   };
-  if (!bend) {
-    if (enteredAtC) add("_SLOPE_C", FormattedNumber("%f", item.slope));
-    add("_SLOPE", FormattedNumber("%f", enteredAtC ? item.readSlope : item.slope));
-  }
+  if (!bend) add(slopeKey, FormattedNumber("%f", item.slope));
   add("_HEIGHT_START", FormattedNumber("%f", item.startLevel));
   add("_HEIGHT_END", FormattedNumber("%f", item.endLevel));
   add("_FIXED_LO", item.fixedLow ? "1" : "0");
@@ -259,7 +260,8 @@ void CQorCutDlg::WriteProfileBlock(const CutItem& item, const InfoPoint& start, 
 
 void AppendStripValues(const CutItem& item, const InfoPoint& start, const InfoPoint& end, std::vector<double>& strip) {
   const ItemConnector* a = PlanConnector(item, {'A', 'a'});
-  const ItemConnector* entry = PlanConnector(item, {item.entryLetter, 'B', 'b', 'C', 'c'});
+  const ItemConnector* entry = item.EntryConnector();
+  if (entry == nullptr) entry = PlanConnector(item, {'B', 'b', 'C', 'c'});
   if (a == nullptr || entry == nullptr) return;
   strip.insert(strip.end(), {entry->point.x, entry->point.y, start.x, start.y, a->point.x, a->point.y, end.x, end.y});
 }

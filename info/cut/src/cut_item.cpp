@@ -34,7 +34,7 @@ double CutItem::GetLength(bool skip) const {
   const ItemConnector* b = ConnectorFind('B', connectors);
   if (a == nullptr || b == nullptr) return 0.0;
   if (entryLetter == 'C' || entryLetter == 'c') {
-    if (const ItemConnector* c = ConnectorFind('C', connectors)) {
+    if (const ItemConnector* c = EntryConnector()) {
       double x = 0.0;
       double y = 0.0;
       if (IntersectLines(a->point.x, a->point.y, b->point.x, b->point.y, c->point.x, c->point.y, c->direction.x,
@@ -55,6 +55,13 @@ double CutItem::GetLength(bool skip) const {
     }
   }
   return d;
+}
+
+const ItemConnector* CutItem::EntryConnector() const {
+  for (const ItemConnector& connector : connectors) {
+    if (connector.letter == entryLetter) return &connector;
+  }
+  return ConnectorFind(entryLetter, connectors);
 }
 
 bool CutItem::IsStraight(double tolerance, bool storeAngle) {

@@ -1,6 +1,12 @@
 #include "cut/cut_item_array.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <tuple>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -225,85 +231,171 @@ int CutItemArray::CollectFromSelection(CutItemArray& rest) {
   return Count();
 }
 
+namespace {
+
+// Whether two connections run along one axis, within 45 degrees, as an outlet enters an inlet along the inlet's axis.
+// A connection whose second point lies on its first has no axis, and runs along any.
+bool AlongOneAxis(const ItemConnector& a, const ItemConnector& b) {
+  const double ax = a.direction.x - a.point.x;
+  const double ay = a.direction.y - a.point.y;
+  const double bx = b.direction.x - b.point.x;
+  const double by = b.direction.y - b.point.y;
+  const double lengths = std::hypot(ax, ay) * std::hypot(bx, by);
+  if (!(lengths > 0.0) || !std::isfinite(lengths)) return true;
+  return std::fabs(ax * bx + ay * by) >= lengths * std::sqrt(0.5);
+}
+
+char UpperLetter(char letter) { return static_cast<char>(std::toupper(static_cast<unsigned char>(letter))); }
+
+// The entity's handle as the drawing numbers it: the order it was drawn in. None (the highest) without one.
+std::uint64_t HandleOf(const resbuf_16* entityData) {
+  const resbuf_16* handle = ResbufFindInEntity(entityData, 5);
+  if (handle == nullptr || !IsStringResbuf(handle) || handle->value.text == nullptr) return UINT64_MAX;
+  std::uint64_t value = 0;
+  const char* text = handle->value.text;
+  const auto [end, error] = std::from_chars(text, text + std::strlen(text), value, 16);
+  return error == std::errc() && *end == '\0' ? value : UINT64_MAX;
+}
+
+}  // namespace
+
 int CutItemArray::OrderItems(CutItemArray& rest) {
   const std::size_t count = items_.size();
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<const std::vector<ItemConnector>*> connectors;
   connectors.reserve(count);
   for (const auto& item : items_) connectors.push_back(&item->connectors);
-  const ConnectionPoints points(connectors, theModuleContext.units * 0.0001);
+  const double tolerance = theModuleContext.units * 0.0001;
+  const ConnectionPoints points(connectors, tolerance);
   auto conn = [&](std::size_t i, char letter) { return ConnectorFind(letter, items_[i]->connectors); };
 
-  // The pieces of the pick: items whose outlet A meets another's inlet (B or C) belong together.
+  // The joints: an item's outlet A enters the inlets (B, C or c) of other items it meets along its axis, so that two
+  // lines that cross where each has a joint are not joined there; an outlet that meets none along its axis enters
+  // every inlet it meets (a drawing whose directions do not tell). Items joined belong to one piece.
+  struct Joint {
+    std::size_t item;             // the item upstream, whose A enters
+    const ItemConnector* inlet;   // the inlet it enters
+  };
+  std::vector<std::vector<Joint>> upstream(count);
+  std::vector<std::vector<std::size_t>> downstream(count);
   std::vector<std::size_t> piece(count);
   for (std::size_t i = 0; i < count; ++i) piece[i] = i;
   auto pieceOf = [&](std::size_t i) {
     while (piece[i] != i) i = piece[i] = piece[piece[i]];
     return i;
   };
-  // The ends of the flow: items whose outlet meets no inlet. A piece that runs in a circle has none: its first item
-  // stands for one.
-  std::vector<bool> flowsOn(count, false);
   for (std::size_t i = 0; i < count; ++i) {
     const ItemConnector* a = conn(i, 'A');
     if (a == nullptr) continue;
-    points.ForEach(a->point, "BC", i, [&](const ConnectionPoints::Found& inlet) {
-      flowsOn[i] = true;
-      piece[pieceOf(inlet.item)] = pieceOf(i);
+    std::vector<ConnectionPoints::Found> met;
+    points.ForEach(a->point, "BC", i, [&](const ConnectionPoints::Found& inlet) { met.push_back(inlet); });
+    const bool anyAlong = std::any_of(met.begin(), met.end(), [&](const ConnectionPoints::Found& inlet) {
+      return AlongOneAxis(*a, *inlet.connector);
     });
+    for (const ConnectionPoints::Found& inlet : met) {
+      if (anyAlong && !AlongOneAxis(*a, *inlet.connector)) continue;
+      upstream[inlet.item].push_back({i, inlet.connector});
+      downstream[i].push_back(inlet.item);
+      piece[pieceOf(inlet.item)] = pieceOf(i);
+    }
   }
+  // Of lines of one length the one drawn first: by the drawing's handles, else as picked.
+  std::vector<std::uint64_t> handles(count);
+  for (std::size_t i = 0; i < count; ++i) handles[i] = HandleOf(items_[i]->entityData);
+  auto drawnBefore = [&](std::size_t i, std::size_t j) { return std::tie(handles[i], i) < std::tie(handles[j], j); };
+  // An item's length entered through an inlet, in drawing units.
+  auto lengthVia = [&](std::size_t i, const ItemConnector* inlet) {
+    if (inlet == nullptr) return 0.0;
+    CutItem& item = *items_[i];
+    const char entered = item.entryLetter;
+    item.entryLetter = inlet->letter;
+    const double length = item.GetLength(false);
+    item.entryLetter = entered;
+    return length;
+  };
+
+  // The longest way up the flow from each item: into it through its B where an item enters it there, else through a
+  // side inlet; at an inlet that several items enter, the one with the longest way up (the first drawn of equal
+  // ones). An item already on the way is not taken again, so that a piece running in a circle ends.
+  struct Way {
+    double length = 0.0;       // of the item and the way above it
+    std::size_t next = kNone;  // the item above it
+    const ItemConnector* inlet = nullptr;  // the inlet it is entered by; null: none
+  };
+  std::vector<Way> way(count);
+  std::vector<char> state(count, 0);  // 0 not yet, 1 on the way being followed, 2 known
+  std::function<void(std::size_t)> climb = [&](std::size_t i) {
+    state[i] = 1;
+    Way best;
+    for (const bool throughB : {true, false}) {
+      for (const Joint& joint : upstream[i]) {
+        if ((UpperLetter(joint.inlet->letter) == 'B') != throughB || state[joint.item] == 1) continue;
+        if (state[joint.item] == 0) climb(joint.item);
+        const double length = lengthVia(i, joint.inlet) + way[joint.item].length;
+        if (best.next == kNone || length > best.length + tolerance ||
+            (!(length < best.length - tolerance) && drawnBefore(joint.item, best.next))) {
+          best = {length, joint.item, joint.inlet};
+        }
+      }
+      if (best.next != kNone) break;
+    }
+    if (best.next == kNone) {
+      // The head of a line: entered through its B, else through a side inlet.
+      best.inlet = conn(i, 'B');
+      if (best.inlet == nullptr) best.inlet = conn(i, 'C');
+      best.length = lengthVia(i, best.inlet);
+    }
+    way[i] = best;
+    state[i] = 2;
+  };
+
+  // The ends of the flow: items whose outlet enters no other. A piece that runs in a circle has none: its first
+  // drawn item stands for one. The line is the longest way up from an end (the first drawn end's of equal ones).
   std::vector<bool> pieceHasEnd(count, false);
   std::vector<std::size_t> ends;
   for (std::size_t i = 0; i < count; ++i) {
-    if (flowsOn[i]) continue;
+    if (!downstream[i].empty()) continue;
     ends.push_back(i);
     pieceHasEnd[pieceOf(i)] = true;
   }
-  for (std::size_t i = 0; i < count; ++i) {
+  std::vector<std::size_t> byDrawing(count);
+  for (std::size_t i = 0; i < count; ++i) byDrawing[i] = i;
+  std::sort(byDrawing.begin(), byDrawing.end(), drawnBefore);
+  for (std::size_t i : byDrawing) {
     if (pieceHasEnd[pieceOf(i)]) continue;
     ends.push_back(i);
     pieceHasEnd[pieceOf(i)] = true;
   }
-  std::sort(ends.begin(), ends.end());
-
-  // From each end up the flow: into each item through its B where an item's A meets it, else through its C. The
-  // line is the longest of these walks (the first end's of equal ones), whatever the order the items were picked in.
-  std::vector<std::size_t> walkedFrom(count, count);
-  std::vector<std::size_t> line;     // from its end up
-  std::vector<char> lineEntries;     // the letter each item of it is entered by, but the last
+  std::size_t lineEnd = kNone;
   for (const std::size_t end : ends) {
-    std::vector<std::size_t> walk{end};
-    std::vector<char> entries;
-    walkedFrom[end] = end;
-    const auto walked = [&](std::size_t j) { return walkedFrom[j] == end; };
-    for (std::size_t x = end;;) {
-      std::optional<ConnectionPoints::Found> before;
-      const ItemConnector* inlet = nullptr;
-      for (char letter : {'B', 'C'}) {
-        inlet = conn(x, letter);
-        if (inlet != nullptr && (before = points.First(inlet->point, 'A', x, walked))) break;
-      }
-      if (!before) break;
-      entries.push_back(inlet->letter);
-      x = before->item;
-      walkedFrom[x] = end;
-      walk.push_back(x);
+    if (state[end] == 0) climb(end);
+    if (lineEnd == kNone || way[end].length > way[lineEnd].length + tolerance ||
+        (!(way[end].length < way[lineEnd].length - tolerance) && drawnBefore(end, lineEnd))) {
+      lineEnd = end;
     }
-    if (walk.size() > line.size()) {
-      line = std::move(walk);
-      lineEntries = std::move(entries);
-    }
+  }
+  std::vector<std::size_t> line;  // from its end up
+  std::vector<bool> inLine(count, false);
+  for (std::size_t x = lineEnd; x != kNone && !inLine[x]; x = way[x].next) {
+    line.push_back(x);
+    inLine[x] = true;
+  }
+  // An item that cannot be entered (a yard gully: an outlet only) heads the line, but the profile starts below it.
+  std::size_t unenterable = kNone;
+  if (!line.empty() && way[line.back()].inlet == nullptr) {
+    unenterable = line.back();
+    inLine[unenterable] = false;
+    line.pop_back();
   }
   // A single item is no line.
-  std::vector<CutItem*> chain;
-  std::vector<bool> inChain(count, false);
-  if (line.size() >= 2) {
-    for (std::size_t k = 0; k < lineEntries.size(); ++k) items_[line[k]]->entryLetter = lineEntries[k];
-    for (auto at = line.rbegin(); at != line.rend(); ++at) {
-      chain.push_back(items_[*at].get());
-      inChain[*at] = true;
-    }
+  noLine_ = line.size() < 2;
+  if (noLine_) {
+    for (std::size_t x : line) inLine[x] = false;
+    line.clear();
+    unenterable = kNone;
   }
-  const auto chained = [&](std::size_t j) { return inChain[j]; };
+  for (std::size_t x : line) items_[x]->entryLetter = way[x].inlet->letter;
+  const auto chained = [&](std::size_t j) { return inLine[j]; };
 
   // The branch that joins each junction at its C: the name of the item met there, or of the item behind it (the
   // first picked of each that is not in the line).
@@ -320,7 +412,7 @@ int CutItemArray::OrderItems(CutItemArray& rest) {
   for (std::size_t i = 0; i < count; ++i) {
     CutItem& junction = *items_[i];
     const ItemConnector* c = conn(i, 'C');
-    if (!inChain[i] || !IsBranchType(junction.type) || c == nullptr) continue;
+    if (!inLine[i] || !IsBranchType(junction.type) || c == nullptr) continue;
     const ItemConnector* otherEnd = nullptr;
     const std::optional<ConnectionPoints::Found> d = firstByAOrB(c, i, &otherEnd);
     if (!d) continue;
@@ -333,27 +425,40 @@ int CutItemArray::OrderItems(CutItemArray& rest) {
     }
   }
 
-  // The chain's first item is entered through its B (or its C). A chain whose first item has neither cannot be
-  // drawn: its items join the rest like every unplaced one, so that none of the picked entities is lost.
-  if (!chain.empty()) {
-    const ItemConnector* entry = ConnectorFind('B', chain.front()->connectors);
-    if (entry == nullptr) entry = ConnectorFind('C', chain.front()->connectors);
-    if (entry != nullptr) {
-      chain.front()->entryLetter = entry->letter;
-    } else {
-      chain.clear();
+  // What is left out, each with why: items of lines that join the line (named with the line's item they reach), and
+  // items not connected to it. Without a line nothing is named: the cut says that the pick makes none.
+  leftOut_.clear();
+  joining_.clear();
+  const std::size_t linePiece = line.empty() ? kNone : pieceOf(line.front());
+  auto joinsAt = [&](std::size_t j) {
+    std::vector<bool> seen(count, false);
+    std::vector<std::size_t> next{j};
+    seen[j] = true;
+    for (std::size_t k = 0; k < next.size(); ++k) {
+      for (std::size_t down : downstream[next[k]]) {
+        if (inLine[down]) return down;
+        if (!seen[down]) next.push_back(down);
+        seen[down] = true;
+      }
     }
+    return kNone;
+  };
+  noInlet_.clear();
+  for (std::size_t j = 0; j < count; ++j) {
+    if (inLine[j]) continue;
+    if (j == unenterable) {
+      noInlet_.push_back(ItemName(*items_[j]));
+    } else if (!line.empty() && pieceOf(j) == linePiece) {
+      const std::size_t at = joinsAt(j);
+      joining_.push_back(ItemName(*items_[j]) + (at == kNone ? "" : " at " + ItemName(*items_[at])));
+    } else if (!line.empty()) {
+      leftOut_.push_back(ItemName(*items_[j]));
+    }
+    rest.Add(items_[j]->entityData);
   }
   std::vector<std::unique_ptr<CutItem>> ordered;
-  ordered.reserve(chain.size());
-  for (auto at = line.rbegin(); !chain.empty() && at != line.rend(); ++at) ordered.push_back(std::move(items_[*at]));
-  leftOut_.clear();
-  for (auto& left : items_) {
-    if (left == nullptr) continue;
-    // Beside a chain, an item that is not in it is not connected to it.
-    if (!chain.empty()) leftOut_.push_back(ItemName(*left));
-    rest.Add(left->entityData);
-  }
+  ordered.reserve(line.size());
+  for (auto at = line.rbegin(); at != line.rend(); ++at) ordered.push_back(std::move(items_[*at]));
   items_ = std::move(ordered);
 
   for (auto& item : items_) {
@@ -426,7 +531,7 @@ int CutItemArray::GetItemDN(std::string& text, int index) const {
   if (item == nullptr) return 0;
   if (item->IsReplacement()) {
     if (ItemDataGetValue(item->entityData, "DN", text) != 1) text.clear();
-  } else if (const ItemConnector* entry = ConnectorFind(item->entryLetter, item->connectors)) {
+  } else if (const ItemConnector* entry = item->EntryConnector()) {
     text = entry->size;
   }
   text = Cut(text, 31);

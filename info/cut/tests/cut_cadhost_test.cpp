@@ -136,15 +136,22 @@ TEST_F(CutCadHostTest, NothingPointsAtThePointTheCutTakesOut) {
   qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
-TEST_F(CutCadHostTest, OkWithoutAChainWritesNothingBack) {
-  // The POINT and the pipe that joins nothing: no profile is drawn, so nothing left the drawing.
-  const std::string script = temp_.Write("no-chain.txt", "selected handles 32 47\ndialog 5000\nclick IDOK\n");
+// The POINT and the pipe that joins nothing make no line: the window says so, and its OK, which would report a
+// profile drawn, stays greyed (the script's click on it fails, cadhost's status 3); cancelled, nothing leaves the
+// drawing but the POINT the cut consumes.
+TEST_F(CutCadHostTest, APickThatMakesNoLineSaysSoAndOnlyCancelIsPossible) {
+  const std::string script =
+      temp_.Write("no-chain.txt", "selected handles 32 47\nmessagebox OK\ndialog 5000\nclick IDOK\nclick IDCANCEL\n");
   const qor::test::ProgramRun run = Run(script, kCut);
-  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_NE(run.out.find("result: 1 (1 OK"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos)
+  EXPECT_EQ(run.exitCode, 3) << run.out << run.err;
+  EXPECT_NE(run.out.find("messagebox \"Sewer profile\" \"The picked items make no sewer line (two items or more, the "
+                         "outlet A of each entering the inlet B or C of the next): there is no profile to draw.\""),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("  error click IDOK: the control is disabled\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("result: 2"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("drawing: 0 added, 1 removed, 0 changed\n  - POINT 32 layer KAN\n"), std::string::npos)
       << "the pipe is not written a second time: " << run.out;
-  qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
 // Item data that is no number the cut can use is read as if the key were missing, and the cut window says so as it

@@ -48,29 +48,37 @@ TEST(CutDrawingTest, StripCutKeysAsATable) {
   EXPECT_EQ(StripCutKeys(nullptr), nullptr);
 }
 
-TEST(CutDrawingTest, AnItemEnteredThroughCGetsBothSlopesBeforeOtherApplications) {
-  ResbufChain entity = Chain({{0, "INSERT"}, {1001, "QOR_DATA"}, {1000, "ZKA0000-0004"}, {1000, "_SLOPE"},
-                              {1000, "9"}, {1001, "OTHER"}, {1000, "kept"}});
-  CutItem item;
-  item.entity = entity.get();
-  item.entryLetter = 'C';
-  item.slope = 4.0;
-  item.readSlope = 3.0;
-  item.startLevel = -0.5;
-  item.endLevel = -0.25;
-  item.fixedHigh = true;
-  BorrowedChain written;
-  ASSERT_TRUE(RewriteCutItem(item, written));
-  EXPECT_EQ(Texts(written.Link()),
-            "0:INSERT 1001:QOR_DATA 1000:ZKA0000-0004 1000:_SLOPE_C 1000:4.000000 1000:_SLOPE 1000:3.000000 "
-            "1000:_HEIGHT_START 1000:-0.500000 1000:_HEIGHT_END 1000:-0.250000 1000:_FIXED_LO 1000:0 "
-            "1000:_FIXED_HI 1000:1 1001:OTHER 1000:kept ");
-  std::string value;
-  ASSERT_EQ(ItemDataGetValue(written.Link(), "_SLOPE_C", value), 1);
-  EXPECT_DOUBLE_EQ(ParseNumber(value.c_str()), 4.0);
-  ASSERT_EQ(ItemDataGetValue(written.Link(), "_SLOPE", value), 1);
-  EXPECT_DOUBLE_EQ(ParseNumber(value.c_str()), 3.0);
+// The cut writes the slope it lays an item at and keeps the other as the item holds it: "_SLOPE_C" for an item entered
+// through its C (its "_SLOPE" 9 stays), "_SLOPE" for one entered through its B (its "_SLOPE_C" 9 stays); the keys go
+// at the end of the item data, before the data of other applications.
+TEST(CutDrawingTest, AnItemGetsTheSlopeItIsLaidAtAndKeepsTheOtherBeforeOtherApplications) {
+  struct Row {
+    char entry;
+    const char* kept;
+    const char* written;
+  };
+  for (const Row& row : {Row{'C', "_SLOPE", "_SLOPE_C"}, Row{'B', "_SLOPE_C", "_SLOPE"}}) {
+    SCOPED_TRACE(row.entry);
+    ResbufChain entity = Chain({{0, "INSERT"}, {1001, "QOR_DATA"}, {1000, "ZKA0000-0004"}, {1000, row.kept},
+                                {1000, "9"}, {1001, "OTHER"}, {1000, "kept"}});
+    CutItem item;
+    item.entity = entity.get();
+    item.entryLetter = row.entry;
+    item.slope = 4.0;
+    item.readSlope = 3.0;
+    item.startLevel = -0.5;
+    item.endLevel = -0.25;
+    item.fixedHigh = true;
+    BorrowedChain written;
+    ASSERT_TRUE(RewriteCutItem(item, written));
+    EXPECT_EQ(Texts(written.Link()), std::string("0:INSERT 1001:QOR_DATA 1000:ZKA0000-0004 1000:") + row.kept +
+                                         " 1000:9 1000:" + row.written +
+                                         " 1000:4.000000 1000:_HEIGHT_START 1000:-0.500000 1000:_HEIGHT_END "
+                                         "1000:-0.250000 1000:_FIXED_LO 1000:0 1000:_FIXED_HI 1000:1 1001:OTHER "
+                                         "1000:kept ");
+  }
   CutItem replacement;
+  BorrowedChain written;
   EXPECT_FALSE(RewriteCutItem(replacement, written)) << "no entity";
   EXPECT_EQ(written.Link(), nullptr);
 }

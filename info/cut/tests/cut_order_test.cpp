@@ -163,9 +163,9 @@ struct OrderCase {
 };
 
 const OrderCase kOrderCases[] = {
-    // Q and P1 both end where P2 begins: Q, picked first, joins P2 (the start pair: P2's A meets Q's B), then P0
-    // whose B meets Q's A; P1 and Z, which lies far off, are left out.
-    {"OfTwoMatchingPipesThePickedFirstJoins",
+    // Q and P1 both end where P2 begins: Q, with P0 above it, has the longer way up (6 against 3) and joins P2,
+    // then P0 whose B meets Q's A; P1 (joining at P2) and Z, which lies far off, are left out.
+    {"OfTwoPipesEnteringOneInletTheOneWithTheLongerWayUpJoins",
      {{"P2", 'P', {6, 0, 0}, "1"}, {"Z", 'P', {0, 50, 0}, "1"}, {"Q", 'P', {3, 0, 0}, "9"},
       {"P0", 'P', {0, 0, 0}, "2"}, {"P1", 'P', {3, 0, 0}, "3"}},
      {"P2", "Q", "P0"}, "BBB", {1, 9, 2}, {"", "", ""}, {"Z", "P1"}},
@@ -219,7 +219,7 @@ TEST_P(OrderCases, ChainAsWorkedOutByHand) {
   std::vector<std::string> left;
   for (int i = 0; i < rest.Count(); ++i) left.push_back(label(rest.At(i)->entityData));
   EXPECT_EQ(left, row.rest);
-  EXPECT_EQ(items.LeftOut().size(), row.rest.size()) << "each named";
+  EXPECT_EQ(items.LeftOut().size() + items.Joining().size(), row.rest.size()) << "each named";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, OrderCases, ::testing::ValuesIn(kOrderCases),
@@ -319,7 +319,7 @@ TEST_P(AnyOrderCases, EveryPickOrderGivesTheSameChain) {
     for (int i = 0; i < rest.Count(); ++i) left.push_back(label(rest.At(i)->entityData));
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, row.rest);
-    EXPECT_EQ(items.LeftOut().size(), row.rest.size()) << "each named";
+    EXPECT_EQ(items.LeftOut().size() + items.Joining().size(), row.rest.size()) << "each named";
     ++orders;
   } while (std::next_permutation(order.begin(), order.end()) && !HasFailure());
   if (!HasFailure()) {

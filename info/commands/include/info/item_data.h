@@ -51,7 +51,7 @@ int TableColumnText(const resbuf_16* chain, int column, std::string& out, int wi
 int PluvekValue(const resbuf_16* chain, int index, std::string& out);
 // A polyline item of the line-description commands. Presets the outs (ID "XXX0000-0000", chains emptied), then:
 // handle (group 5) and layer (group 8); the geometry from the first group 90 (the vertex count, then the 70, 10,
-// 41, 42 and 43 nodes) up to the first 1001 node, each vertex at the polyline's elevation (group 38: its z) and the
+// 40, 41, 42 and 43 nodes: flags, vertices, their widths and bulges, the constant width) up to the first 1001 node, each vertex at the polyline's elevation (group 38: its z) and the
 // polyline's extrusion (group 210) last when it has one, so that the line keeps its place; the ID (first 1000 of
 // "QOR_DATA", at most 12 characters) and a data chain of 1001 "QOR_DATA", the ID and copies of the block's later
 // 1000 nodes. 2 at once when the ID's first

@@ -45,6 +45,9 @@ struct CutItem {
   // Gives the item a symbol of its own where it has none: a plain line `length` millimetres long, entered at its
   // end and leaving at A (at the origin), as the catalogue draws a straight piece.
   void TakePlainLine(double length);
+  // The plan connection the item is entered by: the one of its entry letter as written (an item may have two side
+  // inlets, C and c), else the first of that letter in either case; null when it has none.
+  const ItemConnector* EntryConnector() const;
   bool IsReplacement() const { return bounceCode == kBounceReplacement; }
   // The fall of the item in metres: a bend's slope member x 0.001, else sin(atan2(slope, 100)) x length.
   double HeightDrop() const;

@@ -53,11 +53,16 @@ class CutItemArray {
   // interactive entry, is reported (string 25, caption "QOR_CUT") and dropped. The item count.
   int CollectFromSelection(CutItemArray& rest);
   // Orders the items into one chain by their connection points (each item's A meets the next one's B or C) and
-  // records the entry letters. The chain is followed up the flow from where it ends (an item whose A meets no other
-  // item's B or C), into each item through its B where another item's A meets it, else through its C; of several
-  // such lines the longest is the profile (the one whose end was picked first, of equal ones). So the same items
-  // give the same chain in whatever order they were picked. Items that join no chain move to `rest` (those left
-  // beside a chain are named in LeftOut). The item count.
+  // records the entry letters. An item's outlet A enters the inlets it meets along its axis (within 45 degrees), so
+  // that lines crossing at a joint of each are not joined; one that meets none along its axis enters every inlet it
+  // meets. The chain is followed up the flow from where it
+  // ends (an item whose A enters no other item), into each item through its B where another item's A enters it,
+  // else through a side inlet (C or c); where several items enter one inlet, along the one with the longest way up.
+  // Of the lines that end so, the longest (in plan, along its items) is the profile; of lines of one length, the one
+  // whose end was drawn first (the drawing's handles; else the first picked). So the same items give the same chain
+  // in whatever order they were picked, wherever they lie. An item that cannot be entered (a yard gully, an outlet
+  // only) heads its line but is left out of the profile (NoInlet). A single item is no line (NoLine). Items that
+  // join no chain move to `rest`, each named with why (NotConnected, Joining). The item count.
   int OrderItems(CutItemArray& rest);
   // Completes every item from the item database (null: no definitions): bounce replacements, type flags, bounce
   // groups, definition, its connectors and the bend flag. An item left without a symbol is drawn as a plain line as
@@ -66,6 +71,12 @@ class CutItemArray {
   // The items OrderItems left out of a chain because they are not connected to it, and the items ResolveItems found
   // no catalogue item for, each named by its label and ID ("P2 (ZKA0000-0001)"; the ID alone without a label).
   const std::vector<std::string>& LeftOut() const { return leftOut_; }
+  // The items OrderItems left out because their lines join the chain, each named with the chain's item its line
+  // reaches ("W1 (ZKA0000-0001) at MH4 (ZSA0000-0001)"); the item that heads the line but cannot be entered; and
+  // whether the pick makes no line at all (fewer than two items chained).
+  const std::vector<std::string>& Joining() const { return joining_; }
+  const std::vector<std::string>& NoInlet() const { return noInlet_; }
+  bool NoLine() const { return noLine_; }
   const std::vector<std::string>& UnknownItems() const { return unknownItems_; }
   // The items ResolveItems would have had the part wizard make a part of (a replacement, or an item of another
   // length than its catalogue symbol), named alike, when the wizard cannot be had: they are drawn as the symbol.
@@ -147,6 +158,9 @@ class CutItemArray {
   std::vector<std::unique_ptr<CutItem>> items_;
   std::optional<Stretch> forcedRise_;
   std::vector<std::string> leftOut_;
+  std::vector<std::string> joining_;
+  std::vector<std::string> noInlet_;
+  bool noLine_ = false;
   std::vector<std::string> unknownItems_;
   std::vector<std::string> withoutParts_;
   std::vector<std::string> unusableValues_;
