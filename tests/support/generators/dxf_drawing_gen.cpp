@@ -702,7 +702,6 @@ GeneratedDrawing Made(const Plan& plan) {
   return d;
 }
 
-constexpr int kReleases[] = {12, 13, 14, 2000, 2004, 2007, 2010, 2013, 2018};
 
 rc::Gen<Plan> plan() {
   const auto words = [](int most) {
