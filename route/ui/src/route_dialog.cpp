@@ -406,10 +406,9 @@ void CQorRouteV::OnHelp() {
 }
 
 void CQorRouteV::OnSelectAll() {
-  if (Route.DimensionsOnly) {
-    SelectedSections.clear();
-    for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) SelectedSections.push_back(k);
-  }
+  // Every section is lit, and what is chosen or typed next goes to each of them.
+  SelectedSections.clear();
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) SelectedSections.push_back(k);
   for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k)
     Route.Sections.GetAt(k)->SetColor(RouteSegment::kColourSelected);
   CurrentSection = -1;
@@ -418,7 +417,7 @@ void CQorRouteV::OnSelectAll() {
 }
 
 void CQorRouteV::OnSelectNone() {
-  if (Route.DimensionsOnly) SelectedSections.clear();
+  SelectedSections.clear();
   for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k)
     Route.Sections.GetAt(k)->SetColor(RouteSegment::kColourNormal);
   Route.ShowNoSectionSelected();  // every one is: only the notes of those shown selected go

@@ -649,13 +649,11 @@ void CQorRouteV::OnDescSettings() {
 void CQorRouteV::OnAppLayerFocus() {
   AppLayerCombo.ValueKind = 7;
   AppLayerCombo.Precision = 0;
-  qor::route::StoreFocusText(*this, kAppLayerCombo, FocusText, FocusWindow);
 }
 
 void CQorRouteV::OnDivideFocus() {
   DivideCombo.ValueKind = 6;
   DivideCombo.Precision = 0;
-  qor::route::StoreFocusText(*this, kDivideCombo, FocusText, FocusWindow);
 }
 
 void CQorRouteV::OnAppLayerChange() { OnValueChanged(7, nullptr); }
