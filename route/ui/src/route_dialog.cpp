@@ -274,7 +274,9 @@ void CQorRouteV::LoadTypeCombo() {
     TypeCombo.SetItemData(TypeCombo.AddString(LoadResString(kPipeName)), kPipeType);
   }
   SelectIniValueInCombo("LAST_TYPE", TypeCombo);
-  ApplyTypeSelection(false);
+  // A heating route has one pipe type: every section is of it from the start.
+  if (!Route.KindIsV) TypeCombo.SetCurSel(0);
+  ApplyTypeSelection(!Route.KindIsV);
 }
 
 void CQorRouteV::ApplyTypeSelection(bool apply) {

@@ -54,7 +54,7 @@ std::string Typed(const char* box, const char* number, const char* next) {
 const std::string kRound = "select 1113 #1\n";
 const std::string kTableAndOk = "click 1168\nmessagebox OK\nclick IDOK\n";
 
-qor::test::ProgramRun Run(const TempDir& temp, const std::string& drawing, std::size_t lines,
+qor::test::ProgramRun RunRoute(const TempDir& temp, const std::string& drawing, std::size_t lines,
                           const std::string& steps) {
   return qor::test::RunRouteCommand(temp, "run", temp / "new/profile", drawing, "RouteV",
                                     qor::test::PickedRouteLines(lines) + steps);
@@ -70,7 +70,7 @@ bool Told(const std::string& report, const std::string& text) {
 TEST(RouteShownSection, EachSectionByPersonsHasTheValuesTypedForIt) {
   TempDir temp;
   const qor::test::ProgramRun run =
-      Run(temp, kTee, 3,
+      RunRoute(temp, kTee, 3,
           "pickname 1020 2\n" + kRound + "select 1129 #1\n" + Typed("1104", "8", "1106") + Typed("1106", "30", "1129") +
               "pickname 1020 3\n" + kRound + Typed("1104", "3", "1106") + Typed("1106", "30", "1129") +
               "pickname 1020 1\n" + kRound + kTableAndOk);
@@ -84,7 +84,7 @@ TEST(RouteShownSection, EachSectionByPersonsHasTheValuesTypedForIt) {
 TEST(RouteShownSection, AStandardSizeTypedAsTheBoxShowsItIsKept) {
   TempDir temp;
   const qor::test::ProgramRun run =
-      Run(temp, kL, 2,
+      RunRoute(temp, kL, 2,
           "pickname 1020 2\n" + kRound + "pickname 1020 1\n" + kRound + "select 1129 #3\n" +
               Typed("1173", "500", "1129") + "select 1131 #1\ncontrols\n" + Typed("1126", "200", "1108") +
               "select 1131 #0\n" + Typed("1173", "1000", "1129") + kTableAndOk);
@@ -97,7 +97,7 @@ TEST(RouteShownSection, AStandardSizeTypedAsTheBoxShowsItIsKept) {
 // sections 2 and 3 were written with no type (_TYPEPIPE -1) yet sized.
 TEST(RouteShownSection, ATypeChosenAfterSelectAllReachesEveryLitSection) {
   TempDir temp;
-  const qor::test::ProgramRun run = Run(temp, kChain, 3,
+  const qor::test::ProgramRun run = RunRoute(temp, kChain, 3,
                                         "pickname 1020 1\nselect 1129 #3\n" + Typed("1173", "720", "1129") +
                                             "click 1037\n" + kRound + "picknames 1020\n" + kTableAndOk);
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
@@ -114,7 +114,7 @@ TEST(RouteShownSection, ATypeChosenAfterSelectAllReachesEveryLitSection) {
 TEST(RouteShownSection, SectionsWithoutATypeAreNamedByOk) {
   TempDir temp;
   const qor::test::ProgramRun run =
-      Run(temp, kChain, 3,
+      RunRoute(temp, kChain, 3,
           kRound + "select 1129 #3\n" + Typed("1173", "720", "1129") + "picknames 1020\nclick IDOK\nmessagebox OK\n" +
               "pickname 1020 2\npickname 1020 3\n" + kTableAndOk);
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
@@ -133,7 +133,7 @@ TEST(RouteShownSection, SectionsWithoutATypeAreNamedByOk) {
 TEST(RouteShownSection, AHeightTypedForTheNextRectangularSectionIsItsOwn) {
   TempDir temp;
   const qor::test::ProgramRun run =
-      Run(temp, kL, 2,
+      RunRoute(temp, kL, 2,
           "pickname 1020 2\nselect 1113 #0\npickname 1020 1\nselect 1113 #0\nselect 1129 #3\n" +
               Typed("1173", "720", "1129") + "select 1131 #1\nselect 1107 #1\n" + Typed("1053", "250", "1108") +
               "pickname 1020 2\ncontrols\n" + Typed("1053", "260", "1108") + kTableAndOk);
@@ -147,7 +147,7 @@ TEST(RouteShownSection, AHeightTypedForTheNextRectangularSectionIsItsOwn) {
 TEST(RouteShownSection, AnOwnFlowForASectionThatCarriesOthersIsRefusedNamingIt) {
   TempDir temp;
   const qor::test::ProgramRun run =
-      Run(temp, kChain, 3,
+      RunRoute(temp, kChain, 3,
           "pickname 1020 3\n" + kRound + "pickname 1020 2\n" + kRound + "select 1129 #3\n" +
               Typed("1173", "720", "1129") + "messagebox OK\ncontrols\npickname 1020 1\n" + kRound +
               "select 1129 #3\n" + Typed("1173", "720", "1129") + kTableAndOk);
@@ -166,7 +166,7 @@ TEST(RouteShownSection, AnOwnFlowForASectionThatCarriesOthersIsRefusedNamingIt) 
 TEST(RouteShownSection, TheAirPageShowsTheFlowOfTheRoomTyped) {
   TempDir temp;
   const qor::test::ProgramRun run =
-      Run(temp, kL, 2,
+      RunRoute(temp, kL, 2,
           "pickname 1020 2\n" + kRound + "pickname 1020 1\n" + kRound + "select 1129 #0\n" +
               Typed("1097", "20", "1098") + Typed("1098", "3", "1099") + Typed("1099", "4", "1129") + "controls\n" +
               kTableAndOk);
