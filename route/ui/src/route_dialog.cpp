@@ -414,6 +414,19 @@ void CQorRouteV::OnSelectAll() {
   for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k)
     Route.Sections.GetAt(k)->SetColor(RouteSegment::kColourSelected);
   CurrentSection = -1;
+  // The pages and the Type box show the lit sections: a value they share, else none, so that any choice is one.
+  std::int32_t shared = Route.Sections.GetSize() > 0 ? Route.Sections.GetAt(0)->Dimensions->PipeType : -1;
+  for (std::int32_t k = 1; k < Route.Sections.GetSize(); ++k) {
+    if (Route.Sections.GetAt(k)->Dimensions->PipeType != shared) shared = -1;
+  }
+  int entry = -1;
+  for (int k = 0; k < TypeCombo.GetCount() && shared != -1; ++k) {
+    if (static_cast<std::int32_t>(TypeCombo.GetItemData(k)) == shared) entry = k;
+  }
+  if (TypeCombo.m_hWnd != nullptr) TypeCombo.SetCurSel(entry);
+  SelectionToPageQ();
+  SelectionToPageDim();
+  SelectionToPageLoss();
   RepaintPreview();
   EnableControl(*this, kApplyToPath, false);
 }
