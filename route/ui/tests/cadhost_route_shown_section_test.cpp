@@ -176,4 +176,25 @@ TEST(RouteShownSection, TheAirPageShowsTheFlowOfTheRoomTyped) {
   qor::test::ExpectWrittenSections(run.out, {{"240 140", 4.3307}, {"240 140", 4.3307}});
 }
 
+// Two lines drawn against each other (section 2 from (8000,0) back to (4000,0), where section 1 ends) give the route
+// no single start or end: the message names both sections and the buttons; section 2 picked, reversed (1186) and the
+// route checked again (1185), the pages open and the route is sized as a chain of 500 m3/h (q = 0.138889 m3/s:
+// d = 1000 sqrt(4 q / (5 pi)) = 188.1 -> 200, v = 0.138889 / 0.0314159 = 4.4210).
+TEST(RouteShownSection, LinesDrawnAgainstEachOtherAreNamedAndReversedByTheButtons) {
+  TempDir temp;
+  const std::string against = LinesDrawing({{0, 0, 4000, 0}, {8000, 0, 4000, 0}});
+  const std::string script =
+      "pick handles 40 41\nmessagebox OK \"sections 1, 2 meet end to end\"\npick none\ndialog 1050\n"
+      "pickname 1020 2\nclick 1186\nclick 1185\npickname 1020 1\n" + kRound + "select 1129 #3\n" +
+      Typed("1173", "500", "1129") + "pickname 1020 2\n" + kRound + kTableAndOk;
+  const qor::test::ProgramRun run =
+      qor::test::RunRouteCommand(temp, "run", temp / "new/profile", against, "RouteV", script);
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_TRUE(Told(run.out, "The route has no single start or end: sections 1, 2 meet end to end, drawn against each "
+                            "other. Pick a section drawn against the others, press Reverse (1186: it turns the lit "
+                            "sections), then Check route (1185)."))
+      << run.out;
+  qor::test::ExpectWrittenSections(run.out, {{"500 200", 4.4210}, {"500 200", 4.4210}});
+}
+
 }  // namespace route_shown_section
