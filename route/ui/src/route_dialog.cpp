@@ -302,7 +302,10 @@ void CQorRouteV::ApplyTypeSelection(bool apply) {
 }
 
 void CQorRouteV::EnablePositionButtons(bool enable) {
-  for (int id : {kPosition0, kPosition1, kPosition2, kSelectAll, kSelectNone}) EnableControl(*this, id, enable);
+  for (int id : {kPosition0, kPosition1, kPosition2}) EnableControl(*this, id, enable);
+  // A route sized by its dimensions alone (a heating route's one pipe type) selects all or none whatever its type.
+  const bool dimensionsOnly = Route.DimensionsOnly || !Route.KindIsV;
+  for (int id : {kSelectAll, kSelectNone}) EnableControl(*this, id, enable || dimensionsOnly);
 }
 
 void CQorRouteV::LoadLayerCombo() {
@@ -414,16 +417,23 @@ void CQorRouteV::OnSelectAll() {
   for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k)
     Route.Sections.GetAt(k)->SetColor(RouteSegment::kColourSelected);
   CurrentSection = -1;
-  // The pages and the Type box show the lit sections: a value they share, else none, so that any choice is one.
-  std::int32_t shared = Route.Sections.GetSize() > 0 ? Route.Sections.GetAt(0)->Dimensions->PipeType : -1;
-  for (std::int32_t k = 1; k < Route.Sections.GetSize(); ++k) {
-    if (Route.Sections.GetAt(k)->Dimensions->PipeType != shared) shared = -1;
+  // The pages and the Type box show the lit sections: the type those with one share, else none, so that the type
+  // chosen next is a choice for each (sections without a type take the entry shown when picked).
+  std::int32_t shared = -1;
+  bool differ = false;
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
+    const std::int32_t type = Route.Sections.GetAt(k)->Dimensions->PipeType;
+    if (type < 0) continue;
+    if (shared >= 0 && type != shared) differ = true;
+    shared = type;
   }
-  int entry = -1;
-  for (int k = 0; k < TypeCombo.GetCount() && shared != -1; ++k) {
-    if (static_cast<std::int32_t>(TypeCombo.GetItemData(k)) == shared) entry = k;
+  if (TypeCombo.m_hWnd != nullptr && shared >= 0) {
+    int entry = -1;
+    for (int k = 0; k < TypeCombo.GetCount() && !differ; ++k) {
+      if (static_cast<std::int32_t>(TypeCombo.GetItemData(k)) == shared) entry = k;
+    }
+    TypeCombo.SetCurSel(entry);
   }
-  if (TypeCombo.m_hWnd != nullptr) TypeCombo.SetCurSel(entry);
   SelectionToPageQ();
   SelectionToPageDim();
   SelectionToPageLoss();

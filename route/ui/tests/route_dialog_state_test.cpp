@@ -105,12 +105,16 @@ struct SelectAll : Command {
   void apply(DialogModel& m) const override {
     m.lit.clear();
     for (std::size_t k = 0; k < m.sections.size(); ++k) m.lit.push_back(static_cast<int>(k));
-    // The Type box shows the lit sections' type where they share one, else none.
-    int shared = m.sections.front().family;
+    // The Type box shows the type the lit sections with one share, none where they differ; with none typed it
+    // stays.
+    int shared = kNoType;
+    bool differ = false;
     for (const SectionModel& s : m.sections) {
-      if (s.family != shared) shared = kNoType;
+      if (s.family == kNoType) continue;
+      if (shared != kNoType && s.family != shared) differ = true;
+      shared = s.family;
     }
-    m.typeBox = shared;
+    if (shared != kNoType) m.typeBox = differ ? kNoType : shared;
   }
   void run(const DialogModel&, DialogScript& script) const override { script.steps += "click 1037\n"; }
   void show(std::ostream& os) const override { os << "Select all"; }

@@ -122,7 +122,8 @@ class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTar
   // every section takes it. The position buttons are for rectangular ducts (2) only; other types put every
   // section in position 1.
   void ApplyTypeSelection(bool apply);
-  // Enables or disables the position and selection buttons 1034 to 1038.
+  // Enables or disables the position and selection buttons 1034 to 1038 (the selection buttons stay enabled on a
+  // dimensions-only or heating route).
   void EnablePositionButtons(bool enable);
   // The help topic of the route dialog.
   static constexpr char kHelpTopic[] = "::/zdroje/vzt-trasa.htm";
