@@ -41,14 +41,14 @@ inline std::string RouteBranchesPick(int branches) {
 }
 
 // Each branch picked in the preview, its flow set to an own flow of `flow` m3/h (typed, then the focus moved on
-// as a person does), then OK.
+// as a person does), every section lit (Select all) given round ducts, then OK.
 inline std::string RouteBranchesFlows(int branches, int flow) {
   std::string steps = RouteBranchesPick(branches) + "dialog 1050\n";
   for (int i = 1; i <= branches; ++i) {
     steps += "pickname 1020 " + std::to_string(branches + i) + "\nselect 1129 #3\nfocus 1173\nset 1173 " +
              std::to_string(flow) + "\nfocus 1129\n";
   }
-  return steps + "click IDOK\n";
+  return steps + "click 1037\nselect 1113 #1\nclick IDOK\n";
 }
 
 }  // namespace qor::test

@@ -4,11 +4,13 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "route/geometry_conversions.h"
 #include "route/near_points.h"
 #include "route/route_design.h"
+#include "route/route_messages.h"
 #include "win/message_box.h"
 
 namespace {
@@ -131,6 +133,8 @@ std::int32_t RouteDesign::CheckRouteGeometry(bool showMessages) {
   std::vector<std::size_t> found, others;
   std::vector<RouteSegment*> previous, next;
   std::int32_t segments = 0, starts = 0, ends = 0;
+  // The sections whose end meets another's end: drawn against each other, one of them to be reversed.
+  std::vector<bool> endToEnd(static_cast<std::size_t>(std::max<std::int32_t>(Sections.GetSize(), 0)), false);
   for (std::size_t s = 0; s < listed.size(); ++s) {
     RouteSegment* segment = listed[s];
     ++segments;
@@ -158,6 +162,13 @@ std::int32_t RouteDesign::CheckRouteGeometry(bool showMessages) {
         previous.push_back(other);
       } else if (end.isEqualTo(otherStart, tolerance) || end.isEqualTo(otherEnd, tolerance)) {
         next.push_back(other);
+        if (end.isEqualTo(otherEnd, tolerance)) {
+          for (const RouteSegment* marked : {segment, other}) {
+            if (marked->Index >= 0 && static_cast<std::size_t>(marked->Index) < endToEnd.size()) {
+              endToEnd[static_cast<std::size_t>(marked->Index)] = true;
+            }
+          }
+        }
       }
     }
     segment->Previous.Reserve(static_cast<std::int32_t>(previous.size()));
@@ -168,14 +179,18 @@ std::int32_t RouteDesign::CheckRouteGeometry(bool showMessages) {
     if (segment->Next.IsEmpty()) ++ends;
   }
 
-  const auto fail = [this, showMessages](std::uint32_t id) {
+  const auto fail = [this, showMessages](std::uint32_t id, const char* argument = nullptr) {
     RouteInvalid = true;
-    if (showMessages) ShowMessage(id, MB_ICONERROR);
+    if (showMessages) ShowMessage(id, MB_ICONERROR, argument);
   };
   if (segments == 0 || starts == 0) {
     fail(kNoRouteStart);
   } else if (ends == 0) {
-    fail(kNoRouteEnd);
+    // The message names the sections drawn against each other; a loop has none.
+    const std::string against = SectionNumbers(endToEnd);
+    const std::string why = against.empty() ? std::string("its lines form a loop")
+                                            : "sections " + against + " meet end to end, drawn against each other";
+    fail(kNoRouteEnd, why.c_str());
   } else if (starts > 1 && ends > 1) {
     fail(kManyStartsAndEnds);
   }

@@ -27,14 +27,6 @@ inline std::string ItemText(const CWnd& control) {
   return static_cast<LPCSTR>(text);
 }
 
-// The text a value control holds as it gets the focus: confirming it unchanged changes nothing.
-inline void StoreFocusText(CWnd& page, UINT id, CString& focusText, HWND& focusWindow) {
-  CWnd* control = page.GetDlgItem(static_cast<int>(id));
-  if (control == nullptr) return;
-  control->GetWindowText(focusText);
-  focusWindow = control->m_hWnd;
-}
-
 // The selected entry's text of a combo box (an index beyond the list is its last entry); empty with none.
 std::string SelectedText(const CComboBox& combo);
 // Selects the entry of that exact text, or inserts the text at the top and selects it. Nothing for an empty text.

@@ -274,7 +274,9 @@ void CQorRouteV::LoadTypeCombo() {
     TypeCombo.SetItemData(TypeCombo.AddString(LoadResString(kPipeName)), kPipeType);
   }
   SelectIniValueInCombo("LAST_TYPE", TypeCombo);
-  ApplyTypeSelection(false);
+  // A heating route has one pipe type: every section is of it from the start.
+  if (!Route.KindIsV) TypeCombo.SetCurSel(0);
+  ApplyTypeSelection(!Route.KindIsV);
 }
 
 void CQorRouteV::ApplyTypeSelection(bool apply) {
@@ -300,7 +302,10 @@ void CQorRouteV::ApplyTypeSelection(bool apply) {
 }
 
 void CQorRouteV::EnablePositionButtons(bool enable) {
-  for (int id : {kPosition0, kPosition1, kPosition2, kSelectAll, kSelectNone}) EnableControl(*this, id, enable);
+  for (int id : {kPosition0, kPosition1, kPosition2}) EnableControl(*this, id, enable);
+  // A route sized by its dimensions alone (a heating route's one pipe type) selects all or none whatever its type.
+  const bool dimensionsOnly = Route.DimensionsOnly || !Route.KindIsV;
+  for (int id : {kSelectAll, kSelectNone}) EnableControl(*this, id, enable || dimensionsOnly);
 }
 
 void CQorRouteV::LoadLayerCombo() {
@@ -406,19 +411,38 @@ void CQorRouteV::OnHelp() {
 }
 
 void CQorRouteV::OnSelectAll() {
-  if (Route.DimensionsOnly) {
-    SelectedSections.clear();
-    for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) SelectedSections.push_back(k);
-  }
+  // Every section is lit, and what is chosen or typed next goes to each of them.
+  SelectedSections.clear();
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) SelectedSections.push_back(k);
   for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k)
     Route.Sections.GetAt(k)->SetColor(RouteSegment::kColourSelected);
   CurrentSection = -1;
+  // The pages and the Type box show the lit sections: the type those with one share, else none, so that the type
+  // chosen next is a choice for each (sections without a type take the entry shown when picked).
+  std::int32_t shared = -1;
+  bool differ = false;
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
+    const std::int32_t type = Route.Sections.GetAt(k)->Dimensions->PipeType;
+    if (type < 0) continue;
+    if (shared >= 0 && type != shared) differ = true;
+    shared = type;
+  }
+  if (TypeCombo.m_hWnd != nullptr && shared >= 0) {
+    int entry = -1;
+    for (int k = 0; k < TypeCombo.GetCount() && !differ; ++k) {
+      if (static_cast<std::int32_t>(TypeCombo.GetItemData(k)) == shared) entry = k;
+    }
+    TypeCombo.SetCurSel(entry);
+  }
+  SelectionToPageQ();
+  SelectionToPageDim();
+  SelectionToPageLoss();
   RepaintPreview();
   EnableControl(*this, kApplyToPath, false);
 }
 
 void CQorRouteV::OnSelectNone() {
-  if (Route.DimensionsOnly) SelectedSections.clear();
+  SelectedSections.clear();
   for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k)
     Route.Sections.GetAt(k)->SetColor(RouteSegment::kColourNormal);
   Route.ShowNoSectionSelected();  // every one is: only the notes of those shown selected go

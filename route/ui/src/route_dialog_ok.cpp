@@ -35,6 +35,15 @@ std::string CQorRouteV::SectionsWithoutSize() const {
   return SectionNumbers(unsized);
 }
 
+std::string CQorRouteV::SectionsWithoutType() const {
+  std::vector<bool> marked(static_cast<std::size_t>(std::max<std::int32_t>(Route.Sections.GetSize(), 0)), false);
+  for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
+    const RouteSegment* section = Route.Sections.GetAt(k);
+    marked[static_cast<std::size_t>(k)] = section != nullptr && section->Dimensions->PipeType < 0;
+  }
+  return SectionNumbers(marked);
+}
+
 std::string CQorRouteV::SectionsUncomputable() const {
   std::vector<bool> marked(static_cast<std::size_t>(std::max<std::int32_t>(Route.Sections.GetSize(), 0)), false);
   for (std::int32_t k = 0; k < Route.Sections.GetSize(); ++k) {
@@ -88,6 +97,11 @@ void CQorRouteV::OnOK() {
   CString layer;
   if (LayerCombo.m_hWnd == nullptr || !LayerCombo.GetValue(&layer, nullptr) || layer.IsEmpty()) {
     if (LayerCombo.m_hWnd != nullptr) LayerCombo.SetFocus();
+    return;
+  }
+  // A section without a duct type has no size of a family to write: OK writes nothing and names it.
+  if (const std::string untyped = SectionsWithoutType(); !untyped.empty()) {
+    ShowResMessage(m_hWnd, kSectionsWithoutType, MB_ICONEXCLAMATION, untyped.c_str());
     return;
   }
   // A route is written with the sizes its sections have: while one has none, OK writes nothing.

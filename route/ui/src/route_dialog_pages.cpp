@@ -242,6 +242,8 @@ void CQorRouteV::SelectionToPageQ() {
   for (std::int32_t index : SelectedSections) {
     const RouteSegment* section = Route.Sections.GetAt(index);
     if (section == nullptr || !section->Air || section->Air->FlowMethod == RouteAirData::kContinued) continue;
+    // A section without a method takes the one the page shows when a value is typed for it: it does not differ.
+    if (section->Air->FlowMethod == RouteAirData::kNoMethod && SelectedSections.size() > 1) continue;
     const RouteAirData& air = *section->Air.Get();
     methods.Add(std::to_string(air.FlowMethod));
     common = air.FlowMethod;
@@ -649,13 +651,11 @@ void CQorRouteV::OnDescSettings() {
 void CQorRouteV::OnAppLayerFocus() {
   AppLayerCombo.ValueKind = 7;
   AppLayerCombo.Precision = 0;
-  qor::route::StoreFocusText(*this, kAppLayerCombo, FocusText, FocusWindow);
 }
 
 void CQorRouteV::OnDivideFocus() {
   DivideCombo.ValueKind = 6;
   DivideCombo.Precision = 0;
-  qor::route::StoreFocusText(*this, kDivideCombo, FocusText, FocusWindow);
 }
 
 void CQorRouteV::OnAppLayerChange() { OnValueChanged(7, nullptr); }

@@ -168,6 +168,8 @@ std::string CQorRouteV::DescribePreviewName(std::int32_t name) {
     const std::string width = either(dimensions.GetWidth(1), dimensions.GetWidth(0));
     const std::string height = either(dimensions.GetHeight(1), dimensions.GetHeight(0));
     const std::string diameter = either(dimensions.GetDiameter(1), dimensions.GetDiameter(0));
+    // A section without a duct type is sized in no family.
+    if (dimensions.PipeType < 0) return std::string("no type");
     if (dimensions.PipeType == 2) return width.empty() ? std::string("no size") : width + "x" + height;
     return diameter.empty() ? std::string("no size") : "d " + diameter;
   };

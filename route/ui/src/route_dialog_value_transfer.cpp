@@ -34,10 +34,6 @@ bool IsZero(const std::string& text) { return std::fabs(qor::route::TextToDouble
 
 }  // namespace
 
-bool CQorRouteV::IsFocusText(const CWnd& control, const std::string& text) const {
-  return control.m_hWnd != nullptr && control.m_hWnd == FocusWindow && text == static_cast<LPCSTR>(FocusText);
-}
-
 int CQorRouteV::OnValueChanged(int code, const char* text) {
   UpdateData(TRUE);
   switch (code) {
@@ -125,10 +121,7 @@ bool CQorRouteV::ApplyComboValue(CComboBox& combo, RouteSegment* section, const 
   if (value.empty()) return true;
   // The no-choice entry stands for differing sections: it is no value.
   if (value == NoChoiceText) return false;
-  if (text != nullptr) {
-    if (IsFocusText(combo, value)) return false;
-    if (IsZero(value) && !RejectLastValue(combo, key)) return false;
-  }
+  if (text != nullptr && IsZero(value) && !RejectLastValue(combo, key)) return false;
   // Typed, or chosen from a list that a settings file filled.
   if (!RejectOutsideDomain(combo, PageValue(key), key, value)) return false;
   const int sizeVariant = Route.DimensionsOnly ? 1 : 0;
@@ -136,6 +129,11 @@ bool CQorRouteV::ApplyComboValue(CComboBox& combo, RouteSegment* section, const 
   if (SameKey(key, "LAST_WIDTH") || SameKey(key, "LAST_HEIGHT")) {
     if (section == nullptr) return true;
     const bool width = SameKey(key, "LAST_WIDTH");
+    // The side the section is sized from, given again as it holds it, is no change: the standard size typed for its
+    // other side stays.
+    const std::int32_t side = width ? RouteDimensions::kWidthGiven : RouteDimensions::kHeightGiven;
+    const std::string held = width ? section->GetWidth(RouteSegment::kEffective) : section->GetHeight(RouteSegment::kEffective);
+    if (!bulk && section->Dimensions->FixedSide == side && held == value) return true;
     if (!bulk) (width ? section->HeightByUser : section->WidthByUser) = false;
     if (width) {
       section->SizeFromWidth(value.c_str(), Route.LastW, sizeVariant);
@@ -188,6 +186,7 @@ bool CQorRouteV::ApplyComboValue(CComboBox& combo, RouteSegment* section, const 
     if (!FirstShow && section->Air) {
       TakeShownFlowMethod(*section);
       section->SetFlowMethod(Route.SystemIndex, section->Air->FlowMethod);
+      ShowFlowOfShownSection(*section);
       UpdateOkState();  // the flow may be the last one OK waited for
     }
   } else if (SameKey(key, "LAST_W")) {
@@ -210,17 +209,14 @@ bool CQorRouteV::ApplyEditValue(CWnd& edit, RouteSegment& section, const char* k
   }
   if (text == NoChoiceText) return false;
   const bool ownFlow = SameKey(key, "LAST_OWNQ");
-  // The text the field held when it got the focus is no change, but for the own flow: the field keeps showing the
-  // last flow typed while a section without one of its own is shown, so that text may be new to the section. A
-  // section takes every flow typed that it does not hold already; one that holds it leaves the others of the
-  // selection to take it.
-  if (ownFlow) {
-    if (section.Air && section.Air->FlowMethod == RouteAirData::kOwnFlow && section.Air->GetOwnFlow() == text) {
-      return true;
-    }
-  } else if (IsFocusText(edit, text)) {
-    return false;
+  // A value typed is the section's whatever the box showed before (the box may show another section's value, or
+  // the size worked out that the section does not hold as chosen): only a section that holds it already, as its
+  // own flow or as the size chosen for it, is left as it is.
+  if (ownFlow && section.Air && section.Air->FlowMethod == RouteAirData::kOwnFlow &&
+      section.Air->GetOwnFlow() == text) {
+    return true;
   }
+  if (!ownFlow && HoldsChosenSize(section, key, text)) return true;
   // A typed number is taken whole or refused: "1 500", "5OO" or "1.500,0" is no number, never its leading digits.
   const std::optional<double> number = ReadTypedNumber(text);
   if (!number) return RejectTypedText(edit, EditValue(key), text);
@@ -237,7 +233,7 @@ bool CQorRouteV::ApplyEditValue(CWnd& edit, RouteSegment& section, const char* k
                                                : &PageDim->StdDiamText;
     }
     const bool diameter = SameKey(key, "LAST_DIAM");
-    if (diameter || pageText == nullptr || text != static_cast<LPCSTR>(*pageText)) {
+    {
       if (diameter) {
         section.SizeDiameter(text.c_str(), Route.LastW, RouteDimensions::kChosen);
       } else if (SameKey(key, "LAST_WIDTH")) {
@@ -271,6 +267,7 @@ bool CQorRouteV::ApplyEditValue(CWnd& edit, RouteSegment& section, const char* k
       if (!FirstShow) {
         TakeShownFlowMethod(section);
         section.SetFlowMethod(Route.SystemIndex, section.Air->FlowMethod);
+        ShowFlowOfShownSection(section);
         UpdateOkState();  // the flow may be the last one OK waited for
       }
     }
@@ -300,10 +297,16 @@ int CQorRouteV::OnEditKillFocus(int code) {
     key = "LAST_OWNQ";
   }
   if (edit == nullptr) return 1;
+  // An own flow is air given where a section's air enters the route; a section that carries the air of others
+  // takes none. Where no lit section takes one, the flow is refused, naming the sections.
+  if (code == 23 && !RefuseOwnFlowWithoutInlet(*edit)) return 0;
   const bool stopsOnRefusal = code <= 2 || code == 23;
-  for (std::int32_t k : Route.SectionsShownSelected()) {
-    RouteSegment& section = *Route.Sections.GetAt(k);
-    if (!ApplyEditValue(*edit, section, key.c_str()) && stopsOnRefusal) return 0;
+  const std::vector<std::int32_t> lit = SelectedSections;
+  for (std::int32_t k : lit) {
+    RouteSegment* section = Route.Sections.GetAt(k);
+    if (section == nullptr) continue;
+    if (code == 23 && !TakesOwnFlow(*section)) continue;
+    if (!ApplyEditValue(*edit, *section, key.c_str()) && stopsOnRefusal) return 0;
   }
   return 1;
 }
@@ -462,4 +465,39 @@ void CQorRouteV::OnApplyToPath() {
     return;
   }
   ApplyPagesToGroups(runs, true);
+}
+
+bool CQorRouteV::TakesOwnFlow(const RouteSegment& section) {
+  return section.Air && section.Air->FlowMethod != RouteAirData::kContinued;
+}
+
+bool CQorRouteV::RefuseOwnFlowWithoutInlet(CWnd& edit) {
+  const std::string text = qor::route::ItemText(edit);
+  if (text.empty() || text == NoChoiceText || SelectedSections.empty()) return true;
+  std::vector<bool> summed(static_cast<std::size_t>(std::max<std::int32_t>(Route.Sections.GetSize(), 0)), false);
+  for (std::int32_t k : SelectedSections) {
+    const RouteSegment* section = Route.Sections.GetAt(k);
+    if (section == nullptr) continue;
+    if (TakesOwnFlow(*section)) return true;
+    summed[static_cast<std::size_t>(k)] = true;
+  }
+  edit.SetWindowText("");
+  ShowResMessage(m_hWnd, kSummedFlow, MB_ICONWARNING, SectionNumbers(summed).c_str());
+  return false;
+}
+
+bool CQorRouteV::HoldsChosenSize(const RouteSegment& section, const char* key, const std::string& text) const {
+  if (SameKey(key, "LAST_DIAM")) return section.DiameterByUser && section.GetDiameter(RouteDimensions::kChosen) == text;
+  if (SameKey(key, "LAST_WIDTH")) return section.WidthByUser && section.GetWidth(RouteDimensions::kChosen) == text;
+  if (SameKey(key, "LAST_HEIGHT")) return section.HeightByUser && section.GetHeight(RouteDimensions::kChosen) == text;
+  return false;
+}
+
+RouteSegment* CQorRouteV::ShownSection() const {
+  return SelectedSections.empty() ? nullptr : Route.Sections.GetAt(SelectedSections.back());
+}
+
+void CQorRouteV::ShowFlowOfShownSection(RouteSegment& section) {
+  if (&section != ShownSection() || !PageQ || PageQ->m_hWnd == nullptr) return;
+  PageQ->ShowFlow(section);
 }

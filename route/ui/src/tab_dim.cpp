@@ -20,8 +20,6 @@ IMPLEMENT_DYNCREATE(CTabDim, RouteScrolledPage)
 
 BEGIN_MESSAGE_MAP(CTabDim, RouteScrolledPage)
   ON_WM_SHOWWINDOW()
-  ON_CONTROL_RANGE(CBN_SETFOCUS, 1053, 1156, &CTabDim::OnValueFocus)
-  ON_CONTROL_RANGE(EN_SETFOCUS, CTabDim::kStdWidth, CTabDim::kStdDiameter, &CTabDim::OnValueFocus)
   ON_CBN_SELCHANGE(CTabDim::kSideCombo, &CTabDim::OnPipeTypeChange)
   ON_CBN_SELCHANGE(CTabDim::kVelocityCombo, &CTabDim::OnSelChange1108)
   ON_CBN_SELCHANGE(CTabDim::kWidthCombo, &CTabDim::OnSelChange1110)
@@ -42,10 +40,6 @@ constexpr int kSizeHistory = 28;
 }  // namespace
 
 CTabDim::CTabDim() : RouteScrolledPage(kTemplateId) {}
-
-void CTabDim::OnValueFocus(UINT id) {
-  if (Dialog != nullptr) qor::route::StoreFocusText(*this, id, Dialog->FocusText, Dialog->FocusWindow);
-}
 
 void CTabDim::DoDataExchange(CDataExchange* pDX) {
   RouteScrolledPage::DoDataExchange(pDX);
@@ -173,22 +167,25 @@ void CTabDim::ShowSideControls(bool dimensionsOnly, int flags) {
     return;
   }
   for (int id : {kSideCombo, kVelocityCombo, kVelocity}) EnableItem(*this, id, true);
-  for (int id : {kWidthCombo, kComputedWidth, kStdWidth, kHeightCombo, kComputedHeight, kStdHeight}) {
-    ShowItem(*this, id, false);
-  }
-  if (flags == 3) {
+  // Each size control is shown or hidden once, as it ends: one hidden on the way and shown again would drop the focus
+  // a person is giving it (the velocity box left for a size box lays the page out again).
+  const bool mixed = flags == 3;
+  const bool widthGiven = !mixed && (flags & 1) != 0;
+  const bool heightGiven = !mixed && (flags & 2) != 0;
+  if (mixed) {
     const char* none = Dialog != nullptr ? Dialog->NoChoiceText.c_str() : "";
     for (int id : {kComputedHeight, kComputedWidth, kVelocity, kHydraulicDiameter}) SetItemText(*this, id, none);
-    ShowItem(*this, kComputedHeight, true);
-    ShowItem(*this, kComputedWidth, true);
-  } else {
-    if ((flags & 1) != 0) {
-      for (int id : {kWidthCombo, kComputedHeight, kStdHeight}) ShowItem(*this, id, true);
-    }
-    if ((flags & 2) != 0) {
-      for (int id : {kHeightCombo, kComputedWidth, kStdWidth}) ShowItem(*this, id, true);
-    }
   }
+  const struct {
+    int id;
+    bool shown;
+  } sizes[] = {{kWidthCombo, widthGiven},
+               {kComputedHeight, mixed || widthGiven},
+               {kStdHeight, widthGiven},
+               {kHeightCombo, heightGiven},
+               {kComputedWidth, mixed || heightGiven},
+               {kStdWidth, heightGiven}};
+  for (const auto& size : sizes) ShowItem(*this, size.id, size.shown);
   const bool round = (flags & 4) != 0;
   for (int id : {kComputedDiameter, kStdDiameter}) {
     EnableItem(*this, id, round);

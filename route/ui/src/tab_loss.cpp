@@ -26,8 +26,6 @@ IMPLEMENT_DYNCREATE(CTabLoss, RouteScrolledPage)
 
 BEGIN_MESSAGE_MAP(CTabLoss, RouteScrolledPage)
   ON_WM_SHOWWINDOW()
-  ON_CONTROL_RANGE(CBN_SETFOCUS, CTabLoss::kTemperatureCombo, CTabLoss::kRoughnessCombo, &CTabLoss::OnValueFocus)
-  ON_CONTROL_RANGE(EN_SETFOCUS, RouteLossPage::kExtraLoss1, RouteLossPage::kExtraLoss1 + 4, &CTabLoss::OnValueFocus)
   ON_CBN_SELCHANGE(CTabLoss::kTemperatureCombo, &CTabLoss::OnSelChangeT)
   ON_CBN_SELCHANGE(CTabLoss::kDensityCombo, &CTabLoss::OnSelChangeRo)
   ON_CBN_SELCHANGE(CTabLoss::kRoughnessCombo, &CTabLoss::OnSelChangeRough)
@@ -56,10 +54,6 @@ void ShowHelp(const CWnd& owner, const char* topic) {
 }  // namespace
 
 CTabLoss::CTabLoss() : RouteScrolledPage(kTemplateId) {}
-
-void CTabLoss::OnValueFocus(UINT id) {
-  if (Dialog != nullptr) qor::route::StoreFocusText(*this, id, Dialog->FocusText, Dialog->FocusWindow);
-}
 
 CTabLoss::~CTabLoss() = default;
 

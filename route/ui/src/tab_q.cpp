@@ -21,8 +21,6 @@ IMPLEMENT_DYNCREATE(CTabQ, RouteScrolledPage)
 
 BEGIN_MESSAGE_MAP(CTabQ, RouteScrolledPage)
   ON_WM_SHOWWINDOW()
-  ON_CONTROL_RANGE(CBN_SETFOCUS, CTabQ::kRoomAreaCombo, CTabQ::kPersonFlowCombo, &CTabQ::OnValueFocus)
-  ON_CONTROL_RANGE(EN_SETFOCUS, CTabQ::kOwnFlowEdit, CTabQ::kOwnFlowEdit, &CTabQ::OnValueFocus)
   ON_CBN_SELCHANGE(CTabQ::kMethodCombo, &CTabQ::OnFlowMethodChange)
   ON_BN_CLICKED(CTabQ::kPickRoomArea, &CTabQ::OnPickRoomArea)
   ON_CBN_SELCHANGE(CTabQ::kRoomAreaCombo, &CTabQ::OnRoomAreaChange)
@@ -44,10 +42,6 @@ constexpr int kOwnFlowCode = 23;
 }  // namespace
 
 CTabQ::CTabQ() : RouteScrolledPage(kTemplateId) {}
-
-void CTabQ::OnValueFocus(UINT id) {
-  if (Dialog != nullptr) qor::route::StoreFocusText(*this, id, Dialog->FocusText, Dialog->FocusWindow);
-}
 
 void CTabQ::DoDataExchange(CDataExchange* pDX) {
   RouteScrolledPage::DoDataExchange(pDX);

@@ -1335,7 +1335,7 @@ INSTANTIATE_TEST_SUITE_P(Values, RouteWrittenValues, ::testing::ValuesIn(kWritte
 //  - 90: the square cross VPH0000-0032 or the tee VPH0000-0008 stands, each connection on its section's axis, and
 //    the ducts follow;
 //  - 45: the tee takes the branch piece VPH0000-0030 (its branch leaves at 45 degrees); the square cross's side
-//    outlets would point at no branch, so it is refused: "No item of the database fits here." and nothing is written
+//    outlets would point at no branch, so it is refused: "No item of the database fits here: ..." and nothing is written
 //    but the axes;
 //  - 30: the catalogue has no tee for it (the picker says so); a cross of 30 degrees branches meets its run at 150
 //    degrees, which no fitting joins, and the route's problems are shown as it is read;
@@ -1377,7 +1377,9 @@ struct BranchAngleRow {
   std::vector<std::string> fittings;  // the fittings written ("ID on"), ducts left out; empty: none
 };
 
-const std::string kNothingFitsMessage = "messagebox OK \"No item of the database fits here.\"\n";
+const std::string kNothingFitsMessage =
+    "messagebox OK \"No item of the database fits here: it holds none of this kind for the sections' duct type and "
+    "size, or the item's connections would leave the node where no section does.\"\n";
 const std::string kFitsOutcome = "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n";
 const std::string kRefusedOutcome = "dialog PPDlg\nclick IDOK\n" + kNothingFitsMessage + "click IDOK\n";
 const std::string kProblemView = "problems";

@@ -53,10 +53,12 @@ TEST(CadHostRouteGreyedOk, ClickingTheGreyedOkFailsTheRunWithTheReasonAndSavesNo
 TEST(CadHostRouteGreyedOk, TheSameClickOnceTheOpenEndHasItsFlowConfirmsTheRoute) {
   qor::test::TempDir temp;
   std::string written;
-  // Section 1 picked in the preview, its open end given an own flow of 500 m3/h, as the sample script does.
-  const qor::test::ProgramRun run =
-      RouteV(temp, "flow", "pickname 1020 1\nselect 1129 #3\nfocus 1173\nset 1173 500\nfocus 1129\nclick IDOK\n",
-             &written);
+  // Section 1 picked in the preview, its open end given an own flow of 500 m3/h, as the sample script does; both
+  // sections lit (Select all) take round ducts, a type each must have before OK.
+  const qor::test::ProgramRun run = RouteV(
+      temp, "flow",
+      "pickname 1020 1\nselect 1129 #3\nfocus 1173\nset 1173 500\nfocus 1129\nclick 1037\nselect 1113 #1\nclick IDOK\n",
+      &written);
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   EXPECT_EQ(run.out.find("failed steps:"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("ended 1050 1\n"), std::string::npos) << run.out;

@@ -110,7 +110,7 @@ TEST_F(ItemSelectTest, ABranchWhoseSideConnectionIsNotSquareIsLeftOut) {
   EXPECT_EQ(dialog.CollectFittingItems("ZKA*", preselection, false), 0);
   EXPECT_EQ(preselection, 0);
   ASSERT_EQ(driver_.MessageBoxes().size(), 1u);
-  EXPECT_EQ(driver_.MessageBoxes()[0].text, "No item of the database fits here.");
+  EXPECT_EQ(driver_.MessageBoxes()[0].text, "No item of the database fits here: it holds none of this kind for the sections' duct type and size, or the item's connections would leave the node where no section does.");
 }
 
 TEST_F(ItemSelectTest, OneCandidateIsShownAloneWithTheNoneButton) {

@@ -275,7 +275,7 @@ TEST_F(RouteCommandsTest, APickedRoomAreaIsStoredAndAppliedToTheSelectedSections
   AnswerPointsFromList({{kHostOk, 0, 0}, {kHostOk, 5000, 0}, {kHostOk, 5000, 5000}, {kHostOk, 0, 5000},
                         {kHostError, 0, 0}});
   Script(RouteLines() + "pick none\ndialog 1050\nselect 1129 #1\nselect 1129 #0\nclick 1158\n" +
-         "dialog 1050\nselect 1098 #0\nselect 1099 #0\nclick IDOK\n");
+         "dialog 1050\nselect 1098 #0\nselect 1099 #0\nclick 1037\nselect 1113 #1\nclick IDOK\n");
   const int result = Call("RouteV");
   EXPECT_TRUE(gPoints.empty()) << "every corner asked for";
   const std::string text = Transcript();

@@ -37,31 +37,31 @@ class RouteValuesTest : public RoutePagesTest {
   }
 };
 
-TEST_F(RouteValuesTest, AValueEqualToTheFocusTextChangesAndWritesNothing) {
+// A value typed is the section's whatever the box showed as it got the focus (there another section's value, or
+// the same one): the section is sized from it, and given again it stays, answered as taken.
+TEST_F(RouteValuesTest, AValueTypedEqualToWhatTheBoxShowsIsTheSections) {
   PagesDialog dialog;
   AddSection(dialog.Route);
   OpenSizing(dialog, {0});
-  int refused = -1;
   int taken = -1;
-  std::string widthAfterRefusal;
+  int takenAgain = -1;
   std::string width;
+  std::string widthAgain;
   dialog.whileOpen = [&](PagesDialog& d) {
     // The width is the given side (the pages start each section with the remembered side).
     d.Route.Sections.GetAt(0)->Dimensions->FixedSide = 0;
     d.PageDim->WidthCombo.AddString("500");
-    d.FocusWindow = d.PageDim->WidthCombo.m_hWnd;
-    d.FocusText = "500";
-    refused = d.OnValueChanged(1, "500");
-    widthAfterRefusal = d.Route.Sections.GetAt(0)->Dimensions->GetWidth(0);
-    d.FocusText = "450";
+    d.PageDim->WidthCombo.SetCurSel(0);
     taken = d.OnValueChanged(1, "500");
     width = d.Route.Sections.GetAt(0)->Dimensions->GetWidth(0);
+    takenAgain = d.OnValueChanged(1, "500");
+    widthAgain = d.Route.Sections.GetAt(0)->Dimensions->GetWidth(0);
   };
   EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
-  EXPECT_EQ(refused, 0);
-  EXPECT_NE(widthAfterRefusal, "500");
   EXPECT_EQ(taken, 1);
   EXPECT_EQ(width, "500");
+  EXPECT_EQ(takenAgain, 1);
+  EXPECT_EQ(widthAgain, "500");
   EXPECT_EQ(Stored("LAST_WIDTH"), "500");
 }
 

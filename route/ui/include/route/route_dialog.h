@@ -122,7 +122,8 @@ class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTar
   // every section takes it. The position buttons are for rectangular ducts (2) only; other types put every
   // section in position 1.
   void ApplyTypeSelection(bool apply);
-  // Enables or disables the position and selection buttons 1034 to 1038.
+  // Enables or disables the position and selection buttons 1034 to 1038 (the selection buttons stay enabled on a
+  // dimensions-only or heating route).
   void EnablePositionButtons(bool enable);
   // The help topic of the route dialog.
   static constexpr char kHelpTopic[] = "::/zdroje/vzt-trasa.htm";
@@ -377,8 +378,20 @@ class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTar
   bool ApplyComboValue(CComboBox& combo, RouteSegment* section, const char* key, const char* text);
   // The edit applier: the edit's text to the section by key; false when refused.
   bool ApplyEditValue(CWnd& edit, RouteSegment& section, const char* key);
-  // An edit lost the focus: its value to every section drawn as selected.
+  // An edit lost the focus: its value to every lit section (SelectedSections), whatever the edit showed before. An
+  // own flow goes to the lit sections whose air enters the route there (TakesOwnFlow); where none does it is refused
+  // (message kSummedFlow names the sections) and the edit emptied.
   int OnEditKillFocus(int code);
+  static bool TakesOwnFlow(const RouteSegment& section);
+  bool RefuseOwnFlowWithoutInlet(CWnd& edit);
+  static constexpr UINT kSummedFlow = 283;
+  // The section holds the text as the size chosen for it (typed, so kept when its flow changes).
+  bool HoldsChosenSize(const RouteSegment& section, const char* key, const std::string& text) const;
+  // The section the pages show: the last one lit (null while none is). Every page shows it; every value typed on a
+  // page goes to it and to the other lit sections.
+  RouteSegment* ShownSection() const;
+  // The air page's flow (1118, 1119) shows the section's flow again when the section is the one shown.
+  void ShowFlowOfShownSection(RouteSegment& section);
   void ApplyVelocityToAll(const char* text);
   void ApplyTemperatureToAll(const char* text);
   void ApplyDensityToAll(const char* text);
@@ -402,11 +415,6 @@ class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTar
   std::unique_ptr<CTabDim> PageDim;
   std::unique_ptr<CTabLoss> PageLoss;
   CTabCtrl TabControl;
-  // The value control that got the focus last and the text it held then: confirming that text again in that
-  // control changes nothing.
-  CString FocusText;
-  HWND FocusWindow = nullptr;
-  bool IsFocusText(const CWnd& control, const std::string& text) const;
   // The air quantity page's pick buttons: PickMode 1 (area) or 2 (height), the sections' route points kept from
   // their axes, the placement saved, the dialog ended with 4.
   void RequestRoomAreaPick();
@@ -431,6 +439,10 @@ class CQorRouteV : public CDialog, public RouteDialogHooks, public RouteValueTar
   // height, any other without its diameter); empty when every section has one.
   std::string SectionsWithoutSize() const;
   static constexpr UINT kSectionsWithoutSize = 135;
+  // The numbers of the sections without a duct type (family): never picked while the Type box had no entry, they
+  // have no size to write; OK names them (message 284) and writes nothing.
+  std::string SectionsWithoutType() const;
+  static constexpr UINT kSectionsWithoutType = 284;
   // The numbers of the sections whose calculation gave a figure that is no number (RouteDimensions::Uncomputable);
   // while there is one, OK names them (message 282) and writes nothing.
   std::string SectionsUncomputable() const;

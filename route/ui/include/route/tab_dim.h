@@ -93,8 +93,6 @@ class CTabDim : public RouteScrolledPage {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
-  // A value control got the focus: the dialog keeps its text.
-  afx_msg void OnValueFocus(UINT id);
   afx_msg void OnPipeTypeChange();
   afx_msg void OnSelChange1108();
   afx_msg void OnSelChange1110();

@@ -65,8 +65,6 @@ class CTabLoss : public RouteScrolledPage, public RouteLossPage {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
-  // A value control got the focus: the dialog keeps its text.
-  afx_msg void OnValueFocus(UINT id);
   afx_msg void OnSelChangeT();
   afx_msg void OnSelChangeRo();
   afx_msg void OnSelChangeRough();

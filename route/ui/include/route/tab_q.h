@@ -88,8 +88,6 @@ class CTabQ : public RouteScrolledPage {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
-  // A value control got the focus: the dialog keeps its text.
-  afx_msg void OnValueFocus(UINT id);
   afx_msg void OnFlowMethodChange();
   afx_msg void OnPickRoomArea();
   afx_msg void OnPickRoomHeight();
