@@ -381,24 +381,17 @@ std::string DoBeforeStep(const win::ScriptStep& step, HostControl& host, Export2
   if (IsStep(step, kSelectedStep)) {
     std::vector<Handle> handles;
     for (std::size_t i = 1; i < step.args.size(); ++i) handles.push_back(*ParseHandle(step.args[i]));
-    // Every handle names an entity of the drawing: a pick the user could not have made fails the step.
+    // As a pick prompt takes them: the entities of the drawing are picked, and handles it lacks fail the step,
+    // named (no one could have picked them).
     std::string missing;
-    std::size_t found = 0;
     for (Handle handle : handles) {
-      if (host.drawing().FindEntity(handle) != nullptr)
-        ++found;
-      else
-        missing += (missing.empty() ? "" : " ") + FormatHandle(handle);
+      if (host.drawing().FindEntity(handle) == nullptr) missing += (missing.empty() ? "" : " ") + FormatHandle(handle);
     }
-    if (found > 0 && !missing.empty()) {
+    const bool picked = host.SetPick(handles, PickUse::Bracketed);
+    if (!missing.empty()) {
       *error = "line " + std::to_string(step.line) + ": " + step.ToString() + ": the drawing has no entity " + missing;
-      return "";
     }
-    if (!host.SetPick(handles, PickUse::Bracketed)) {
-      *error = "line " + std::to_string(step.line) + ": " + step.ToString() + ": the drawing has none of them";
-      return "";
-    }
-    return step.ToString();
+    return picked ? step.ToString() : "";
   }
   // A line on the current layer (or the one named), written as the user's drawing writes one.
   auto number = [&](std::size_t i) {
