@@ -4,21 +4,38 @@
 
 #include "scene/gl_object_init.h"
 
-GLClass* GLFace::GetClass() const { return ClassRecord(); }
+template <int N, GLClassId kId>
+GLClass* GLCornerFace<N, kId>::GetClass() const {
+  return ClassRecord();
+}
 
-GLClass* GLFace::ClassRecord() { return GLObjectInit::Record(GLClassId::kGLFace); }
+template <int N, GLClassId kId>
+GLClass* GLCornerFace<N, kId>::ClassRecord() {
+  return GLObjectInit::Record(kId);
+}
 
-void GLFace::Draw(int drawMode, GLMatLib* matLib) { corners_.Draw(GL_TRIANGLES, drawMode, matLib, GetOwner()); }
+template <int N, GLClassId kId>
+void GLCornerFace<N, kId>::Draw(int drawMode, GLMatLib* matLib) {
+  corners_.Draw(N == 3 ? GL_TRIANGLES : GL_QUADS, drawMode, matLib, GetOwner());
+}
 
-bool GLFace::Write(GLIstream& stream) const {
+template <int N, GLClassId kId>
+bool GLCornerFace<N, kId>::Write(GLIstream& stream) const {
   GLEntity::Write(stream);
   return corners_.Write(stream);
 }
 
-bool GLFace::Read(GLIstream& stream) { return corners_.Read(stream); }
+template <int N, GLClassId kId>
+bool GLCornerFace<N, kId>::Read(GLIstream& stream) {
+  return corners_.Read(stream);
+}
 
-GLExtents& GLFace::GetExtents(GLExtents& out) {
+template <int N, GLClassId kId>
+GLExtents& GLCornerFace<N, kId>::GetExtents(GLExtents& out) {
   out.SetEmpty();
   corners_.AddTo(out);
   return out;
 }
+
+template class GLCornerFace<3, GLClassId::kGLFace>;
+template class GLCornerFace<4, GLClassId::kGLFace4>;

@@ -4,20 +4,10 @@
 
 #include <algorithm>
 
-#include "point_array_stream.h"
 #include "scene/gl_istream.h"
 #include "scene/gl_mat_lib.h"
 #include "scene/gl_model_transform.h"
 #include "scene/gl_object_init.h"
-
-namespace {
-
-constexpr std::uint32_t kVertices = 1;
-constexpr std::uint32_t kNormals = 2;
-constexpr std::uint32_t kThirdPoints = 4;
-constexpr std::uint32_t kIndices = 8;
-
-}  // namespace
 
 GLClass* GLMesh::GetClass() const { return ClassRecord(); }
 
@@ -25,13 +15,7 @@ GLClass* GLMesh::ClassRecord() { return GLObjectInit::Record(GLClassId::kGLMesh)
 
 void GLMesh::Draw(int drawMode, GLMatLib* matLib) {
   if (!indices_ || !vertices_ || !normals_) return;
-  if (matLib != nullptr) {
-    matLib->SetCurrent(color_);
-    if (drawMode == 2)
-      matLib->ApplyMaterial(GL_FRONT_AND_BACK);
-    else if (drawMode == 0 || drawMode == 1)
-      matLib->ApplyColor();
-  }
+  ApplyColour(drawMode, matLib);
   const std::uint32_t points = static_cast<std::uint32_t>(std::min(vertices_->GetCount(), normals_->GetCount()));
   const std::int32_t indexCount = indices_->GetCount();
   const std::uint32_t* index = indices_->GetData();
@@ -53,25 +37,15 @@ void GLMesh::Draw(int drawMode, GLMatLib* matLib) {
 }
 
 bool GLMesh::Write(GLIstream& stream) const {
-  const std::uint32_t flags = (vertices_ ? kVertices : 0) | (normals_ ? kNormals : 0) |
-                              (thirdPoints_ ? kThirdPoints : 0) | (indices_ ? kIndices : 0);
-  bool written = stream.WriteUInt32(flags);
-  if (vertices_) written = written && WritePointArray(*vertices_, stream);
-  if (normals_) written = written && WritePointArray(*normals_, stream);
-  if (thirdPoints_) written = written && WritePointArray(*thirdPoints_, stream);
-  if (indices_) written = written && indices_->Write(stream);
-  return written && stream.WriteUInt32(static_cast<std::uint32_t>(color_)) &&
-         stream.WriteUInt32(static_cast<std::uint32_t>(stripCount_)) &&
+  return WriteHead(stream) && stream.WriteUInt32(static_cast<std::uint32_t>(stripCount_)) &&
          stream.WriteUInt32(static_cast<std::uint32_t>(pairsPerStrip_));
 }
 
 bool GLMesh::Read(GLIstream& stream) {
   stripCount_ = 0;
   pairsPerStrip_ = 0;
-  const IndexedArrays arrays{{&vertices_, &normals_, &thirdPoints_}, {kVertices, kNormals, kThirdPoints}, &indices_, kIndices};
-  if (!ReadIndexedArrays(arrays, stream)) return false;
+  if (!ReadHead(stream)) return false;
   std::uint32_t value = 0;
-  if (stream.ReadUInt32(value)) color_ = static_cast<std::int32_t>(value);
   if (stream.ReadUInt32(value)) stripCount_ = static_cast<std::int32_t>(value);
   if (stream.ReadUInt32(value)) pairsPerStrip_ = static_cast<std::int32_t>(value);
   // The strips must lie within the indices read: a broken stream's count would open billions of empty strips.
@@ -79,18 +53,10 @@ bool GLMesh::Read(GLIstream& stream) {
   const std::int64_t held = indices_ ? indices_->GetCount() : 0;
   const bool counts = stripCount_ >= 0 && pairsPerStrip_ >= 0 && (stripCount_ == 0 || pairsPerStrip_ > 0);
   if (!counts || 2 * static_cast<std::int64_t>(stripCount_) * pairsPerStrip_ > held) {
-    for (auto* part : arrays.points) part->reset();
-    indices_.reset();
+    ClearParts();
     stripCount_ = 0;
     pairsPerStrip_ = 0;
     return false;
   }
   return true;
-}
-
-GLExtents& GLMesh::GetExtents(GLExtents& out) {
-  out.SetEmpty();
-  if (vertices_)
-    for (std::int32_t i = 0; i < vertices_->GetCount(); ++i) out.AddPoint((*vertices_)[i]);
-  return out;
 }

@@ -9,7 +9,6 @@
 #include "scene/gl_ellipse.h"
 #include "scene/gl_exception.h"
 #include "scene/gl_face.h"
-#include "scene/gl_face4.h"
 #include "scene/gl_line.h"
 #include "scene/gl_mat_lib.h"
 #include "scene/gl_mesh.h"

@@ -11,7 +11,6 @@
 
 #include "pixel_scene.h"
 #include "scene/gl_face.h"
-#include "scene/gl_face4.h"
 #include "scene/gl_istream.h"
 #include "scene/gl_mesh.h"
 #include "scene/gl_shell.h"

@@ -189,34 +189,29 @@ profileResult profileSection::ReadRaw(const char* key, CString& text, CByteArray
   return ReadEither(key, text, bytes, binary, error);
 }
 
-profileResult profileSection::ReadInt(const char* key, int& value, CFileException* error) {
+template <typename Number>
+profileResult profileSection::ReadNumber(const char* key, Number& value, profileResult (*parse)(const char*, Number&),
+                                         CFileException* error) {
   CString text;
   CByteArray bytes;
   bool binary = false;
   const profileResult result = ReadEither(key, text, bytes, binary, error);
   if (result != profileDone) return result;
-  if (binary && bytes.GetSize() == static_cast<INT_PTR>(sizeof(int))) {
-    std::memcpy(&value, bytes.GetData(), sizeof(int));
+  if (binary && bytes.GetSize() == static_cast<INT_PTR>(sizeof(Number))) {
+    std::memcpy(&value, bytes.GetData(), sizeof(Number));
     return profileDone;
   }
-  if (!text.IsEmpty()) return ParseIntText(text, value);
+  if (!text.IsEmpty()) return parse(text, value);
   value = 0;
   return binary ? profileUndecodable : profileAbsent;
 }
 
+profileResult profileSection::ReadInt(const char* key, int& value, CFileException* error) {
+  return ReadNumber(key, value, ParseIntText, error);
+}
+
 profileResult profileSection::ReadDouble(const char* key, double& value, CFileException* error) {
-  CString text;
-  CByteArray bytes;
-  bool binary = false;
-  const profileResult result = ReadEither(key, text, bytes, binary, error);
-  if (result != profileDone) return result;
-  if (binary && bytes.GetSize() == static_cast<INT_PTR>(sizeof(double))) {
-    std::memcpy(&value, bytes.GetData(), sizeof(double));
-    return profileDone;
-  }
-  if (!text.IsEmpty()) return ParseDoubleText(text, value);
-  value = 0;
-  return binary ? profileUndecodable : profileAbsent;
+  return ReadNumber(key, value, ParseDoubleText, error);
 }
 
 profileResult profileSection::WriteInt(const char* key, int value, CFileException* error) {

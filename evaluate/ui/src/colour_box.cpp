@@ -60,6 +60,14 @@ void FillColourBox(CComboBoxEx& box) {
   box.SetCurSel(0);
 }
 
+void SetUpColourBoxes(CImageList& images, std::span<CComboBoxEx> boxes) {
+  MakeColourImages(images);
+  for (CComboBoxEx& box : boxes) {
+    box.SetImageList(&images);
+    FillColourBox(box);
+  }
+}
+
 int FindColourEntry(CComboBoxEx& box, int colour) {
   for (int i = 0; i < box.GetCount(); ++i) {
     if (box.GetItemData(i) == DataOf(colour)) return i;

@@ -76,11 +76,7 @@ void CPageFormatDwg::DoDataExchange(CDataExchange* pDX) {
 BOOL CPageFormatDwg::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   if (m_evaluate == nullptr) return FALSE;
-  MakeColourImages(m_images);
-  for (CComboBoxEx& box : m_colourBoxes) {
-    box.SetImageList(&m_images);
-    FillColourBox(box);
-  }
+  SetUpColourBoxes(m_images, m_colourBoxes);
   for (CEnterCombo& box : m_heightBoxes) {
     for (const char* height : kHeights) box.AddString(height);
   }

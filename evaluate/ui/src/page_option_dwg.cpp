@@ -133,11 +133,7 @@ void CPageOptionDwg::DoDataExchange(CDataExchange* pDX) {
 BOOL CPageOptionDwg::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   if (m_evaluate == nullptr) return FALSE;
-  MakeColourImages(m_images);
-  for (CComboBoxEx& box : m_colourBoxes) {
-    box.SetImageList(&m_images);
-    FillColourBox(box);
-  }
+  SetUpColourBoxes(m_images, m_colourBoxes);
   for (CEnterCombo& box : m_weightBoxes) FillLineWeightBox(box);
   LoadFromEvaluation();
   UpdateData(FALSE);

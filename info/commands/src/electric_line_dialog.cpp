@@ -80,10 +80,7 @@ LineDataFile ElectricData() {
 
 void SetShortText(const std::string& layer) {
   CInfoModuleApp* app = CInfoModuleApp::Current();
-  if (app == nullptr) return;
-  const std::size_t length = std::min(layer.size(), sizeof app->m_layer - 1);
-  std::memcpy(app->m_layer, layer.data(), length);
-  app->m_layer[length] = '\0';
+  if (app != nullptr) CopyCut(app->m_layer, sizeof app->m_layer, layer);
 }
 
 }  // namespace

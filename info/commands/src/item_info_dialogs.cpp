@@ -4,6 +4,7 @@
 
 #include "host_api/host_binding.h"
 #include "host_api/host_interface.h"
+#include "info/context_help.h"
 #include "info/edit_item_handover.h"
 #include "info/info_module_app.h"
 #include "info/module_context.h"
@@ -33,10 +34,6 @@ void SetModuleIcon(CDialog& dialog) {
   }
 }
 
-bool IsHtmlHelp(const std::string& path) {
-  return path.size() >= 3 && qor::win::EqualNoCase(std::string_view(path).substr(path.size() - 3), "CHM");
-}
-
 // The name a key is listed under; empty when the pair is not listed.
 std::string DisplayName(const std::string& key) {
   auto info = [&] {
@@ -58,18 +55,7 @@ std::string DisplayName(const std::string& key) {
 bool ShowHelpPopup(HWND window, UINT context, POINT at) {
   const std::string& help = theModuleContext.helpPath;
   if (help.empty()) return false;
-  if (IsHtmlHelp(help)) {
-    HH_POPUP popup{};
-    popup.cbStruct = 52;
-    popup.idString = context;
-    popup.pt = at;
-    popup.clrForeground = static_cast<COLORREF>(-1);
-    popup.clrBackground = static_cast<COLORREF>(-1);
-    popup.rcMargins = {-1, -1, -1, -1};
-    HtmlHelpA(window, help.c_str(), HH_DISPLAY_TEXT_POPUP, reinterpret_cast<DWORD_PTR>(&popup));
-  } else {
-    WinHelpA(window, help.c_str(), HELP_CONTEXTPOPUP, context);
-  }
+  ShowHelpPopup(help, context, window, window, at);
   return true;
 }
 
@@ -83,7 +69,7 @@ bool ShowHelpTopic(HWND window, const char* topic) {
 bool ShowHelpFile(HWND window, UINT winHelpContext) {
   const std::string& help = theModuleContext.helpPath;
   if (help.empty()) return false;
-  if (IsHtmlHelp(help)) {
+  if (IsHtmlHelpFile(help)) {
     HtmlHelpA(window, help.c_str(), HH_DISPLAY_TOPIC, 0);
   } else {
     WinHelpA(window, help.c_str(), HELP_CONTEXT, winHelpContext);

@@ -57,12 +57,6 @@ CString SelectedText(const CComboBox& box) {
   return text;
 }
 
-void CopyCut(char* target, std::size_t size, const std::string& text) {
-  const std::size_t length = std::min(text.size(), size - 1);
-  std::memcpy(target, text.data(), length);
-  target[length] = '\0';
-}
-
 }  // namespace
 
 CQorLin1Dlg::CQorLin1Dlg(CWnd* parent)

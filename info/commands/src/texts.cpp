@@ -1,5 +1,7 @@
 #include "info/texts.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "win/profile.h"
@@ -26,4 +28,10 @@ std::string ReadSetting(const char* section, const char* key, const char* fallba
   std::vector<char> value(size + 1, '\0');
   GetPrivateProfileStringA(section, key, fallback, value.data(), static_cast<DWORD>(size), file.c_str());
   return value.data();
+}
+
+void CopyCut(char* target, std::size_t size, const std::string& text) {
+  const std::size_t length = std::min(text.size(), size - 1);
+  std::memcpy(target, text.data(), length);
+  target[length] = '\0';
 }

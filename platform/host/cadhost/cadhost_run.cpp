@@ -211,6 +211,19 @@ std::string UnitsAgainstDrawing(const ModuleCommand& command, const std::vector<
   return "";
 }
 
+// The first of the commands' UNITS words that contradicts the drawing's own units, told as UnitsAgainstDrawing
+// tells it; empty when none does. Such words are refused, as every other word a command cannot use, before
+// anything runs.
+std::string UnitsAgainstDrawing(const HostModule& module, const std::vector<CadHostOptions::Call>& calls,
+                                double drawingUnits) {
+  for (const CadHostOptions::Call& call : calls) {
+    const ModuleCommand* command = FindModuleCommand(module, call.command);
+    if (command == nullptr) continue;
+    if (std::string why = UnitsAgainstDrawing(*command, call.args, drawingUnits); !why.empty()) return why;
+  }
+  return "";
+}
+
 // The item picker's forms: the first word names the discipline, the rest are what to offer. The database comes
 // through the host record and is released after the call; the choice is said.
 int CallItemChoice(FARPROC address, const ModuleCommand& command, const std::vector<std::string>& words,
@@ -404,24 +417,17 @@ std::string DoBeforeStep(const win::ScriptStep& step, HostControl& host, Export2
   if (IsStep(step, kSelectedStep)) {
     std::vector<Handle> handles;
     for (std::size_t i = 1; i < step.args.size(); ++i) handles.push_back(*ParseHandle(step.args[i]));
-    // Every handle names an entity of the drawing: a pick the user could not have made fails the step.
+    // As a pick prompt takes them: the entities of the drawing are picked, and handles it lacks fail the step,
+    // named (no one could have picked them).
     std::string missing;
-    std::size_t found = 0;
     for (Handle handle : handles) {
-      if (host.drawing().FindEntity(handle) != nullptr)
-        ++found;
-      else
-        missing += (missing.empty() ? "" : " ") + FormatHandle(handle);
+      if (host.drawing().FindEntity(handle) == nullptr) missing += (missing.empty() ? "" : " ") + FormatHandle(handle);
     }
-    if (found > 0 && !missing.empty()) {
+    const bool picked = host.SetPick(handles, PickUse::Bracketed);
+    if (!missing.empty()) {
       *error = "line " + std::to_string(step.line) + ": " + step.ToString() + ": the drawing has no entity " + missing;
-      return "";
     }
-    if (!host.SetPick(handles, PickUse::Bracketed)) {
-      *error = "line " + std::to_string(step.line) + ": " + step.ToString() + ": the drawing has none of them";
-      return "";
-    }
-    return step.ToString();
+    return picked ? step.ToString() : "";
   }
   // A line on the current layer (or the one named), written as the user's drawing writes one.
   auto number = [&](std::size_t i) {
@@ -539,6 +545,223 @@ class FullHostEdition {
   HMODULE registered_ = nullptr;
 };
 
+// The module the command line names, with the commands it has from its exports, and the command line checked
+// against them (the output file resolved into *outputFile). The exit status when something is refused, said on err.
+std::optional<int> CheckCommandLine(const CadHostOptions& options, std::optional<HostModule>* module,
+                                    std::string* outputFile, std::ostream& err) {
+  if (const HostModule* known = FindHostModule(options.module)) {
+    std::string error;
+    *module = WithItsCommands(*known, options.module, &error);
+    if (!*module) {
+      err << "cadhost: " << error << "\n";
+      return kCadHostFailed;
+    }
+  }
+  if (Refusal refusal = CheckRun(options, *module ? &**module : nullptr, outputFile); refusal.status != kCadHostRan) {
+    err << "cadhost: " << EscapeControls(refusal.message) << "\n";
+    return refusal.status;
+  }
+  return std::nullopt;
+}
+
+// The user's part, read before anything runs, so that a broken script stops the run with its line named: one part a
+// command (each empty without a script). Nothing when the script is broken, said on err.
+std::optional<std::vector<ScriptPart>> ReadScriptParts(const CadHostOptions& options, std::size_t commands,
+                                                       std::ostream& err) {
+  std::vector<ScriptPart> parts(commands);
+  if (options.script.empty()) return parts;
+  RegisterCadHostSteps();
+  if (CheckInputFile(options.script, InputKind::kText) == kEmptyFile) {
+    err << "cadhost: script " << options.script << ": " << kEmptyFile << "; the command runs as without a script\n";
+  }
+  win::UiScript script = LoadHostScript(options.script);
+  std::string error;
+  if (script.ok()) parts = SplitScript(std::move(script.steps), commands, &error);
+  if (script.ok() && error.empty()) return parts;
+  err << "cadhost: script " << options.script << ": "
+      << (!script.ok() && script.errorLine > 0 ? "line " + std::to_string(script.errorLine) + ": " : std::string())
+      // A fault of a line is told in the script's letters; one of the file names its path as the system does.
+      << (!script.ok() && script.errorLine > 0 ? ReportText(script.error)
+                                               : EscapeControls(script.ok() ? error : script.error))
+      << "\n";
+  return std::nullopt;
+}
+
+// The drawing, its reader's warnings said on err; nothing when it cannot be read, said on err.
+std::optional<Drawing> ReadDrawing(const std::string& path, std::ostream& err) {
+  DxfReadResult read = ReadDxf(path);
+  if (!read) {
+    // An error of the file's content (with its line) is told in the drawing's letters; one of the file itself names
+    // its path as the system does.
+    err << "cadhost: drawing " << path << ": "
+        << (read.error.line > 0 ? ReportText(read.error.ToString()) : EscapeControls(read.error.ToString())) << "\n";
+    return std::nullopt;
+  }
+  for (const DxfError& warning : read.warnings) {
+    err << "cadhost: drawing " << path << ": warning: " << ReportText(warning.ToString()) << "\n";
+  }
+  return std::move(*read.drawing);
+}
+
+// The host stand-in, loaded by the name modules look for: its control and its record.
+struct LoadedHost {
+  LoadedModule module;
+  HostControl* control = nullptr;
+  Export2D* record = nullptr;
+};
+
+// Nothing when the host cannot be loaded or is not the stand-in, said on err.
+std::optional<LoadedHost> LoadHost(std::ostream& err) {
+  LoadedHost host;
+  host.module.reset(LoadLibraryA(kHostModuleLT));
+  if (!host.module) {
+    err << "cadhost: cannot load the host " << kHostModuleLT << ": " << LoadFailure() << "\n";
+    return std::nullopt;
+  }
+  auto control = reinterpret_cast<QorHostControlFn>(GetProcAddress(host.module.get(), "QorHostControl"));
+  auto exports = reinterpret_cast<Export2D* (*)()>(GetProcAddress(host.module.get(), "GetExport2D"));
+  host.control = control != nullptr ? control() : nullptr;
+  host.record = exports != nullptr ? exports() : nullptr;
+  if (host.control == nullptr || host.record == nullptr) {
+    err << "cadhost: " << kHostModuleLT << " is not the host stand-in (no QorHostControl or GetExport2D)\n";
+    return std::nullopt;
+  }
+  return host;
+}
+
+// One scripted driver a command, given the steps of its part that the UI driver carries out.
+std::vector<std::unique_ptr<win::ScriptedDriver>> DriversOf(std::vector<ScriptPart>& parts) {
+  std::vector<std::unique_ptr<win::ScriptedDriver>> drivers;
+  for (ScriptPart& part : parts) {
+    drivers.push_back(std::make_unique<win::ScriptedDriver>());
+    for (win::ScriptStep& step : part.steps) drivers.back()->Append(std::move(step));
+  }
+  return drivers;
+}
+
+// A command of the run with its address in the loaded module.
+struct FoundCommand {
+  const ModuleCommand* command = nullptr;
+  FARPROC address = nullptr;
+};
+
+// Each call's command in the loaded module; nothing when the module does not export one, said on err.
+std::optional<std::vector<FoundCommand>> FindCommands(const HostModule& module, HMODULE loaded,
+                                                      const std::string& named,
+                                                      const std::vector<CadHostOptions::Call>& calls,
+                                                      std::ostream& err) {
+  std::vector<FoundCommand> commands;
+  for (const CadHostOptions::Call& call : calls) {
+    const ModuleCommand* command = FindModuleCommand(module, call.command);
+    FARPROC address = GetProcAddress(loaded, command->name.c_str());
+    if (address == nullptr) {
+      err << "cadhost: module " << named << " does not export its command " << command->name << "\n";
+      return std::nullopt;
+    }
+    commands.push_back({command, address});
+  }
+  return commands;
+}
+
+CallContext ContextOf(HWND owner, const LoadedHost& host) {
+  CallContext context;
+  context.owner = owner;
+  context.record = host.record;
+  context.host = host.control;
+  context.entNext = reinterpret_cast<HostEntNextFn>(GetProcAddress(host.module.get(), "alt_entnext"));
+  return context;
+}
+
+// The steps done before a command, carried out: the report's lines; each failure goes to `problems`.
+std::vector<std::string> DoBeforeSteps(const std::vector<win::ScriptStep>& steps, HostControl& host,
+                                       Export2D& record, ScriptProblems& problems) {
+  std::vector<std::string> done;
+  for (const win::ScriptStep& step : steps) {
+    std::string error;
+    std::string line = DoBeforeStep(step, host, record, &error);
+    if (!error.empty()) problems.failed.push_back(error);
+    if (!line.empty()) done.push_back(line);
+  }
+  return done;
+}
+
+// The command called in its form; nothing when it could not be called or let an exception escape, said on err.
+std::optional<CallResult> CallGuarded(const CadHostOptions::Call& call, const FoundCommand& found,
+                                      const CallContext& context, std::ostream& out, std::ostream& err) {
+  CallResult result;
+  try {
+    result = CallCommand(found.address, *found.command, call.args, context);
+  } catch (const std::exception& e) {
+    err << "cadhost: " << call.command << " failed: " << EscapeControls(e.what()) << "\n";
+    return std::nullopt;
+  } catch (...) {
+    err << "cadhost: " << call.command << " failed: it let an exception escape\n";
+    return std::nullopt;
+  }
+  if (!result.failure.empty()) {
+    out.flush();
+    err << "cadhost: " << call.command << ": " << EscapeControls(result.failure) << "\n";
+    return std::nullopt;
+  }
+  return result;
+}
+
+// What one command did, as the report tells it: the steps before it, its result, what the host and the user
+// interface saw (the host's transcript is cleared for the next command).
+struct CallReport {
+  const std::string& moduleName;
+  const std::string& commandName;
+  const ModuleCommand& command;
+  const std::vector<std::string>& before;
+  const CallResult& result;
+  bool discarded;
+};
+
+void PrintCall(std::ostream& out, const CallReport& report, HostControl& host, const win::ScriptedDriver& driver) {
+  out << "command: " << report.moduleName << " " << report.commandName << "\n";
+  PrintSection(out, "before", report.before);
+  out << "result: " << report.result.result << " (" << report.command.result << ")\n";
+  PrintSection(out, "said", report.result.said);
+  if (report.discarded) out << "discarded: changes the command left unfinished\n";
+  PrintSection(out, "host", host.transcript());
+  host.ClearTranscript();
+  PrintSection(out, "ui", driver.Transcript());
+}
+
+// The end of the report: what went wrong with the script, and what the drawing gained, lost and changed.
+void PrintEnd(std::ostream& out, const ScriptProblems& problems, const ChangedEntities& changes) {
+  PrintSection(out, "failed steps", problems.failed);
+  PrintSection(out, "unused steps", problems.unused);
+  PrintSection(out, "default answers", problems.defaults);
+  PrintChanges(out, changes);
+}
+
+// The run's status: a script not followed ends it unsaved (unless --lenient); else the drawing is saved where -o
+// says.
+int SaveIfFollowed(const CadHostOptions& options, const std::string& outputFile, const ScriptProblems& problems,
+                   HostControl& host, std::ostream& out, std::ostream& err) {
+  if (problems.count() > 0 && !options.lenient) {
+    if (!options.output.empty()) out << "not saved: the script was not followed\n";
+    out.flush();
+    err << "cadhost: the script was not followed: " << win::ScriptProblemsCount(problems)
+        << " (--lenient accepts this)\n";
+    return kCadHostNotFollowed;
+  }
+  if (!options.output.empty()) {
+    std::string error;
+    if (!host.SaveDrawing(outputFile, &error)) {
+      out.flush();
+      err << "cadhost: cannot save " << options.output << ": " << EscapeControls(error) << "\n";
+      return kCadHostFailed;
+    }
+    out << "saved: " << options.output;
+    if (outputFile != win::HostPath(options.output)) out << " (the file the link names: " << outputFile << ")";
+    out << "\n";
+  }
+  out.flush();
+  return kCadHostRan;
+}
+
 }  // namespace
 
 int ListCadHostModule(const std::string& name, std::ostream& out, std::ostream& err) {
@@ -558,193 +781,62 @@ int ListCadHostModule(const std::string& name, std::ostream& out, std::ostream& 
 }
 
 int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& err) {
-  const HostModule* module = FindHostModule(options.module);
-  // The commands of a module that has them from its exports, before the command line is checked against them.
-  std::optional<HostModule> learnt;
-  if (module != nullptr) {
-    std::string error;
-    learnt = WithItsCommands(*module, options.module, &error);
-    if (!learnt) {
-      err << "cadhost: " << error << "\n";
-      return kCadHostFailed;
-    }
-    module = &*learnt;
-  }
+  std::optional<HostModule> module;
   std::string outputFile;
-  if (Refusal refusal = CheckRun(options, module, &outputFile); refusal.status != kCadHostRan) {
-    err << "cadhost: " << EscapeControls(refusal.message) << "\n";
-    return refusal.status;
-  }
+  if (const std::optional<int> refused = CheckCommandLine(options, &module, &outputFile, err)) return *refused;
   const std::vector<CadHostOptions::Call> calls = CallsOf(options);
-
   // The profile folder, before anything reads a setting.
   if (const std::string error = PrepareProfile(options.profile); !error.empty()) {
     err << "cadhost: " << EscapeControls(error) << "\n";
     return kCadHostFailed;
   }
+  std::optional<std::vector<ScriptPart>> parts = ReadScriptParts(options, calls.size(), err);
+  if (!parts) return kCadHostFailed;
+  std::optional<Drawing> drawing = ReadDrawing(options.drawing, err);
+  if (!drawing) return kCadHostFailed;
+  if (const std::string why = UnitsAgainstDrawing(*module, calls, drawing->unitsPerMetre()); !why.empty()) {
+    err << "cadhost: " << why << "\n";
+    return kCadHostUsage;
+  }
+  std::optional<LoadedHost> loadedHost = LoadHost(err);
+  if (!loadedHost) return kCadHostFailed;
+  HostControl& host = *loadedHost->control;
 
-  // The user's part, read before anything runs, so that a broken script stops the run with its line named.
-  std::vector<ScriptPart> parts(calls.size());
-  if (!options.script.empty()) {
-    RegisterCadHostSteps();
-    if (CheckInputFile(options.script, InputKind::kText) == kEmptyFile) {
-      err << "cadhost: script " << options.script << ": " << kEmptyFile
-          << "; the command runs as without a script\n";
-    }
-    win::UiScript script = LoadHostScript(options.script);
-    std::string error;
-    if (script.ok()) parts = SplitScript(std::move(script.steps), calls.size(), &error);
-    if (!script.ok() || !error.empty()) {
-      err << "cadhost: script " << options.script << ": "
-          << (!script.ok() && script.errorLine > 0 ? "line " + std::to_string(script.errorLine) + ": "
-                                                    : std::string())
-          // A fault of a line is told in the script's letters; one of the file names its path as the system does.
-          << (!script.ok() && script.errorLine > 0 ? ReportText(script.error)
-                                                   : EscapeControls(script.ok() ? error : script.error))
-          << "\n";
-      return kCadHostFailed;
-    }
-  }
-
-  DxfReadResult read = ReadDxf(options.drawing);
-  if (!read) {
-    // An error of the file's content (with its line) is told in the drawing's letters; one of the file itself names
-    // its path as the system does.
-    err << "cadhost: drawing " << options.drawing << ": "
-        << (read.error.line > 0 ? ReportText(read.error.ToString()) : EscapeControls(read.error.ToString())) << "\n";
-    return kCadHostFailed;
-  }
-  for (const DxfError& warning : read.warnings) {
-    err << "cadhost: drawing " << options.drawing << ": warning: " << ReportText(warning.ToString()) << "\n";
-  }
-  // Words that contradict the drawing are refused, as every other word the command cannot use, before anything runs.
-  for (const CadHostOptions::Call& call : calls) {
-    const ModuleCommand* command = FindModuleCommand(*module, call.command);
-    if (command == nullptr) continue;
-    if (const std::string why = UnitsAgainstDrawing(*command, call.args, read.drawing->unitsPerMetre());
-        !why.empty()) {
-      err << "cadhost: " << why << "\n";
-      return kCadHostUsage;
-    }
-  }
-
-  // The host, by the name modules look for.
-  LoadedModule hostModule(LoadLibraryA(kHostModuleLT));
-  if (!hostModule) {
-    err << "cadhost: cannot load the host " << kHostModuleLT << ": " << LoadFailure() << "\n";
-    return kCadHostFailed;
-  }
-  auto control = reinterpret_cast<QorHostControlFn>(GetProcAddress(hostModule.get(), "QorHostControl"));
-  auto exports = reinterpret_cast<Export2D* (*)()>(GetProcAddress(hostModule.get(), "GetExport2D"));
-  HostControl* host = control != nullptr ? control() : nullptr;
-  Export2D* record = exports != nullptr ? exports() : nullptr;
-  if (host == nullptr || record == nullptr) {
-    err << "cadhost: " << kHostModuleLT << " is not the host stand-in (no QorHostControl or GetExport2D)\n";
-    return kCadHostFailed;
-  }
-  HostReset reset(*host);
-  host->ResetDrawing(std::move(*read.drawing));
-  host->ClearTranscript();
+  HostReset reset(host);
+  host.ResetDrawing(std::move(*drawing));
+  host.ClearTranscript();
   std::optional<FullHostEdition> fullHost;
-  if (options.fullHost) fullHost.emplace(*host, hostModule.get());
-
+  if (options.fullHost) fullHost.emplace(host, loadedHost->module.get());
   // The first command's driver is there while the module loads (its start-up may ask or tell something).
-  std::vector<std::unique_ptr<win::ScriptedDriver>> drivers;
-  for (ScriptPart& part : parts) {
-    drivers.push_back(std::make_unique<win::ScriptedDriver>());
-    for (win::ScriptStep& step : part.steps) drivers.back()->Append(std::move(step));
-  }
+  std::vector<std::unique_ptr<win::ScriptedDriver>> drivers = DriversOf(*parts);
   std::optional<win::ScopedUiDriver> installed(std::in_place, *drivers.front());
-  HostWindow window(*host, std::filesystem::path(win::HostPath(options.drawing)).filename().string());
+  HostWindow window(host, std::filesystem::path(win::HostPath(options.drawing)).filename().string());
 
   LoadedModule loaded(LoadLibraryA(ModuleFile(*module, options.module).c_str()));
   if (!loaded) {
     err << "cadhost: " << CannotLoadModule(*module, options.module) << "\n";
     return kCadHostFailed;
   }
-  std::vector<std::pair<const ModuleCommand*, FARPROC>> commands;
-  for (const CadHostOptions::Call& call : calls) {
-    const ModuleCommand* command = FindModuleCommand(*module, call.command);
-    FARPROC address = GetProcAddress(loaded.get(), command->name.c_str());
-    if (address == nullptr) {
-      err << "cadhost: module " << options.module << " does not export its command " << command->name << "\n";
-      return kCadHostFailed;
-    }
-    commands.emplace_back(command, address);
-  }
+  const std::optional<std::vector<FoundCommand>> commands =
+      FindCommands(*module, loaded.get(), options.module, calls, err);
+  if (!commands) return kCadHostFailed;
+  const CallContext context = ContextOf(window.handle(), *loadedHost);
 
-  CallContext context;
-  context.owner = window.handle();
-  context.record = record;
-  context.host = host;
-  context.entNext = reinterpret_cast<HostEntNextFn>(GetProcAddress(hostModule.get(), "alt_entnext"));
-
-  const Drawing before = host->drawing();
+  const Drawing before = host.drawing();
   ScriptProblems problems;
   for (std::size_t i = 0; i < calls.size(); ++i) {
-    const CadHostOptions::Call& call = calls[i];
-    const ModuleCommand& command = *commands[i].first;
     if (i > 0) installed.emplace(*drivers[i]);
-    std::vector<std::string> done;
-    for (const win::ScriptStep& step : parts[i].before) {
-      std::string error;
-      std::string line = DoBeforeStep(step, *host, *record, &error);
-      if (!error.empty()) problems.failed.push_back(error);
-      if (!line.empty()) done.push_back(line);
-    }
-    CallResult result;
-    try {
-      result = CallCommand(commands[i].second, command, call.args, context);
-    } catch (const std::exception& e) {
-      err << "cadhost: " << call.command << " failed: " << EscapeControls(e.what()) << "\n";
-      return kCadHostFailed;
-    } catch (...) {
-      err << "cadhost: " << call.command << " failed: it let an exception escape\n";
-      return kCadHostFailed;
-    }
-    if (!result.failure.empty()) {
-      out.flush();
-      err << "cadhost: " << call.command << ": " << EscapeControls(result.failure) << "\n";
-      return kCadHostFailed;
-    }
-    bool discarded = host->EndCommand();
-
-    out << "command: " << options.module << " " << call.command << "\n";
-    PrintSection(out, "before", done);
-    out << "result: " << result.result << " (" << command.result << ")\n";
-    PrintSection(out, "said", result.said);
-    if (discarded) out << "discarded: changes the command left unfinished\n";
-    PrintSection(out, "host", host->transcript());
-    host->ClearTranscript();
-    PrintSection(out, "ui", drivers[i]->Transcript());
+    const std::vector<std::string> done = DoBeforeSteps((*parts)[i].before, host, *loadedHost->record, problems);
+    const std::optional<CallResult> result = CallGuarded(calls[i], (*commands)[i], context, out, err);
+    if (!result) return kCadHostFailed;
+    const bool discarded = host.EndCommand();
+    PrintCall(out, {options.module, calls[i].command, *(*commands)[i].command, done, *result, discarded}, host,
+              *drivers[i]);
     AddScriptProblems(*drivers[i], problems);
   }
   installed.reset();
-  PrintSection(out, "failed steps", problems.failed);
-  PrintSection(out, "unused steps", problems.unused);
-  PrintSection(out, "default answers", problems.defaults);
-  PrintChanges(out, FindChanges(before, host->drawing()));
-
-  if (problems.count() > 0 && !options.lenient) {
-    if (!options.output.empty()) out << "not saved: the script was not followed\n";
-    out.flush();
-    err << "cadhost: the script was not followed: " << win::ScriptProblemsCount(problems)
-        << " (--lenient accepts this)\n";
-    return kCadHostNotFollowed;
-  }
-  if (!options.output.empty()) {
-    std::string error;
-    if (!host->SaveDrawing(outputFile, &error)) {
-      out.flush();
-      err << "cadhost: cannot save " << options.output << ": " << EscapeControls(error) << "\n";
-      return kCadHostFailed;
-    }
-    out << "saved: " << options.output;
-    if (outputFile != win::HostPath(options.output)) out << " (the file the link names: " << outputFile << ")";
-    out << "\n";
-  }
-  out.flush();
-  return kCadHostRan;
+  PrintEnd(out, problems, FindChanges(before, host.drawing()));
+  return SaveIfFollowed(options, outputFile, problems, host, out, err);
 }
 
 }  // namespace qor::host

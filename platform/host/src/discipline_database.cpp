@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host_api/item_recordset.h"
+#include "host_api/outside_value.h"
 #include "host_api/outside_sources.h"
 #include "win/codepage.h"
 #include "win/module.h"
@@ -52,8 +53,6 @@ constexpr OutsideValue kDatabaseVariables[] = {
     DatabaseVariable(kVariableNames[24]), DatabaseVariable(kVariableNames[25])};
 
 }  // namespace
-
-std::span<const OutsideValue> DatabaseVariables() { return kDatabaseVariables; }
 
 ItemRecordset* OpenDisciplineDatabase(char letter, std::string* told) {
   char upper = win::ToUpper(letter);

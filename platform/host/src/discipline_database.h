@@ -2,10 +2,7 @@
 // discipline letter, opened for reading through the item database library "qorDBase", loaded by name.
 #pragma once
 
-#include <span>
 #include <string>
-
-#include "host_api/outside_value.h"
 
 struct ItemRecordset;
 
@@ -20,8 +17,5 @@ namespace qor::host {
 // Null when none opens, the letter is not a letter, or the library or its constructor is missing. The receiver
 // owns the object and ends its use with ItemRecordset::Release.
 ItemRecordset* OpenDisciplineDatabase(char letter, std::string* told);
-
-// The declarations of the variables QOR_ITEMDB_A to QOR_ITEMDB_Z, in the letters' order.
-std::span<const OutsideValue> DatabaseVariables();
 
 }  // namespace qor::host

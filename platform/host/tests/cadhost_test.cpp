@@ -239,11 +239,14 @@ TEST_F(CadHostTest, CallFormsStepsBeforeACommandSessionsAndTheFullHost) {
         " LINE ", " layer GUIDE"}},
       {"a polyline the user drew, on the current layer", "drawn polyline 0 0 5 5 0 5\n", {"ProbePicked"}, 0,
        {"before:\n  drawn polyline 0 0 5 5 0 5 -> ", "drawing: 1 added", " LWPOLYLINE "}},
+      // As a pick prompt answered by "pick handles": the entities the drawing holds are picked, and the handles it
+      // lacks are named in the step's failure.
       {"a pick of handles the drawing lacks", "selected handles FFFF\n", {"ProbePicked"}, 3,
-       {"result: 0 (", "failed steps:\n  line 1: selected handles FFFF: the drawing has none of them"}},
-      {"a pick of which one handle is missing", "selected handles 33 FFFF 34 FFFE\n", {"ProbePicked"}, 3,
-       {"result: 0 (", "failed steps:\n  line 1: selected handles 33 FFFF 34 FFFE: the drawing has no entity "
-                       "FFFF FFFE\n"}},
+       {"result: 0 (", "failed steps:\n  line 1: selected handles FFFF: the drawing has no entity FFFF\n"}},
+      {"a pick of which some handles are missing", "selected handles 33 FFFF 34 FFFE\n", {"ProbePicked"}, 3,
+       {"before:\n  selected handles 33 FFFF 34 FFFE\nresult: 2 (",
+        "prompt: picked LINE 33\n  prompt: picked LINE 34\n",
+        "failed steps:\n  line 1: selected handles 33 FFFF 34 FFFE: the drawing has no entity FFFF FFFE\n"}},
       {"the LT host", nullptr, {"ProbeEdition"}, 0, {"result: 1 (", "prompt: LT host; VELMOR2D.ARX not loaded"}},
       {"the full host", nullptr, {"--full-host", "ProbeEdition"}, 0,
        {"result: 0 (", "prompt: full host; VELMOR2D.ARX with its exports at VELMOR2D.ARX"}},

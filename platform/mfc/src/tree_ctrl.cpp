@@ -231,10 +231,6 @@ BOOL CTreeCtrl::SortChildren(HTREEITEM hItem) {
   return static_cast<BOOL>(SendMessage(TVM_SORTCHILDREN, 0, ItemParam(hItem)));
 }
 
-BOOL CTreeCtrl::SortChildrenCB(LPTVSORTCB pSort) {
-  return static_cast<BOOL>(SendMessage(TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(pSort)));
-}
-
 CEdit* CTreeCtrl::EditLabel(HTREEITEM hItem) {
   return qor::mfc::EditFromHandle(reinterpret_cast<HWND>(SendMessage(TVM_EDITLABELA, 0, ItemParam(hItem))));
 }

@@ -2,6 +2,7 @@
 // "controls" of the window the steps act on, the "rows" of a list and the "picknames" of a window that shows named
 // objects.
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,23 +22,56 @@
 
 namespace {
 
-// One control as a script names it: its identifier, its class, its text and whether a person can use it.
-std::string ControlLine(HWND control) {
+// A control's class and its text (quoted as a script quotes it).
+std::string ClassAndText(HWND control) {
   char className[128] = {};
   GetClassNameA(control, className, sizeof className);
   std::string text(static_cast<std::size_t>(GetWindowTextLengthA(control)) + 1, '\0');
   text.resize(static_cast<std::size_t>(GetWindowTextA(control, text.data(), static_cast<int>(text.size()))));
-  std::string line = "control " + std::to_string(GetDlgCtrlID(control)) + " " + className + " " +
-                     qor::win::QuoteArgument(text) + (IsWindowEnabled(control) ? " enabled" : " disabled");
+  return std::string(className) + " " + qor::win::QuoteArgument(text);
+}
+
+// One control as a script names it: its identifier, its class, its text and whether a person can use it.
+std::string ControlLine(HWND control) {
+  std::string line = "control " + std::to_string(GetDlgCtrlID(control)) + " " + ClassAndText(control) +
+                     (IsWindowEnabled(control) ? " enabled" : " disabled");
   if (!IsWindowVisible(control)) line += " hidden";
   return line;
 }
 
-// Every descendant of the window, each before its own children, in their order (the tab order of a dialog).
+// A control a person sees as one of the window's own: shown, numbered (a static's -1 and a page's 0 aside), and
+// lying in the window or in a dialog page (the edit and the list of a combo box are its parts, not controls).
+bool SeenAsControl(HWND window, HWND control) {
+  const int id = GetDlgCtrlID(control);
+  if (id == 0 || id == -1 || id == 0xFFFF || !IsWindowVisible(control)) return false;
+  HWND parent = GetParent(control);
+  char parentClass[128] = {};
+  GetClassNameA(parent, parentClass, sizeof parentClass);
+  return parent == window || qor::win::EqualNoCase(parentClass, "#32770");
+}
+
+// Every control of the window (qor::win::ControlsInListingOrder), one line each; then, for each identifier that
+// several controls in sight share (a page's own and the dialog's), one line naming each of those as a script does,
+// "ID#N" counting every control of the identifier in the listing's order: "shared 14067: 14067#1 BUTTON "Merge
+// directly entered items apart", 14067#2 BUTTON Preview".
 void AddControls(HWND window, std::vector<std::string>& lines) {
-  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-    lines.push_back(ControlLine(child));
-    AddControls(child, lines);
+  const std::vector<HWND> controls = qor::win::ControlsInListingOrder(window);
+  std::map<int, int> counted;                                   // the controls of each identifier so far
+  std::map<int, std::vector<std::string>> seen;                 // "ID#N CLASS TEXT" of those in sight
+  std::vector<int> order;                                       // the identifiers in sight, first met first
+  for (HWND control : controls) {
+    lines.push_back(ControlLine(control));
+    const int id = GetDlgCtrlID(control);
+    const int n = ++counted[id];
+    if (!SeenAsControl(window, control)) continue;
+    if (seen[id].empty()) order.push_back(id);
+    seen[id].push_back(std::to_string(id) + "#" + std::to_string(n) + " " + ClassAndText(control));
+  }
+  for (int id : order) {
+    if (seen[id].size() < 2) continue;
+    std::string line = "shared " + std::to_string(id) + ":";
+    for (std::size_t i = 0; i < seen[id].size(); ++i) line += (i == 0 ? " " : ", ") + seen[id][i];
+    lines.push_back(line);
   }
 }
 

@@ -349,6 +349,16 @@ void RegisterControlActions(const std::string& className, ControlActions actions
   r.actions[ToUpper(className)] = std::move(actions);
 }
 
+std::vector<HWND> ControlsInListingOrder(HWND window) {
+  std::vector<HWND> controls;
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    controls.push_back(child);
+    std::vector<HWND> inner = ControlsInListingOrder(child);
+    controls.insert(controls.end(), inner.begin(), inner.end());
+  }
+  return controls;
+}
+
 HWND FindScriptControl(HWND target, const std::string& text, std::string* error) {
   std::string lower = ToLower(text);
   if (lower == "focus") {
@@ -365,6 +375,23 @@ HWND FindScriptControl(HWND target, const std::string& text, std::string* error)
   if (const std::size_t slash = text.find('/'); slash != std::string::npos) {
     HWND outer = FindScriptControl(target, text.substr(0, slash), error);
     return outer != nullptr ? FindScriptControl(outer, text.substr(slash + 1), error) : nullptr;
+  }
+  // "ID#N": the N-th of the controls with the identifier, in the order the "controls" step lists them.
+  if (const std::size_t hash = text.find('#'); hash != std::string::npos) {
+    long id = 0;
+    long n = 0;
+    const std::string idText = text.substr(0, hash);
+    if (!ButtonIdByName(idText, &id) || ToLower(idText) == "default" || !ParseInt(text.substr(hash + 1), &n) ||
+        n < 1) {
+      if (error) *error = "not a control: " + text;
+      return nullptr;
+    }
+    long found = 0;
+    for (HWND control : ControlsInListingOrder(target)) {
+      if (GetDlgCtrlID(control) == id && ++found == n) return control;
+    }
+    if (error) *error = "no control " + text + " (" + std::to_string(found) + " with the identifier " + idText + ")";
+    return nullptr;
   }
   long id = 0;
   if (!ButtonIdByName(text, &id) || ToLower(text) == "default") {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "win/ui_script.h"
 
@@ -13,6 +14,9 @@ std::string QuoteArgument(const std::string& arg);
 // A message box button by name (OK, CANCEL, YES ..., with or without "ID"; DEFAULT is 0) or number.
 bool ButtonIdByName(const std::string& name, long* id);
 std::string ButtonName(int id);
+// Every descendant of the window, each before its own, in their order (a dialog's tab order): the order in which the
+// "controls" step lists them and "ID#N" counts them.
+std::vector<HWND> ControlsInListingOrder(HWND window);
 bool LookUpStepKind(const std::string& name, UiStepKind* kind);
 bool LookUpControlActions(const std::string& className, ControlActions* actions);
 

@@ -2,7 +2,8 @@
 // NearSegmentPairs) instead of a walk over every pair. These tests hold the cutting of the axes and the route
 // check to the walks over every pair they replace, kept here as they were, on generated plans: a main line with
 // branches, grids of crossing lines, tees, corners, near-parallel and overlapping lines, points that meet within
-// the tolerance and lines far apart, so that every output keeps its content and its order.
+// the tolerance and lines far apart, so that every output keeps its content and its order. The rules the walks
+// share with the search are held to hand-worked plans of their own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -325,6 +326,88 @@ void ExpectSamePoints(const std::vector<AcGePoint3d>& a, const std::vector<AcGeP
     const bool same = (a[i].x == b[i].x || (std::isnan(a[i].x) && std::isnan(b[i].x))) && a[i].y == b[i].y &&
                       a[i].z == b[i].z;
     ASSERT_TRUE(same) << what << " point " << i;
+  }
+}
+
+// Plans small enough to work out by hand, tolerance 0.01: where the axes are cut, which pairs and junctions are
+// reported, and the result. They pin down the rules the walks above share with the search (a cut counts where it
+// lies farther than the tolerance from both ends of a segment; the fitting angles 0, 15, 30, 45 and 90 degrees;
+// a junction of more than four ends), so that the walks are no copy taken on trust.
+TEST(NearPairs, HandDrawnPlansAreCutAndCheckedAsWorkedOut) {
+  using Points = std::vector<AcGePoint3d>;
+  struct Row {
+    const char* name;
+    Points axes;
+    int result;
+    Points cut;
+    Points pairs;
+    Points junctions;
+  };
+  const Row kRows[] = {
+      // The crossing (4, 0) lies inside both: each is cut in two, at 90 degrees.
+      {"a cross at right angles",
+       {{0, 0, 0}, {10, 0, 0}, {4, -3, 0}, {4, 7, 0}},
+       1,
+       {{0, 0, 0}, {4, 0, 0}, {4, 0, 0}, {10, 0, 0}, {4, -3, 0}, {4, 0, 0}, {4, 0, 0}, {4, 7, 0}},
+       {},
+       {}},
+      // The branch starts on the main line: only the main line is cut; three ends meet at (4, 0), at 90 degrees.
+      {"a tee",
+       {{0, 0, 0}, {10, 0, 0}, {4, 0, 0}, {4, 7, 0}},
+       1,
+       {{0, 0, 0}, {4, 0, 0}, {4, 0, 0}, {10, 0, 0}, {4, 0, 0}, {4, 7, 0}},
+       {},
+       {}},
+      // Two ends meet at (10, 0): a corner passes at any angle (here atan(4 / 3) = 53.13 degrees).
+      {"a corner at an angle no fitting has",
+       {{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {13, 4, 0}},
+       1,
+       {{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {13, 4, 0}},
+       {},
+       {}},
+      // (1, -4) + 0.5 (6, 8) = (4, 0) lies inside both at 53.13 degrees: the pair as drawn is reported, and both are
+      // cut. Then four pieces meet at (4, 0): of the six pairs of pieces the two along one line pass (0 degrees),
+      // the four across are reported, in the order of the pieces.
+      {"a cross at an angle no fitting has",
+       {{0, 0, 0}, {10, 0, 0}, {1, -4, 0}, {7, 4, 0}},
+       0,
+       {{0, 0, 0}, {4, 0, 0}, {4, 0, 0}, {10, 0, 0}, {1, -4, 0}, {4, 0, 0}, {4, 0, 0}, {7, 4, 0}},
+       {{0, 0, 0}, {10, 0, 0}, {1, -4, 0}, {7, 4, 0},    // as drawn
+        {0, 0, 0}, {4, 0, 0}, {1, -4, 0}, {4, 0, 0},     // pieces 1 and 3
+        {0, 0, 0}, {4, 0, 0}, {4, 0, 0}, {7, 4, 0},      // 1 and 4
+        {4, 0, 0}, {10, 0, 0}, {1, -4, 0}, {4, 0, 0},    // 2 and 3
+        {4, 0, 0}, {10, 0, 0}, {4, 0, 0}, {7, 4, 0}},    // 2 and 4
+       {}},
+      // Three lines through (0, 0) at 0, 45 and 90 degrees: each is cut, and six ends meet there, a junction no
+      // fitting makes (reported once).
+      {"three lines through one point",
+       {{-5, 0, 0}, {5, 0, 0}, {0, -5, 0}, {0, 5, 0}, {-5, -5, 0}, {5, 5, 0}},
+       0,
+       {{-5, 0, 0}, {0, 0, 0}, {0, 0, 0}, {5, 0, 0}, {0, -5, 0}, {0, 0, 0}, {0, 0, 0}, {0, 5, 0}, {-5, -5, 0},
+        {0, 0, 0}, {0, 0, 0}, {5, 5, 0}},
+       {},
+       {{0, 0, 0}}},
+      // The crossing lies 0.01 from the first line's start, at the tolerance: one point with the start, so only the
+      // second line is cut; 0.02 from it, both are.
+      {"a crossing at the tolerance from an end",
+       {{0, 0, 0}, {10, 0, 0}, {0.01, -3, 0}, {0.01, 3, 0}},
+       1,
+       {{0, 0, 0}, {10, 0, 0}, {0.01, -3, 0}, {0.01, 0, 0}, {0.01, 0, 0}, {0.01, 3, 0}},
+       {},
+       {}},
+      {"a crossing beyond the tolerance from an end",
+       {{0, 0, 0}, {10, 0, 0}, {0.02, -3, 0}, {0.02, 3, 0}},
+       1,
+       {{0, 0, 0}, {0.02, 0, 0}, {0.02, 0, 0}, {10, 0, 0}, {0.02, -3, 0}, {0.02, 0, 0}, {0.02, 0, 0}, {0.02, 3, 0}},
+       {},
+       {}},
+  };
+  for (const Row& row : kRows) {
+    Points axes = row.axes, pairs, junctions;
+    EXPECT_EQ(SplitAxesAtIntersections(axes, pairs, junctions, false, Tolerance(0.01)), row.result) << row.name;
+    ExpectSamePoints(axes, row.cut, std::string(row.name) + ": axes");
+    ExpectSamePoints(pairs, row.pairs, std::string(row.name) + ": problem pairs");
+    ExpectSamePoints(junctions, row.junctions, std::string(row.name) + ": problem junctions");
   }
 }
 

@@ -3,19 +3,16 @@
 //
 // A strip count past the indices draws only the strips the indices hold.
 //
-// Stream: a flag word (1 vertices, 2 normals, 4 third point array, 8 indices), each present part in that order,
-// then the colour, the strip count and the pairs per strip.
+// Stream: the head of an indexed surface (gl_indexed_surface.h: the third array holds the third points), then the
+// strip count and the pairs per strip.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
-#include "scene/gl_array.h"
-#include "scene/gl_entity.h"
-#include "scene/gl_uint_array.h"
-#include "scene/point3d.h"
+#include "scene/gl_indexed_surface.h"
 
-class GLMesh : public GLEntity {
+class GLMesh : public GLIndexedSurface {
  public:
   GLMesh() = default;
 
@@ -26,14 +23,8 @@ class GLMesh : public GLEntity {
   // False, with the mesh emptied, when the stream does not hold a part it flags, or when its strips (strip count x
   // pairs per strip x 2) need more indices than it holds or a count is negative.
   bool Read(GLIstream& stream) override;
-  GLExtents& GetExtents(GLExtents& out) override;
-  void SetColor(std::int32_t color) override { color_ = color; }
-  std::int32_t GetColor() const override { return color_; }
 
-  void SetVertices(std::unique_ptr<GLArray<Point3D>> vertices) { vertices_ = std::move(vertices); }
-  void SetNormals(std::unique_ptr<GLArray<Point3D>> normals) { normals_ = std::move(normals); }
-  void SetThirdPoints(std::unique_ptr<GLArray<Point3D>> points) { thirdPoints_ = std::move(points); }
-  void SetIndices(std::unique_ptr<GLUIntArray> indices) { indices_ = std::move(indices); }
+  void SetThirdPoints(std::unique_ptr<GLArray<Point3D>> points) { third_ = std::move(points); }
   void SetStrips(std::int32_t stripCount, std::int32_t pairsPerStrip) {
     stripCount_ = stripCount;
     pairsPerStrip_ = pairsPerStrip;
@@ -46,9 +37,4 @@ class GLMesh : public GLEntity {
  private:
   std::int32_t stripCount_ = 0;
   std::int32_t pairsPerStrip_ = 0;
-  std::int32_t color_ = 0;
-  std::unique_ptr<GLUIntArray> indices_;
-  std::unique_ptr<GLArray<Point3D>> vertices_;
-  std::unique_ptr<GLArray<Point3D>> normals_;
-  std::unique_ptr<GLArray<Point3D>> thirdPoints_;
 };

@@ -2,19 +2,16 @@
 // optional normals (likewise) and texture coordinates, and the vertex indices, of which the index count are drawn.
 // The shell owns its parts.
 //
-// Stream: a flag word (1 vertices, 2 normals, 4 texture coordinates, 8 indices), each present part in that order,
-// then the colour and the index count.
+// Stream: the head of an indexed surface (gl_indexed_surface.h: the third array holds the texture coordinates),
+// then the index count.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
-#include "scene/gl_array.h"
-#include "scene/gl_entity.h"
-#include "scene/gl_uint_array.h"
-#include "scene/point3d.h"
+#include "scene/gl_indexed_surface.h"
 
-class GLShell : public GLEntity {
+class GLShell : public GLIndexedSurface {
  public:
   GLShell() = default;
 
@@ -23,22 +20,15 @@ class GLShell : public GLEntity {
   // texture coordinates; never more indices than are stored.
   void Draw(int drawMode, GLMatLib* matLib) override;
   bool Write(GLIstream& stream) const override;
-  // False, with the shell emptied, when the stream does not hold a part it flags.
+  // False when the stream does not hold a part it flags.
   bool Read(GLIstream& stream) override;
-  // The stored vertices.
-  GLExtents& GetExtents(GLExtents& out) override;
-  void SetColor(std::int32_t color) override { color_ = color; }
-  std::int32_t GetColor() const override { return color_; }
 
-  void SetVertices(std::unique_ptr<GLArray<Point3D>> vertices) { vertices_ = std::move(vertices); }
-  void SetNormals(std::unique_ptr<GLArray<Point3D>> normals) { normals_ = std::move(normals); }
-  void SetTextureCoordinates(std::unique_ptr<GLArray<Point3D>> coords) { textureCoords_ = std::move(coords); }
-  void SetIndices(std::unique_ptr<GLUIntArray> indices) { indices_ = std::move(indices); }
+  void SetTextureCoordinates(std::unique_ptr<GLArray<Point3D>> coords) { third_ = std::move(coords); }
   void SetIndexCount(std::int32_t count) { indexCount_ = count; }
   std::int32_t GetIndexCount() const { return indexCount_; }
   const GLArray<Point3D>* GetVertices() const { return vertices_.get(); }
   const GLArray<Point3D>* GetNormals() const { return normals_.get(); }
-  const GLArray<Point3D>* GetTextureCoordinates() const { return textureCoords_.get(); }
+  const GLArray<Point3D>* GetTextureCoordinates() const { return third_.get(); }
   const GLUIntArray* GetIndices() const { return indices_.get(); }
 
   static GLClass* ClassRecord();
@@ -50,12 +40,7 @@ class GLShell : public GLEntity {
  private:
   std::int32_t DrawableIndexCount() const;
 
-  std::int32_t color_ = 0;
   std::int32_t indexCount_ = 0;
-  std::unique_ptr<GLArray<Point3D>> vertices_;
-  std::unique_ptr<GLArray<Point3D>> normals_;
-  std::unique_ptr<GLArray<Point3D>> textureCoords_;
-  std::unique_ptr<GLUIntArray> indices_;
   GLArray<Point3D> drawnVertices_{0, 10};
   GLArray<Point3D> drawnNormals_{0, 10};
 };

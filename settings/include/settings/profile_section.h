@@ -90,5 +90,10 @@ class profileSection {
   profileResult WriteText(const char* key, const char* text, CFileException* error);
   // ReadRaw, telling whether a binary block came back.
   profileResult ReadEither(const char* key, CString& text, CByteArray& bytes, bool& binary, CFileException* error);
+  // A number as ReadInt and ReadDouble read it: its bytes where a binary block of its size is stored, else its text
+  // through `parse`.
+  template <typename Number>
+  profileResult ReadNumber(const char* key, Number& value, profileResult (*parse)(const char*, Number&),
+                           CFileException* error);
   bool HasPlace(CFileException* error) const;
 };

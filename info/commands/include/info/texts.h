@@ -16,3 +16,5 @@ std::string ReadSetting(const char* section, const char* key, const char* fallba
                         std::size_t size = 256);
 // The text cut to at most `limit` characters.
 std::string CutText(std::string text, std::size_t limit);
+// The text cut to fit a buffer of `size` bytes (at most size - 1 characters) and written into it, ended with a zero.
+void CopyCut(char* target, std::size_t size, const std::string& text);

@@ -98,7 +98,6 @@ class CTreeCtrl : public CWnd {
 
   // ---- sorting, editing, dragging ----
   BOOL SortChildren(HTREEITEM hItem);
-  BOOL SortChildrenCB(LPTVSORTCB pSort);
   CEdit* EditLabel(HTREEITEM hItem);
   CEdit* GetEditControl() const;
   // A new image-list object holding the item's drag image, which the caller deletes; null on failure.

@@ -134,8 +134,10 @@ constexpr UINT WM_SCRIPT_PICK_NAME = 0xBF40;
 constexpr UINT WM_SCRIPT_LIST_NAMES = 0xBF41;
 
 // Helpers shared with the step kinds of other layers.
-// A control by the forms a script uses: a number, an ID name (IDOK ...), "focus", or "self" (the target itself).
-// Searches the target's descendants breadth first. Null (with *error) when none.
+// A control by the forms a script uses: a number, an ID name (IDOK ...), "focus", or "self" (the target itself);
+// "ID#N" the N-th control of the identifier in the order the "controls" step lists them; "A/B" the control B among
+// the descendants of A. A bare identifier searches the target's descendants breadth first, the first shown taken.
+// Null (with *error) when none.
 HWND FindScriptControl(HWND target, const std::string& text, std::string* error);
 // A key by the forms a script uses: [ctrl+][shift+][alt+]NAME, NAME being a key name (ENTER, ESC, TAB, F1 ...), a
 // letter or digit, or 0xNN. False when unknown.

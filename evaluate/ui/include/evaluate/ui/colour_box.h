@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 
 #include "mfc/combo_box_ex.h"
 #include "mfc/image_list.h"
@@ -26,6 +27,8 @@ void MakeColourImages(CImageList& images);
 
 // Empties the box and fills it with 256, 1 .. 7 and -100; the first entry selected.
 void FillColourBox(CComboBoxEx& box);
+// A page's colour boxes made ready: the images made into `images`, and each box filled, showing them.
+void SetUpColourBoxes(CImageList& images, std::span<CComboBoxEx> boxes);
 // The index of the first entry of that colour, or -1.
 int FindColourEntry(CComboBoxEx& box, int colour);
 // Appends an entry of that colour; its index, -1 when it could not be added.
