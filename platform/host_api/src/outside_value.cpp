@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -12,6 +13,21 @@
 
 namespace qor {
 namespace {
+
+// Whether the text holds one of the characters, a letter written as the CAD's escape "\U+XXXX" (a letter the code
+// page lacks: a Russian layer name) counting as that letter and not as its backslash.
+bool HoldsAnyOf(std::string_view text, std::string_view characters) {
+  const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 3, "\\U+") == 0 && i + 7 <= text.size() && hex(text[i + 3]) && hex(text[i + 4]) &&
+        hex(text[i + 5]) && hex(text[i + 6])) {
+      i += 6;
+      continue;
+    }
+    if (characters.find(text[i]) != std::string_view::npos) return true;
+  }
+  return false;
+}
 
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -110,7 +126,7 @@ bool Inside(const OutsideValue& value, std::string_view text, double metresPerUn
       }
       return false;
     case OutsideKind::kText:
-      return value.forbidden.empty() || text.find_first_of(value.forbidden) == std::string_view::npos;
+      return value.forbidden.empty() || !HoldsAnyOf(text, value.forbidden);
     case OutsideKind::kPath:
       return !Trimmed(text).empty() && IsFile(text);
   }

@@ -114,11 +114,12 @@ TEST(OutsideValue, MessagesNameTheFieldTheValueAndWhatItMustBe) {
 // A text declared without some characters takes every text but those holding one of them.
 TEST(OutsideValue, ATextWithoutForbiddenCharactersTakesNoneThatHoldsOne) {
   static constexpr OutsideValue kName = qor::Setting("DESC", "LAYER").Without(qor::kLayerNameForbidden);
-  for (const char* name : {"VZT_POPIS", "POP 1", "0", "\xE8\xE1st"}) {
+  // A letter the code page lacks is held as the CAD's escape (\U+041A is a Cyrillic K): a letter, not a backslash.
+  for (const char* name : {"VZT_POPIS", "POP 1", "0", "\xE8\xE1st", "\\U+041A\\U+041B"}) {
     EXPECT_TRUE(qor::ReadOutside(kName, name).taken()) << name;
   }
   for (const char* name :
-       {"VZT*POPIS", "A<B", "A>B", "A/B", "A\\B", "A\"B", "A:B", "A;B", "A?B", "A|B", "A=B", "A`B"}) {
+       {"VZT*POPIS", "A<B", "A>B", "A/B", "A\\B", "A\\U+41", "A\"B", "A:B", "A;B", "A?B", "A|B", "A=B", "A`B"}) {
     const OutsideReading reading = qor::ReadOutside(kName, name);
     EXPECT_TRUE(reading.refused()) << name;
     EXPECT_EQ(reading.Message(),
