@@ -13,38 +13,38 @@
 
 namespace {
 
-using qor::test::SewerItemSpec;
+using qor::test::SewerItemPlan;
 using qor::test::SewerKind;
 using qor::test::SewerNetwork;
 using qor::test::SewerNetworkBuilder;
 
-SewerItemSpec Pipe(const std::string& label, double length, double slope) {
-  SewerItemSpec spec;
-  spec.label = label;
-  spec.length = length;
-  spec.slope = slope;
+SewerItemPlan Pipe(const std::string& label, double length, double slope) {
+  SewerItemPlan plan;
+  plan.label = label;
+  plan.length = length;
+  plan.slope = slope;
   char text[16];
   std::snprintf(text, sizeof text, "%g", slope);
-  spec.slopeText = text;
-  return spec;
+  plan.slopeText = text;
+  return plan;
 }
 
-SewerItemSpec Manhole(const std::string& label, char entry = 'B') {
-  SewerItemSpec spec;
-  spec.kind = SewerKind::kManhole;
-  spec.label = label;
-  spec.slope = 0;
-  spec.slopeText = "0";
-  spec.entry = entry;
-  return spec;
+SewerItemPlan Manhole(const std::string& label, char entry = 'B') {
+  SewerItemPlan plan;
+  plan.kind = SewerKind::kManhole;
+  plan.label = label;
+  plan.slope = 0;
+  plan.slopeText = "0";
+  plan.entry = entry;
+  return plan;
 }
 
-SewerItemSpec Gully(const std::string& label) {
-  SewerItemSpec spec;
-  spec.kind = SewerKind::kGully;
-  spec.label = label;
-  spec.slopeText.clear();
-  return spec;
+SewerItemPlan Gully(const std::string& label) {
+  SewerItemPlan plan;
+  plan.kind = SewerKind::kGully;
+  plan.label = label;
+  plan.slopeText.clear();
+  return plan;
 }
 
 struct Level {
@@ -65,8 +65,8 @@ struct HandCase {
 // X runs east and Y north, each a manhole, two pipes of 10 m and a manhole; the joint of X2 and X3 lies on the joint
 // of Y2 and Y3. The axes tell the lines apart: neither turns into the other at the joint.
 SewerNetwork Crossing(bool yDrawnFirst) {
-  const std::vector<SewerItemSpec> x = {Manhole("X1"), Pipe("X2", 10, 1), Pipe("X3", 10, 1), Manhole("X4")};
-  const std::vector<SewerItemSpec> y = {Manhole("Y1"), Pipe("Y2", 10, 2), Pipe("Y3", 10, 2), Manhole("Y4")};
+  const std::vector<SewerItemPlan> x = {Manhole("X1"), Pipe("X2", 10, 1), Pipe("X3", 10, 1), Manhole("X4")};
+  const std::vector<SewerItemPlan> y = {Manhole("Y1"), Pipe("Y2", 10, 2), Pipe("Y3", 10, 2), Manhole("Y4")};
   // X4's A at (11.5, 0): X3 from (0.5, 0) to (10.5, 0), so the joint is at (0.5, 0); Y likewise from south to north.
   SewerNetworkBuilder builder;
   if (yDrawnFirst) builder.Line("Y", {0.5, 11, 0}, 90, y);
@@ -156,7 +156,7 @@ std::vector<HandCase> Cases() {
     // 6. A junction passed straight through, J3 holding "_SLOPE 3" and "_SLOPE_C 4", entered through its B: it falls
     // 0.4 x 0.0299865 = 0.011995 below P2's end (10 x 0.0199960 = -0.199960): -0.211955; its "_SLOPE_C", which the
     // cut does not compute, stays (checked below).
-    SewerItemSpec junction;
+    SewerItemPlan junction;
     junction.kind = SewerKind::kJunction;
     junction.label = "J3";
     junction.slope = 3;

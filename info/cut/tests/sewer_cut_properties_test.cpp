@@ -184,7 +184,7 @@ void CheckEveryItemAccountedFor(const PropertyCase& c) {
   RC_ASSERT(cut.result == 1);
   RC_ASSERT(cut.Message(SewerNetworkItem::kNoLine).empty());
   for (const SewerNetworkItem& item : network.items) {
-    const std::string name = item.spec.label + " (" + item.id + ")";
+    const std::string name = item.plan.label + " (" + item.id + ")";
     RC_LOG() << name << "\n";
     int named = 0;
     for (auto outcome : {SewerNetworkItem::kNotConnected, SewerNetworkItem::kJoining, SewerNetworkItem::kNoInlet}) {
@@ -194,12 +194,12 @@ void CheckEveryItemAccountedFor(const PropertyCase& c) {
     }
     if (item.outcome == SewerNetworkItem::kInProfile) {
       RC_ASSERT(named == 0);
-      RC_ASSERT(cut.After(item.spec.label, "_HEIGHT_START") != nullptr);
-      RC_ASSERT(cut.drawn.contains(item.spec.label));
+      RC_ASSERT(cut.After(item.plan.label, "_HEIGHT_START") != nullptr);
+      RC_ASSERT(cut.drawn.contains(item.plan.label));
     } else {
       RC_ASSERT(named == 1);
-      RC_ASSERT(cut.after.at(item.spec.label) == cut.before.at(item.spec.label));
-      RC_ASSERT(!cut.drawn.contains(item.spec.label));
+      RC_ASSERT(cut.after.at(item.plan.label) == cut.before.at(item.plan.label));
+      RC_ASSERT(!cut.drawn.contains(item.plan.label));
     }
   }
 }
@@ -213,7 +213,7 @@ void CheckOnlyComputedKeysWritten(const PropertyCase& c) {
   RC_ASSERT(cut.run.exitCode == 0);
   const std::set<std::string> levels = {"_HEIGHT_START", "_HEIGHT_END", "_FIXED_LO", "_FIXED_HI"};
   for (const SewerNetworkItem& item : network.items) {
-    const std::string& label = item.spec.label;
+    const std::string& label = item.plan.label;
     RC_LOG() << label << "\n";
     RC_ASSERT(cut.before.contains(label));
     RC_ASSERT(cut.after.contains(label));
@@ -224,7 +224,7 @@ void CheckOnlyComputedKeysWritten(const PropertyCase& c) {
       continue;
     }
     std::set<std::string> computed = levels;
-    computed.insert(item.spec.entry == 'B' ? "_SLOPE" : "_SLOPE_C");
+    computed.insert(item.plan.entry == 'B' ? "_SLOPE" : "_SLOPE_C");
     auto kept = [&](const std::vector<std::pair<std::string, std::string>>& pairs) {
       std::multiset<std::pair<std::string, std::string>> left;
       for (const auto& pair : pairs) {

@@ -106,7 +106,7 @@ const std::string* SewerCutResult::After(const std::string& label, const std::st
 
 std::vector<std::string> DrawnOrder(const qor::test::SewerNetwork& network) {
   std::vector<std::string> labels;
-  for (const SewerNetworkItem& item : network.items) labels.push_back(item.spec.label);
+  for (const SewerNetworkItem& item : network.items) labels.push_back(item.plan.label);
   return labels;
 }
 

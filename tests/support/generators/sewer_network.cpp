@@ -21,7 +21,7 @@ double Degrees(double radians) { return radians * 180.0 / kPi; }
 // The fall of a straight run of plan length L at s per cent.
 double Fall(double length, double slope) { return length * std::sin(std::atan(slope / 100.0)); }
 
-bool SideEntry(const SewerItemSpec& spec) { return spec.entry == 'C' || spec.entry == 'c'; }
+bool SideEntry(const SewerItemPlan& plan) { return plan.entry == 'C' || plan.entry == 'c'; }
 
 const SewerNetworkItem::Connection* ConnectionOf(const SewerNetworkItem& item, char letter) {
   for (const auto& c : item.connections) {
@@ -70,9 +70,9 @@ std::string Hex(unsigned value) {
 
 }  // namespace
 
-SewerNetworkItem SewerItemOf(const SewerItemSpec& spec) {
+SewerNetworkItem SewerItemOf(const SewerItemPlan& plan) {
   SewerNetworkItem item;
-  item.spec = spec;
+  item.plan = plan;
   using C = SewerNetworkItem::Connection;
   auto bend = [&](int degrees) {
     const double d = Radians(degrees);
@@ -81,38 +81,38 @@ SewerNetworkItem SewerItemOf(const SewerItemSpec& spec) {
     item.connections = {C{'A', 0, 0, -1, 0},
                         C{'B', 1000 * kBendRadius * std::sin(d), 1000 * kBendRadius * (1 - std::cos(d)), std::cos(d),
                           std::sin(d)}};
-    item.mirrored = spec.left;
+    item.mirrored = plan.left;
   };
-  std::vector<std::pair<std::string, std::string>> data = {{"_LABEL", spec.label}};
+  std::vector<std::pair<std::string, std::string>> data = {{"_LABEL", plan.label}};
   auto slope = [&] {
-    if (!spec.slopeText.empty()) data.emplace_back("_SLOPE", spec.slopeText);
+    if (!plan.slopeText.empty()) data.emplace_back("_SLOPE", plan.slopeText);
   };
   auto drop = [&] {
     data.emplace_back("_BOUNCE_CODE", "4");
     data.emplace_back("_BOUNCE_LENGTH", "1.5");
     data.emplace_back("_BOUNCE_REPLACE_ID", "ZKA0000-0007");
   };
-  switch (spec.kind) {
+  switch (plan.kind) {
     case SewerKind::kPipe:
     case SewerKind::kDrop:
       item.id = "ZKA0000-0001";
       item.type = 387;
-      item.connections = {C{'A', 0, 0, -1, 0}, C{'B', 1000 * spec.length, 0, 1, 0}};
+      item.connections = {C{'A', 0, 0, -1, 0}, C{'B', 1000 * plan.length, 0, 1, 0}};
       slope();
-      data.emplace_back("L", Number(1000 * spec.length));
-      if (spec.kind == SewerKind::kDrop) drop();
+      data.emplace_back("L", Number(1000 * plan.length));
+      if (plan.kind == SewerKind::kDrop) drop();
       break;
     case SewerKind::kManhole:
       item.id = "ZSA0000-0001";
       item.type = 4483;
       item.connections = {C{'A', -500, 0, -1, 0}, C{'B', 500, 0, 1, 0}};
-      if (spec.sideInlets || SideEntry(spec)) {
+      if (plan.sideInlets || SideEntry(plan)) {
         item.connections.push_back(C{'C', 0, 500, 0, 1});
         item.connections.push_back(C{'c', 0, -500, 0, -1});
       }
       slope();
       break;
-    case SewerKind::kBend: bend(spec.degrees); break;
+    case SewerKind::kBend: bend(plan.degrees); break;
     case SewerKind::kBackdrop:
       bend(87);
       drop();
@@ -122,7 +122,7 @@ SewerNetworkItem SewerItemOf(const SewerItemSpec& spec) {
       item.type = 1411;
       item.connections = {C{'A', 0, 0, -1, 0}, C{'B', 400, 0, 1, 0}, C{'C', 200 + 310 * kS, 80 + 310 * kS, kS, kS}};
       slope();
-      if (!spec.slopeAtC.empty()) data.emplace_back("_SLOPE_C", spec.slopeAtC);
+      if (!plan.slopeAtC.empty()) data.emplace_back("_SLOPE_C", plan.slopeAtC);
       break;
     case SewerKind::kGully:
       item.id = "ZVP0000-0001";
@@ -131,36 +131,36 @@ SewerNetworkItem SewerItemOf(const SewerItemSpec& spec) {
       break;
   }
   item.data = std::move(data);
-  item.length = SewerItemLength(spec);
+  item.length = SewerItemLength(plan);
   return item;
 }
 
-double SewerItemLength(const SewerItemSpec& spec) {
-  switch (spec.kind) {
+double SewerItemLength(const SewerItemPlan& plan) {
+  switch (plan.kind) {
     case SewerKind::kPipe:
-    case SewerKind::kDrop: return spec.length;
+    case SewerKind::kDrop: return plan.length;
     // From a side inlet to the axis of the run, along the inlet's axis.
-    case SewerKind::kManhole: return SideEntry(spec) ? 0.5 : 1.0;
-    case SewerKind::kBend: return 2 * kBendRadius * std::tan(Radians(spec.degrees) / 2);
+    case SewerKind::kManhole: return SideEntry(plan) ? 0.5 : 1.0;
+    case SewerKind::kBend: return 2 * kBendRadius * std::tan(Radians(plan.degrees) / 2);
     case SewerKind::kBackdrop: return 2 * kBendRadius * std::tan(Radians(87) / 2);
     // C stands 80 + 310 sin 45 off the run, leaving at 45 degrees: 80 sqrt 2 + 310 mm along its axis to the run.
-    case SewerKind::kJunction: return SideEntry(spec) ? (80 * std::sqrt(2.0) + 310) / 1000 : 0.4;
+    case SewerKind::kJunction: return SideEntry(plan) ? (80 * std::sqrt(2.0) + 310) / 1000 : 0.4;
     case SewerKind::kGully: return 0.0;
   }
   return 0.0;
 }
 
-double SewerItemFall(const SewerItemSpec& spec) {
-  switch (spec.kind) {
+double SewerItemFall(const SewerItemPlan& plan) {
+  switch (plan.kind) {
     // A drop's piece falls nothing; the drop falls by its own slope.
     case SewerKind::kPipe:
-    case SewerKind::kDrop: return Fall(spec.length, spec.slope);
+    case SewerKind::kDrop: return Fall(plan.length, plan.slope);
     // Its side inlets stand 500 mm above its invert.
-    case SewerKind::kManhole: return SideEntry(spec) ? 0.5 : Fall(1.0, spec.slope);
-    case SewerKind::kBend: return kBendRadius * (1 - std::cos(Radians(spec.degrees)));
+    case SewerKind::kManhole: return SideEntry(plan) ? 0.5 : Fall(1.0, plan.slope);
+    case SewerKind::kBend: return kBendRadius * (1 - std::cos(Radians(plan.degrees)));
     case SewerKind::kBackdrop: return kBendRadius * (1 - std::cos(Radians(87)));
     // Entered through C and turned onto the level run, its A lies (419.203 - 299.203) sin 45 mm lower.
-    case SewerKind::kJunction: return SideEntry(spec) ? 0.120 * kS : Fall(0.4, spec.slope);
+    case SewerKind::kJunction: return SideEntry(plan) ? 0.120 * kS : Fall(0.4, plan.slope);
     case SewerKind::kGully: return 0.0;
   }
   return 0.0;
@@ -168,7 +168,7 @@ double SewerItemFall(const SewerItemSpec& spec) {
 
 const SewerNetworkItem* SewerNetwork::Find(const std::string& label) const {
   for (const SewerNetworkItem& item : items) {
-    if (item.spec.label == label) return &item;
+    if (item.plan.label == label) return &item;
   }
   return nullptr;
 }
@@ -182,7 +182,7 @@ void showValue(const SewerNetwork& network, std::ostream& os) {
   static const char* const kKinds[] = {"pipe", "manhole", "bend", "drop", "backdrop", "junction", "gully"};
   os << "sewer network of " << network.items.size() << " items:\n";
   for (const SewerNetworkItem& item : network.items) {
-    const SewerItemSpec& s = item.spec;
+    const SewerItemPlan& s = item.plan;
     os << "  " << item.line << " " << s.label << " " << kKinds[static_cast<int>(s.kind)];
     if (s.kind == SewerKind::kPipe || s.kind == SewerKind::kDrop) os << " " << s.length << " m";
     if (s.kind == SewerKind::kBend) os << " " << s.degrees << (s.left ? " left" : " right");
@@ -206,20 +206,20 @@ SewerNetworkItem& SewerNetworkBuilder::Place(SewerNetworkItem item, PlanPoint at
 }
 
 SewerNetworkBuilder& SewerNetworkBuilder::Line(const std::string& name, PlanPoint end, double heading,
-                                               std::vector<SewerItemSpec> specs) {
+                                               std::vector<SewerItemPlan> plans) {
   std::vector<SewerNetworkItem> placed;
   PlanPoint at = end;
   double outlet = heading;
   const std::size_t first = items_.size();
-  for (std::size_t k = specs.size(); k-- > 0;) {
-    SewerNetworkItem item = SewerItemOf(specs[k]);
+  for (std::size_t k = plans.size(); k-- > 0;) {
+    SewerNetworkItem item = SewerItemOf(plans[k]);
     item.line = name;
     SewerNetworkItem& done = Place(std::move(item), at, outlet);
     if (k == 0) break;
-    const SewerNetworkItem::Connection* entry = ConnectionOf(done, done.spec.entry);
-    if (entry == nullptr) throw std::logic_error("a sewer item entered by a connection it lacks: " + done.spec.label);
+    const SewerNetworkItem::Connection* entry = ConnectionOf(done, done.plan.entry);
+    if (entry == nullptr) throw std::logic_error("a sewer item entered by a connection it lacks: " + done.plan.label);
     const Placed inlet = PlaceConnection(done, *entry);
-    meetings_.insert(Meeting(Key(specs[k - 1].label, 'A'), Key(done.spec.label, done.spec.entry)));
+    meetings_.insert(Meeting(Key(plans[k - 1].label, 'A'), Key(done.plan.label, done.plan.entry)));
     at = inlet.at;
     outlet = inlet.heading + 180.0;
   }
@@ -229,9 +229,9 @@ SewerNetworkBuilder& SewerNetworkBuilder::Line(const std::string& name, PlanPoin
 }
 
 SewerNetworkBuilder& SewerNetworkBuilder::LineInto(const std::string& name, const std::string& into, char letter,
-                                                   std::vector<SewerItemSpec> items) {
+                                                   std::vector<SewerItemPlan> items) {
   for (const SewerNetworkItem& item : items_) {
-    if (item.spec.label == into) joins_[name] = item.line;
+    if (item.plan.label == into) joins_[name] = item.line;
   }
   if (!items.empty()) meetings_.insert(Meeting(Key(items.back().label, 'A'), Key(into, letter)));
   return Line(name, PointOf(into, letter), HeadingOf(into, letter) + 180.0, std::move(items));
@@ -245,7 +245,7 @@ SewerNetworkBuilder& SewerNetworkBuilder::Allow(const std::string& label, char l
 
 PlanPoint SewerNetworkBuilder::PointOf(const std::string& label, char letter) const {
   for (const SewerNetworkItem& item : items_) {
-    if (item.spec.label != label) continue;
+    if (item.plan.label != label) continue;
     if (const SewerNetworkItem::Connection* c = ConnectionOf(item, letter)) return PlaceConnection(item, *c).at;
   }
   throw std::logic_error("no connection " + std::string(1, letter) + " of " + label);
@@ -253,7 +253,7 @@ PlanPoint SewerNetworkBuilder::PointOf(const std::string& label, char letter) co
 
 double SewerNetworkBuilder::HeadingOf(const std::string& label, char letter) const {
   for (const SewerNetworkItem& item : items_) {
-    if (item.spec.label != label) continue;
+    if (item.plan.label != label) continue;
     if (const SewerNetworkItem::Connection* c = ConnectionOf(item, letter)) return PlaceConnection(item, *c).heading;
   }
   throw std::logic_error("no connection " + std::string(1, letter) + " of " + label);
@@ -267,7 +267,7 @@ SewerNetwork SewerNetworkBuilder::Build(const std::string& profileLine) const {
   for (SewerNetworkItem& item : network.items) {
     if (item.line == profileLine) main.push_back(&item);
   }
-  if (!main.empty() && main.front()->spec.kind == SewerKind::kGully) {
+  if (!main.empty() && main.front()->plan.kind == SewerKind::kGully) {
     main.front()->outcome = SewerNetworkItem::kNoInlet;
     main.erase(main.begin());
   }
@@ -286,7 +286,7 @@ SewerNetwork SewerNetworkBuilder::Build(const std::string& profileLine) const {
   // described; outlets meeting outlets, or inlets inlets, join nothing.
   std::vector<std::pair<std::string, Placed>> all;
   for (const SewerNetworkItem& item : network.items) {
-    for (const auto& c : item.connections) all.emplace_back(Key(item.spec.label, c.letter), PlaceConnection(item, c));
+    for (const auto& c : item.connections) all.emplace_back(Key(item.plan.label, c.letter), PlaceConnection(item, c));
   }
   for (std::size_t i = 0; i < all.size(); ++i) {
     for (std::size_t j = i + 1; j < all.size(); ++j) {
@@ -308,8 +308,8 @@ SewerNetwork SewerNetworkBuilder::Build(const std::string& profileLine) const {
       if (item.outcome == SewerNetworkItem::kNoInlet) continue;
       item.outcome = SewerNetworkItem::kInProfile;
       item.start = level;
-      level = item.end = level - SewerItemFall(item.spec);
-      network.profile.push_back(item.spec.label);
+      level = item.end = level - SewerItemFall(item.plan);
+      network.profile.push_back(item.plan.label);
     } else {
       item.outcome = joins(item.line) ? SewerNetworkItem::kJoining : SewerNetworkItem::kNotConnected;
     }
@@ -354,7 +354,7 @@ SewerDrawing SewerNetworkDxf(const SewerNetwork& network, const Placement& place
     rotation = std::fmod(rotation + placement.turnDegrees, 360.0);
     if (rotation < 0) rotation += 360.0;
     const std::string h = Hex(handle++);
-    drawing.handles[item->spec.label] = h;
+    drawing.handles[item->plan.label] = h;
     std::string e = G(0, "INSERT") + G(5, h) + G(100, "AcDbEntity") + G(8, "KAN") + G(100, "AcDbBlockReference") +
                     G(2, "QOR_" + item->id) + G(10, at.x) + G(20, at.y) + G(30, 0.0);
     if (scale != 1.0 || mirrored) e += G(41, scale) + G(42, mirrored ? -scale : scale) + G(43, scale);
@@ -383,7 +383,7 @@ SewerDrawing SewerNetworkDxf(const SewerNetwork& network, const Placement& place
 std::string SewerNetworkText(const SewerNetwork& network) {
   std::string text = "# A sewer network (tests/support/generators/sewer_network.h): one item a line, head to end.\n";
   for (const SewerNetworkItem& item : network.items) {
-    const SewerItemSpec& s = item.spec;
+    const SewerItemPlan& s = item.plan;
     char line[512];
     std::snprintf(line, sizeof line,
                   "item line=%s label=%s kind=%d length=%.17g slope=%.17g slopeText=%s slopeAtC=%s degrees=%d left=%d "
@@ -426,18 +426,18 @@ std::optional<SewerNetwork> ReadSewerNetworkText(const std::string& text) {
       values[words[i].substr(0, equals)] = words[i].substr(equals + 1);
     }
     try {
-      SewerItemSpec spec;
-      spec.label = values.at("label");
-      spec.kind = static_cast<SewerKind>(std::stoi(values.at("kind")));
-      spec.length = std::stod(values.at("length"));
-      spec.slope = std::stod(values.at("slope"));
-      spec.slopeText = values.at("slopeText");
-      spec.slopeAtC = values.at("slopeAtC");
-      spec.degrees = std::stoi(values.at("degrees"));
-      spec.left = values.at("left") == "1";
-      spec.entry = values.at("entry").empty() ? 'B' : values.at("entry")[0];
-      spec.sideInlets = values.at("side") == "1";
-      SewerNetworkItem item = SewerItemOf(spec);
+      SewerItemPlan plan;
+      plan.label = values.at("label");
+      plan.kind = static_cast<SewerKind>(std::stoi(values.at("kind")));
+      plan.length = std::stod(values.at("length"));
+      plan.slope = std::stod(values.at("slope"));
+      plan.slopeText = values.at("slopeText");
+      plan.slopeAtC = values.at("slopeAtC");
+      plan.degrees = std::stoi(values.at("degrees"));
+      plan.left = values.at("left") == "1";
+      plan.entry = values.at("entry").empty() ? 'B' : values.at("entry")[0];
+      plan.sideInlets = values.at("side") == "1";
+      SewerNetworkItem item = SewerItemOf(plan);
       item.line = values.at("line");
       item.insert = {std::stod(values.at("x")), std::stod(values.at("y")), 0};
       item.rotation = std::stod(values.at("rotation"));
@@ -482,24 +482,24 @@ enum class Extra { kBranch, kCrossing, kApart };
 
 rc::Gen<SewerNetwork> sewerNetwork() {
   const auto network = rc::gen::exec([] {
-    auto slopeOf = [](SewerItemSpec& spec, double slope) {
-      spec.slope = slope;
-      spec.slopeText = SlopeText(slope, *rc::gen::inRange(0, 4));
-      if (spec.slopeText.empty()) spec.slope = 2.0;
+    auto slopeOf = [](SewerItemPlan& plan, double slope) {
+      plan.slope = slope;
+      plan.slopeText = SlopeText(slope, *rc::gen::inRange(0, 4));
+      if (plan.slopeText.empty()) plan.slope = 2.0;
     };
     // The main line, head to end.
     const int count = *rc::gen::inRange(1, 10);
     const bool gully = *rc::gen::element(false, false, false, true);
-    std::vector<SewerItemSpec> main;
+    std::vector<SewerItemPlan> main;
     if (gully) {
-      SewerItemSpec g;
+      SewerItemPlan g;
       g.kind = SewerKind::kGully;
       g.label = "G0";
       main.push_back(g);
     }
     for (int i = 0; i < count; ++i) {
-      SewerItemSpec spec;
-      spec.label = "N" + std::to_string(i + 1);
+      SewerItemPlan plan;
+      plan.label = "N" + std::to_string(i + 1);
       // 0 pipe, 1 manhole, 2 bend, 3 drop, 4 backdrop, 5 junction, 6 manhole through C, 7 through c, 8 junction
       // through C; a side entry never heads the line.
       // Pipes, manholes and junctions more often than the rest.
@@ -509,39 +509,39 @@ rc::Gen<SewerNetwork> sewerNetwork() {
       switch (kind) {
         case 0:
         case 3:
-          spec.kind = kind == 0 ? SewerKind::kPipe : SewerKind::kDrop;
-          spec.length = *rc::gen::inRange(1, 31) + *rc::gen::element(0.0, 0.25, 0.5, 0.125);
-          slopeOf(spec, *rc::gen::element(2.0, 1.0, 1.5, 0.5, 2.5, 3.0, 5.0));
+          plan.kind = kind == 0 ? SewerKind::kPipe : SewerKind::kDrop;
+          plan.length = *rc::gen::inRange(1, 31) + *rc::gen::element(0.0, 0.25, 0.5, 0.125);
+          slopeOf(plan, *rc::gen::element(2.0, 1.0, 1.5, 0.5, 2.5, 3.0, 5.0));
           break;
         case 1:
         case 6:
         case 7:
-          spec.kind = SewerKind::kManhole;
-          spec.entry = kind == 6 ? 'C' : kind == 7 ? 'c' : 'B';
-          spec.sideInlets = *rc::gen::arbitrary<bool>();
-          spec.slope = 0.0;
-          spec.slopeText = *rc::gen::element<std::string>("0", "0.000000", "0,0");
+          plan.kind = SewerKind::kManhole;
+          plan.entry = kind == 6 ? 'C' : kind == 7 ? 'c' : 'B';
+          plan.sideInlets = *rc::gen::arbitrary<bool>();
+          plan.slope = 0.0;
+          plan.slopeText = *rc::gen::element<std::string>("0", "0.000000", "0,0");
           break;
         case 2:
-          spec.kind = SewerKind::kBend;
-          spec.degrees = *rc::gen::element(45, 87);
-          spec.left = *rc::gen::arbitrary<bool>();
-          spec.slopeText.clear();
+          plan.kind = SewerKind::kBend;
+          plan.degrees = *rc::gen::element(45, 87);
+          plan.left = *rc::gen::arbitrary<bool>();
+          plan.slopeText.clear();
           break;
         case 4:
-          spec.kind = SewerKind::kBackdrop;
-          spec.degrees = 87;
-          spec.left = *rc::gen::arbitrary<bool>();
-          spec.slopeText.clear();
+          plan.kind = SewerKind::kBackdrop;
+          plan.degrees = 87;
+          plan.left = *rc::gen::arbitrary<bool>();
+          plan.slopeText.clear();
           break;
         default:
-          spec.kind = SewerKind::kJunction;
-          spec.entry = kind == 8 ? 'C' : 'B';
-          slopeOf(spec, *rc::gen::element(0.0, 3.0, 1.0));
-          if (*rc::gen::element(true, true, true, false)) spec.slopeAtC = SlopeText(*rc::gen::element(4.0, 2.0), 0);
+          plan.kind = SewerKind::kJunction;
+          plan.entry = kind == 8 ? 'C' : 'B';
+          slopeOf(plan, *rc::gen::element(0.0, 3.0, 1.0));
+          if (*rc::gen::element(true, true, true, false)) plan.slopeAtC = SlopeText(*rc::gen::element(4.0, 2.0), 0);
           break;
       }
-      main.push_back(spec);
+      main.push_back(plan);
     }
     // The way up the main line to each item, and its whole length.
     std::vector<double> wayUp(main.size(), 0.0);
@@ -570,7 +570,7 @@ rc::Gen<SewerNetwork> sewerNetwork() {
       const double fraction = *rc::gen::inRange(10, 91) / 100.0;
       if (p.what == Extra::kBranch) {
         p.at = static_cast<std::size_t>(*rc::gen::inRange<int>(1, static_cast<int>(main.size())));
-        SewerItemSpec& into = main[p.at];
+        SewerItemPlan& into = main[p.at];
         // Into B beside the main line where it enters there; into a side inlet the main line does not enter.
         std::vector<char> inlets;
         // Into a B beside the main line most often: where the longest way up decides.
@@ -618,15 +618,15 @@ rc::Gen<SewerNetwork> sewerNetwork() {
       ++number;
       const std::string name = (p.what == Extra::kBranch ? "B" : p.what == Extra::kCrossing ? "X" : "A") +
                                std::to_string(number);
-      std::vector<SewerItemSpec> items;
+      std::vector<SewerItemPlan> items;
       if (p.gullyHead) {
-        SewerItemSpec g;
+        SewerItemPlan g;
         g.kind = SewerKind::kGully;
         g.label = name + "g";
         items.push_back(g);
       }
       for (int i = 0; i < p.items; ++i) {
-        SewerItemSpec pipe;
+        SewerItemPlan pipe;
         pipe.label = name + static_cast<char>('a' + i);
         pipe.length = p.length / p.items;
         pipe.slopeText = "2";

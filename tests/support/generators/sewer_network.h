@@ -40,7 +40,7 @@ enum class SewerKind {
 };
 
 // What an item of a line is given as, head to end.
-struct SewerItemSpec {
+struct SewerItemPlan {
   SewerKind kind = SewerKind::kPipe;
   std::string label;
   double length = 0.0;   // pipes and drops: metres in plan
@@ -55,7 +55,7 @@ struct SewerItemSpec {
 
 // One item of the drawing, placed in the network's own frame (metres, the profile's start at the origin's side).
 struct SewerNetworkItem {
-  SewerItemSpec spec;
+  SewerItemPlan plan;
   std::string id;
   int type = 0;
   struct Connection {
@@ -97,10 +97,10 @@ void showValue(const SewerNetwork& network, std::ostream& os);
 class SewerNetworkBuilder {
  public:
   // A line whose last item's A stands at `end`, leaving along `heading`.
-  SewerNetworkBuilder& Line(const std::string& name, PlanPoint end, double heading, std::vector<SewerItemSpec> items);
+  SewerNetworkBuilder& Line(const std::string& name, PlanPoint end, double heading, std::vector<SewerItemPlan> items);
   // A line whose last item's A enters the inlet `letter` of the item labelled `into`.
   SewerNetworkBuilder& LineInto(const std::string& name, const std::string& into, char letter,
-                                std::vector<SewerItemSpec> items);
+                                std::vector<SewerItemPlan> items);
   // Lets two connections meet where no joint is made (two lines crossing at a joint of each).
   SewerNetworkBuilder& Allow(const std::string& label, char letter, const std::string& other, char otherLetter);
   // Where an item's connection stands (metres) and the heading it faces outward (degrees).
@@ -118,11 +118,11 @@ class SewerNetworkBuilder {
   std::set<std::pair<std::string, std::string>> meetings_;  // "label letter" pairs meant to meet
 };
 
-// The item of the spec with its symbol's connections, ID, type and data, not yet placed.
-SewerNetworkItem SewerItemOf(const SewerItemSpec& spec);
+// The item of the plan with its symbol's connections, ID, type and data, not yet placed.
+SewerNetworkItem SewerItemOf(const SewerItemPlan& plan);
 // An item's plan length along the way `entry` enters it (metres) and its fall by hand (metres).
-double SewerItemLength(const SewerItemSpec& spec);
-double SewerItemFall(const SewerItemSpec& spec);
+double SewerItemLength(const SewerItemPlan& plan);
+double SewerItemFall(const SewerItemPlan& plan);
 
 // The drawing of a network placed so, as a DXF file's text, with the handles it gives the POINT and each item (by
 // label). `drawnBackwards`: the items drawn in the other order (the last first), as a user may draw a line from its end.
