@@ -12,37 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "generated_route_runs.h"
 #include "support/ezdxf.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-// Every entity of the drawing's model space as one line, sorted: its type and layer, a text's string, height,
-// rotation and alignment point, a block reference's insertion point and rotation, a line's ends, and every item
-// data record (the route's stamp among them). Handles and block names, which a writing makes anew, are left out.
-constexpr char kEntities[] = R"PY(
-import sys, ezdxf
-def p(v):
-    return '%.6f,%.6f,%.6f' % (v[0], v[1], v[2])
-lines = []
-for e in ezdxf.readfile(sys.argv[1]).modelspace():
-    t = e.dxftype()
-    words = [t, e.dxf.layer]
-    if t == 'TEXT':
-        words += [e.dxf.text, '%.6f' % e.dxf.height, '%.6f' % e.dxf.rotation, p(e.dxf.insert)]
-    elif t == 'INSERT':
-        words += [p(e.dxf.insert), '%.6f' % e.dxf.rotation]
-    elif t == 'LINE':
-        words += [p(e.dxf.start), p(e.dxf.end)]
-    elif t == 'LWPOLYLINE':
-        words += ['%.6f,%.6f' % (x, y) for x, y in e.get_points('xy')]
-    if e.xdata is not None:
-        for app in sorted(e.xdata.data.keys()):
-            words += [app] + [str(v) for c, v in e.get_xdata(app)]
-    lines.append(' '.join(words))
-print('\n'.join(sorted(lines)))
-)PY";
 
 // The route picked by its layer, every section picked, the layer chosen (OK asks for one), OK.
 constexpr char kUnchangedEdit[] =
@@ -86,7 +61,7 @@ TEST_P(RouteEditorRewrite, AnUnchangedEditWritesWhatRouteVWroteOnceWhateverThePi
   const qor::test::ProgramRun design = cadhost("designed", script, samples + "drawings/route-sample.dxf", "RouteV");
   ASSERT_EQ(design.exitCode, 0) << design.err << design.out;
   ASSERT_NE(design.out.find("result: 1 "), std::string::npos) << design.out;
-  const qor::test::EzdxfRun designed = qor::test::RunEzdxf(kEntities, {temp / "designed.dxf"});
+  const qor::test::EzdxfRun designed = qor::test::RunEzdxf(qor::test::kRouteEntitiesScript, {temp / "designed.dxf"});
   if (!designed.available) GTEST_SKIP() << "ezdxf is not installed";
   ASSERT_EQ(designed.exitCode, 0) << designed.output;
   ASSERT_NE(designed.output.find(std::string(" ") + row.velocityLabel + " "), std::string::npos) << designed.output;
@@ -107,7 +82,7 @@ TEST_P(RouteEditorRewrite, AnUnchangedEditWritesWhatRouteVWroteOnceWhateverThePi
     ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
     ASSERT_NE(edit.out.find("ended 1041 1"), std::string::npos) << edit.out;
     drawing = temp / (std::string(name) + ".dxf");
-    const qor::test::EzdxfRun edited = qor::test::RunEzdxf(kEntities, {drawing});
+    const qor::test::EzdxfRun edited = qor::test::RunEzdxf(qor::test::kRouteEntitiesScript, {drawing});
     ASSERT_EQ(edited.exitCode, 0) << edited.output;
     EXPECT_EQ(count(edited.output, "\nTEXT "), count(designed.output, "\nTEXT "));
     EXPECT_EQ(edited.output, designed.output);
@@ -133,7 +108,7 @@ TEST(RouteEditorRewriteT, AnUnchangedEditWritesWhatRouteTWroteOnceWhateverThePic
       cadhost("designed", samples + "scripts/route-t.txt", samples + "drawings/route-sample.dxf", "RouteT");
   ASSERT_EQ(design.exitCode, 0) << design.err << design.out;
   ASSERT_NE(design.out.find("result: 1 "), std::string::npos) << design.out;
-  const qor::test::EzdxfRun designed = qor::test::RunEzdxf(kEntities, {temp / "designed.dxf"});
+  const qor::test::EzdxfRun designed = qor::test::RunEzdxf(qor::test::kRouteEntitiesScript, {temp / "designed.dxf"});
   if (!designed.available) GTEST_SKIP() << "ezdxf is not installed";
   ASSERT_EQ(designed.exitCode, 0) << designed.output;
   // The two size texts at the route's open ends, "%%c25" each.
@@ -154,7 +129,7 @@ TEST(RouteEditorRewriteT, AnUnchangedEditWritesWhatRouteTWroteOnceWhateverThePic
     ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
     ASSERT_NE(edit.out.find("ended 1041 1"), std::string::npos) << edit.out;
     drawing = temp / (std::string(name) + ".dxf");
-    const qor::test::EzdxfRun edited = qor::test::RunEzdxf(kEntities, {drawing});
+    const qor::test::EzdxfRun edited = qor::test::RunEzdxf(qor::test::kRouteEntitiesScript, {drawing});
     ASSERT_EQ(edited.exitCode, 0) << edited.output;
     EXPECT_EQ(edited.output, designed.output);
   }
