@@ -3,7 +3,7 @@
 // breaks the rule, shrinks it to the smallest case that still does and reports that.
 //
 //   QOR_PROPERTY(Route, FiguresDoNotDependOnPlacement, 20, ()) {
-//     const RouteDrawing route = *gen::fittedRoute();
+//     const RouteDrawing route = *gen::anyRouteDrawing();
 //     RC_ASSERT(Figures(RunRouteV(route)) == Figures(RunRouteV(Moved(route, *gen::placement()))));
 //   }
 //
